@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace korvane {
+
+struct Configuration {
+    QUrl apiBase; // the server's origin, without a trailing slash
+    QString profileDir; // the client's local state lives here
+    QString supportEmail;
+};
+
+// What the build decided, used when neither a flag nor the environment says otherwise.
+struct ConfigurationDefaults {
+    QString apiBase;
+    QString profileDir;
+    QString supportEmail;
+};
+
+// Either a configuration to run with, or a text to print and an exit code
+// (--help, --version, or a refused setting).
+struct ConfigurationOutcome {
+    bool run = false;
+    int exitCode = 0;
+    QString message; // for the terminal: standard output when exitCode is 0, errors otherwise
+    Configuration configuration;
+};
+
+// Reads --api-base, --profile and --support-email, falling back to KORVANE_API_BASE,
+// KORVANE_PROFILE_DIR and KORVANE_SUPPORT_EMAIL, then to the defaults. A flag wins over the
+// environment. Unknown options are refused only when `rejectUnknownOptions` is set, so a
+// first reading can leave the toolkit's own options in place.
+ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProcessEnvironment& environment,
+    const ConfigurationDefaults& defaults, bool rejectUnknownOptions);
+
+// Plain http is accepted only for a loopback host; anything else must be https.
+// Gives an empty text when the address is acceptable, otherwise why it is not.
+QString apiBaseProblem(const QUrl& url);
+
+} // namespace korvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+struct DialogAction {
+    enum class Style { Filled, Outlined, Text };
+
+    QString id;
+    QString label;
+    Style style = Style::Filled;
+};
+
+// What an alert dialog shows. The view draws it; the controller that asked decides
+// everything it says.
+struct DialogSpec {
+    QString title;
+    QString message;
+    QString icon; // name of an icon of the icon set
+    QColor accent; // red errors, amber warnings, green success, dark slate information
+    std::vector<DialogAction> actions;
+    bool dismissible = false; // whether a click outside closes it
+};
+
+// Opens modal dialogs on behalf of controllers.
+class DialogPresenter {
+public:
+    virtual ~DialogPresenter() = default;
+
+    // Completes with the id of the action chosen, or nothing when the dialog was dismissed
+    // or closed from outside. The dialog is closed when the result arrives.
+    virtual QCoro::Task<std::optional<QString>> show(DialogSpec spec) = 0;
+};
+
+} // namespace korvane

@@ -1,0 +1,27 @@
+#include "platform/qt_display_list.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace korvane {
+
+QCoro::Task<std::vector<Display>> QtDisplayList::displays()
+{
+    std::vector<Display> result;
+    const auto screens = QGuiApplication::screens();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const QScreen* screen = screens.at(i);
+        Display display;
+        display.id = i;
+        if (!screen->name().isEmpty())
+            display.name = screen->name();
+        display.width = screen->geometry().width();
+        display.height = screen->geometry().height();
+        display.scaleFactor = screen->devicePixelRatio();
+        display.visibleArea = QRectF(screen->availableGeometry());
+        result.push_back(std::move(display));
+    }
+    co_return result;
+}
+
+} // namespace korvane

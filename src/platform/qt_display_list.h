@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/display_list.h"
+
+namespace korvane {
+
+// Displays as Qt's screens report them; sizes in logical pixels.
+class QtDisplayList final : public DisplayList {
+public:
+    QCoro::Task<std::vector<Display>> displays() override;
+};
+
+} // namespace korvane

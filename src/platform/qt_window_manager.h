@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/window_manager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+namespace korvane {
+
+// The window manager over one Qt window, for every desktop Qt runs on.
+class QtWindowManager final : public QObject, public WindowManager {
+    Q_OBJECT
+
+public:
+    explicit QtWindowManager(QWindow* window, QObject* parent = nullptr);
+
+    QCoro::Task<> prepare(WindowOptions options) override;
+    QCoro::Task<> show() override;
+    QCoro::Task<> focus() override;
+    QCoro::Task<bool> isFocused() override;
+    QCoro::Task<> setFullScreen(bool on) override;
+    QCoro::Task<bool> isFullScreen() override;
+    QCoro::Task<> setAlwaysOnTop(bool on) override;
+    QCoro::Task<bool> isAlwaysOnTop() override;
+    QCoro::Task<> minimize() override;
+    QCoro::Task<> maximize() override;
+    QCoro::Task<> restore() override;
+    QCoro::Task<bool> isMaximized() override;
+    QCoro::Task<> startDragging() override;
+    QCoro::Task<> close() override;
+
+private:
+    void onStateChanged(Qt::WindowState state);
+    void onActiveChanged();
+
+    QPointer<QWindow> _window;
+    Qt::WindowStates _lastStates;
+};
+
+} // namespace korvane

@@ -1,0 +1,51 @@
+#include "utils/json_text.h"
+
+#include <array>
+#include <charconv>
+
+namespace korvane {
+
+namespace {
+
+std::string shortestFraction(double value)
+{
+    std::array<char, 32> buffer {};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (error != std::errc {})
+        return "NaN";
+    std::string text(buffer.data(), end);
+    // A fraction keeps looking like one even when its value is whole.
+    if (text.find_first_of(".en") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+} // namespace
+
+std::string jsonTextUtf8(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::string:
+        return value.get_ref<const std::string&>();
+    case Json::value_t::number_integer:
+        return std::to_string(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+        return std::to_string(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+        return shortestFraction(value.get<double>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        return "null";
+    default:
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+QString jsonText(const Json& value)
+{
+    return QString::fromStdString(jsonTextUtf8(value));
+}
+
+} // namespace korvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+namespace korvane {
+
+using Json = nlohmann::ordered_json;
+
+// The text form of a JSON value, as used for ids, titles and points:
+// strings as they are, whole numbers in decimal, fractions in the shortest form
+// that reads back the same ("7.5", and "7.0" for a fraction that happens to be whole),
+// true/false, "null" for null, and compact JSON for objects and arrays.
+QString jsonText(const Json& value);
+
+// The same, as UTF-8, for code that stays inside JSON.
+std::string jsonTextUtf8(const Json& value);
+
+} // namespace korvane
