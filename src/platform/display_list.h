@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-struct Display {
+struct DisplayInfo {
     qint64 id = 0;
     std::optional<QString> name;
     double width = 0;
@@ -22,7 +22,7 @@ struct Display {
 class DisplayList {
 public:
     virtual ~DisplayList() = default;
-    virtual QCoro::Task<std::vector<Display>> displays() = 0;
+    virtual QCoro::Task<std::vector<DisplayInfo>> displays() = 0;
 };
 
 } // namespace korvane

@@ -5,13 +5,13 @@
 
 namespace korvane {
 
-QCoro::Task<std::vector<Display>> QtDisplayList::displays()
+QCoro::Task<std::vector<DisplayInfo>> QtDisplayList::displays()
 {
-    std::vector<Display> result;
+    std::vector<DisplayInfo> result;
     const auto screens = QGuiApplication::screens();
     for (qsizetype i = 0; i < screens.size(); ++i) {
         const QScreen* screen = screens.at(i);
-        Display display;
+        DisplayInfo display;
         display.id = i;
         if (!screen->name().isEmpty())
             display.name = screen->name();

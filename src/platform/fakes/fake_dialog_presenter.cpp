@@ -1,26 +1,27 @@
 #include "platform/fakes/fake_dialog_presenter.h"
 
-#include <QCoro/QCoroSignal>
-
 namespace korvane {
+
+FakeDialogPresenter::~FakeDialogPresenter()
+{
+    while (!_open.isEmpty())
+        answer(std::nullopt);
+}
 
 QCoro::Task<std::optional<QString>> FakeDialogPresenter::show(DialogSpec spec)
 {
-    const int index = int(shown.size());
     shown.append(std::move(spec));
-    _open.append(index);
-    while (true) {
-        const auto [answeredIndex, actionId] = co_await qCoro(this, &FakeDialogPresenter::answered);
-        if (answeredIndex == index)
-            co_return actionId;
-    }
+    auto pending = std::make_shared<Answer>();
+    _open.append({ shown.size() - 1, pending });
+    co_return co_await pending->wait();
 }
 
 void FakeDialogPresenter::answer(std::optional<QString> actionId)
 {
     if (_open.isEmpty())
         return;
-    emit answered(_open.takeLast(), std::move(actionId));
+    const auto pending = _open.takeLast().second;
+    pending->give(std::move(actionId));
 }
 
 } // namespace korvane

@@ -1,32 +1,31 @@
 #pragma once
 
 #include "platform/dialog_presenter.h"
+#include "platform/fakes/pending_answer.h"
 
 #include <QList>
-#include <QObject>
 
 namespace korvane {
 
-// Keeps every dialog asked for. A test answers the newest open one with answer().
-class FakeDialogPresenter final : public QObject, public DialogPresenter {
-    Q_OBJECT
-
+// Keeps every dialog asked for. A test answers the newest open one with answer(); dialogs
+// still open when the fake goes away are dismissed, as a closing window would.
+class FakeDialogPresenter final : public DialogPresenter {
 public:
     QList<DialogSpec> shown;
+
+    ~FakeDialogPresenter() override;
 
     QCoro::Task<std::optional<QString>> show(DialogSpec spec) override;
 
     [[nodiscard]] qsizetype openCount() const { return _open.size(); }
-    [[nodiscard]] const DialogSpec& newestOpen() const { return shown.at(_open.constLast()); }
+    [[nodiscard]] const DialogSpec& newestOpen() const { return shown.at(_open.constLast().first); }
 
     // Chooses an action (or dismisses, with nothing) on the newest open dialog.
     void answer(std::optional<QString> actionId);
 
-signals:
-    void answered(int index, std::optional<QString> actionId);
-
 private:
-    QList<int> _open;
+    using Answer = PendingAnswer<std::optional<QString>>;
+    QList<std::pair<qsizetype, std::shared_ptr<Answer>>> _open;
 };
 
 } // namespace korvane

@@ -1,0 +1,109 @@
+#include "platform/fakes/fake_dialog_presenter.h"
+#include "platform/fakes/fake_navigator.h"
+#include "platform/fakes/fake_window_manager.h"
+#include "support/wait_for.h"
+
+#include <QtTest>
+
+using namespace korvane;
+
+namespace {
+
+// Opens a dialog and keeps what it answered.
+QCoro::Task<> ask(FakeDialogPresenter& dialogs, QString title, std::optional<QString>& answer, bool& done)
+{
+    answer = co_await dialogs.show(DialogSpec { title, {}, {}, {}, {}, false });
+    done = true;
+}
+
+QCoro::Task<> open(FakeNavigator& navigator, QString screen, QVariant& result, bool& done)
+{
+    result = co_await navigator.push(Route { screen, {} });
+    done = true;
+}
+
+} // namespace
+
+// The fakes that later tests lean on: each answer must reach the right waiter.
+class FakesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogAnswersReachTheirOwnDialog()
+    {
+        FakeDialogPresenter dialogs;
+        std::optional<QString> warning;
+        std::optional<QString> terminated;
+        bool warningDone = false;
+        bool terminatedDone = false;
+        auto first = ask(dialogs, QStringLiteral("Attention"), warning, warningDone);
+        auto second = ask(dialogs, QStringLiteral("Examen termine"), terminated, terminatedDone);
+        QCOMPARE(dialogs.openCount(), 2);
+        QCOMPARE(dialogs.newestOpen().title, QStringLiteral("Examen termine"));
+
+        dialogs.answer(QStringLiteral("quit"));
+        QVERIFY(terminatedDone && !warningDone);
+        QCOMPARE(terminated, QStringLiteral("quit"));
+
+        dialogs.answer(std::nullopt);
+        QVERIFY(warningDone);
+        QCOMPARE(warning, std::nullopt);
+        QCOMPARE(dialogs.openCount(), 0);
+    }
+
+    void openDialogsAreDismissedWhenThePresenterGoes()
+    {
+        std::optional<QString> answer = QStringLiteral("unset");
+        bool done = false;
+        std::optional<QCoro::Task<>> waiting;
+        {
+            FakeDialogPresenter dialogs;
+            waiting.emplace(ask(dialogs, QStringLiteral("Soumis"), answer, done));
+            QVERIFY(!done);
+        }
+        QVERIFY(done);
+        QCOMPARE(answer, std::nullopt);
+    }
+
+    void pushCompletesWhenItsScreenIsPopped()
+    {
+        FakeNavigator navigator;
+        navigator.replace(Route { QStringLiteral("Hub"), {} }, Transition::Fade);
+        QVariant evaluationsResult;
+        QVariant resultsResult;
+        bool evaluationsDone = false;
+        bool resultsDone = false;
+        auto evaluations = open(navigator, QStringLiteral("Evaluations"), evaluationsResult, evaluationsDone);
+        auto results = open(navigator, QStringLiteral("Results"), resultsResult, resultsDone);
+
+        navigator.pop(QStringLiteral("back"));
+        QVERIFY(resultsDone && !evaluationsDone);
+        QCOMPARE(resultsResult, QVariant(QStringLiteral("back")));
+
+        navigator.popToRoot();
+        QVERIFY(evaluationsDone);
+        QCOMPARE(navigator.stack, QStringList { QStringLiteral("Hub") });
+        QCOMPARE(navigator.history,
+            (QStringList { QStringLiteral("replace Hub"), QStringLiteral("push Evaluations"),
+                QStringLiteral("push Results"), QStringLiteral("pop"), QStringLiteral("popToRoot") }));
+        QCOMPARE(navigator.transitions.constFirst(), Transition::Fade);
+    }
+
+    void slowWindowManagerAnswersLater()
+    {
+        FakeWindowManager window;
+        window.answerDelay = std::chrono::milliseconds(30);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!test::waitFor(window.isFocused()));
+        QVERIFY(clock.elapsed() >= 30);
+        test::waitFor(window.setFullScreen(true));
+        QVERIFY(test::waitFor(window.isFullScreen()));
+        QCOMPARE(window.calls,
+            (QStringList {
+                QStringLiteral("isFocused"), QStringLiteral("setFullScreen(true)"), QStringLiteral("isFullScreen") }));
+    }
+};
+
+QTEST_GUILESS_MAIN(FakesTest)
+#include "fakes_test.moc"
