@@ -11,7 +11,7 @@ const QString kKey = QStringLiteral("exam_draft_v1_12345");
 
 QString draftOf100KB()
 {
-    return QString(100 * 1024, QLatin1Char('x'));
+    return { qsizetype(100) * 1024, QLatin1Char('x') };
 }
 
 void BM_WriteDraft100KB(benchmark::State& state)

@@ -43,8 +43,11 @@ QCoro::Task<> QtWindowManager::prepare(WindowOptions options)
         co_return;
     _window->setWindowStates(Qt::WindowNoState);
     _lastStates = Qt::WindowNoState;
-    _window->setFlag(Qt::FramelessWindowHint, !options.systemTitleBar);
-    _window->setFlag(Qt::Tool, !options.listedInTaskbar);
+    // The window type is a multi-bit field: replace it whole, never clear bits of it.
+    Qt::WindowFlags flags = _window->flags() & ~Qt::WindowType_Mask;
+    flags |= options.listedInTaskbar ? Qt::Window : Qt::Tool;
+    flags.setFlag(Qt::FramelessWindowHint, !options.systemTitleBar);
+    _window->setFlags(flags);
     if (auto* quick = qobject_cast<QQuickWindow*>(_window.data()))
         quick->setColor(options.background);
     QRect geometry(QPoint(), options.size);

@@ -31,7 +31,7 @@ private slots:
 
     void valuesSurviveReopening()
     {
-        const QString large(100 * 1024, QChar(u'é'));
+        const QString large(qsizetype(100) * 1024, QChar(u'é'));
         {
             SqlitePreferences preferences(storePath());
             preferences.setString(QStringLiteral("user_data"), QStringLiteral(R"({"id":7,"name":"Élodie"})"));
@@ -104,7 +104,7 @@ private slots:
         {
             SqlitePreferences preferences(storePath());
             for (int n = 0; n < 200; ++n)
-                preferences.setString(QStringLiteral("key-%1").arg(n), QString(500, QLatin1Char('a' + n % 26)));
+                preferences.setString(QStringLiteral("key-%1").arg(n), QString(500, QLatin1Char(char('a' + n % 26))));
         }
         QFile file(storePath());
         QVERIFY(file.open(QIODevice::ReadWrite));

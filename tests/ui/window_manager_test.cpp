@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(window.geometry().center(), window.screen()->availableGeometry().center());
         QCOMPARE(window.color(), QColor(Qt::white));
         QVERIFY(window.flags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(!window.flags().testFlag(Qt::Tool));
+        QCOMPARE(window.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Window));
         QCOMPARE(window.windowStates(), Qt::WindowStates(Qt::WindowNoState));
 
         test::waitFor(manager.show());
