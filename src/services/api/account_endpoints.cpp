@@ -1,0 +1,87 @@
+// Sign-in, registration, session check and profile refresh.
+#include "services/api/api_service.h"
+
+#include "services/api/response_body.h"
+#include "utils/failure.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kInvalidResponse = QStringLiteral("Réponse invalide du serveur");
+
+// "user" when it is there and not null, otherwise the whole body.
+const Json& userOrWholeBody(const Json& body)
+{
+    const auto user = body.find("user");
+    return (user == body.end() || user->is_null()) ? body : *user;
+}
+
+} // namespace
+
+QCoro::Task<Json> ApiService::storeCredentials(const HttpResponse& response)
+{
+    Json body = objectOrFail(response, kInvalidResponse);
+    if (const auto user = body.find("user"); user != body.end() && user->is_object())
+        saveUser(*user);
+    co_await _saveSessionTokenFromPayload(body);
+    co_return body;
+}
+
+QCoro::Task<Json> ApiService::login(QString email, QString password)
+{
+    const Json body { { "email", email.toStdString() }, { "password", password.toStdString() } };
+    const HttpResponse response
+        = co_await _post(endpoint(QStringLiteral("/api/auth/login")), jsonBody(body), jsonContent);
+    if (response.status != 200)
+        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Login failed")));
+    co_return co_await storeCredentials(response);
+}
+
+QCoro::Task<Json> ApiService::register_(QString name, QString email, QString password)
+{
+    const Json body { { "name", name.toStdString() }, { "email", email.toStdString() },
+        { "password", password.toStdString() } };
+    const HttpResponse response
+        = co_await _post(endpoint(QStringLiteral("/api/auth/register")), jsonBody(body), jsonContent);
+    if (response.status != 200)
+        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Registration failed")));
+    co_return co_await storeCredentials(response);
+}
+
+QCoro::Task<bool> ApiService::verifySession(QString userId)
+{
+    const Json body { { "userId", userId.toStdString() } };
+    const HttpResponse response
+        = co_await _post(endpoint(QStringLiteral("/api/auth/verify")), jsonBody(body), jsonContent);
+    if (response.status == 401 || response.status == 404)
+        co_return false;
+    if (response.status != 200)
+        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Session verification failed")));
+
+    if (const std::optional<Json> decoded = tryDecodeMap(decodeBody(response))) {
+        co_await _saveSessionTokenFromPayload(*decoded);
+        if (const Json& user = userOrWholeBody(*decoded); user.is_object())
+            saveUser(user);
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<Json>> ApiService::fetchUserProfile()
+{
+    // No body: the token alone says who is asking.
+    const HttpResponse response = co_await _post(endpoint(QStringLiteral("/api/auth/verify")));
+    if (response.status == 401 || response.status == 404)
+        co_return std::nullopt;
+    if (response.status != 200)
+        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Failed to load profile")));
+
+    const Json body = objectOrFail(response, kInvalidResponse);
+    const Json& user = userOrWholeBody(body);
+    if (!user.is_object())
+        throw Failure::withMessage(kInvalidResponse);
+    saveUser(user);
+    co_return user;
+}
+
+} // namespace korvane

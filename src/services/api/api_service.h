@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/api/http_client.h"
+#include "utils/json_text.h"
+#include "utils/timings.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace korvane {
+
+class Preferences;
+class SecretStore;
+
+// The only component that talks to the backend server. Built once by the application and
+// shared by every screen; it keeps no state of its own beyond the shared HTTP client:
+// the cached user lives in the preferences, the session token in the secret store.
+//
+// Operations fail with a Failure ("Exception: " + message for the client's own failures,
+// transport failures with their own text).
+class ApiService {
+public:
+    static inline const QString userDataKey = QStringLiteral("user_data");
+    static inline const QString sessionTokenKey = QStringLiteral("student_session_token");
+
+    ApiService(QUrl baseAddress, Preferences& preferences, SecretStore& secrets, const Timings& timings = {});
+
+    // Cached user record.
+    [[nodiscard]] std::optional<Json> getUser() const;
+    void saveUser(const Json& user);
+    // Signs out: removes the cached user and the session token.
+    QCoro::Task<> clearUser();
+
+    // Account.
+    QCoro::Task<Json> login(QString email, QString password);
+    QCoro::Task<Json> register_(QString name, QString email, QString password);
+    QCoro::Task<bool> verifySession(QString userId);
+    QCoro::Task<std::optional<Json>> fetchUserProfile();
+
+    // Exams and the update policy.
+    QCoro::Task<Json> getExams();
+    QCoro::Task<Json> startExam(Json examId, QString name, QString email, Json clientMetadata);
+    QCoro::Task<bool> syncProgress(QString submissionId, Json answers);
+    QCoro::Task<Json> submitExam(QString submissionId, Json answers, Json incidents);
+    QCoro::Task<Json> terminateExam(QString submissionId, Json answers, Json incidents,
+        QString reason = QStringLiteral("violation"), std::optional<QString> details = std::nullopt);
+    QCoro::Task<> logViolation(QString submissionId, QString type, QString details, Json metadata);
+    QCoro::Task<Json> getExamResults(QString submissionId);
+    QCoro::Task<Json> getUpdatePolicy(QString currentVersion);
+
+    // The server's own error text from a failed response, or the fallback.
+    static QString _extractErrorMessage(const HttpResponse& response, const QString& fallback);
+
+private:
+    friend class ApiWireTest; // checks the header rules through _post
+
+    using Query = std::vector<std::pair<QString, QString>>;
+
+    [[nodiscard]] QUrl endpoint(const QString& path, const Query& query = {}) const;
+    QCoro::Task<HttpResponse> _get(QUrl address);
+    QCoro::Task<HttpResponse> _post(
+        QUrl address, std::optional<QByteArray> body = std::nullopt, std::optional<HttpHeaders> headers = std::nullopt);
+    QCoro::Task<std::optional<HttpHeaders>> _authHeaders(std::optional<HttpHeaders> headers = std::nullopt);
+    QCoro::Task<std::optional<QString>> _getSessionToken();
+    QCoro::Task<> _saveSessionTokenFromPayload(const Json& decoded);
+    [[nodiscard]] std::optional<QString> _currentUserId() const;
+
+    // Reads the decoded object of a 200 response; a body that is not one fails with `invalid`.
+    static Json objectOrFail(const HttpResponse& response, const QString& invalid);
+    static QByteArray jsonBody(const Json& body);
+    static inline const HttpHeaders jsonContent { { QStringLiteral("Content-Type"),
+        QStringLiteral("application/json") } };
+    QCoro::Task<Json> storeCredentials(const HttpResponse& response);
+
+    QUrl _baseAddress;
+    Preferences& _preferences;
+    SecretStore& _secrets;
+    HttpClient _client;
+};
+
+} // namespace korvane

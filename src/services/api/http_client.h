@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace korvane {
+
+using HttpHeaders = QMap<QString, QString>;
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray contentType; // the raw "Content-Type" header, empty when absent
+    QByteArray body;
+};
+
+// One HTTP client shared by every request of the process, created at its first use.
+// The whole exchange, from sending to the last body byte, is bounded; a request that runs
+// over is abandoned. TLS errors are never ignored, and a redirect is followed only to the
+// same origin, so a bearer token never travels anywhere else.
+//
+// Transport failures throw a Failure whose text carries the marker the friendly mapping
+// looks for: "SocketException" when no connection could be made or kept, "ClientException"
+// for a failure inside the HTTP client. A time-out has its own text without either.
+class HttpClient {
+public:
+    explicit HttpClient(std::chrono::milliseconds exchangeBound);
+    ~HttpClient();
+
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers);
+    // Without a body the request carries none; the body goes as given, with the caller's
+    // own "Content-Type" (nothing is added to it).
+    QCoro::Task<HttpResponse> post(QUrl url, std::optional<QByteArray> body, HttpHeaders headers);
+
+private:
+    QCoro::Task<HttpResponse> exchange(QByteArray verb, QUrl url, std::optional<QByteArray> body, HttpHeaders headers);
+    QNetworkAccessManager& client();
+
+    std::chrono::milliseconds _exchangeBound;
+    std::unique_ptr<QNetworkAccessManager> _client;
+};
+
+} // namespace korvane

@@ -1,0 +1,74 @@
+#include "services/api/response_body.h"
+
+#include "utils/failure.h"
+
+#include <QStringDecoder>
+
+namespace korvane {
+
+namespace {
+
+struct MediaType {
+    QByteArray essence; // "application/json", lower case
+    QByteArray charset; // lower case, unquoted, empty when absent
+};
+
+MediaType parseContentType(const QByteArray& header)
+{
+    MediaType type;
+    const QList<QByteArray> parts = header.split(';');
+    type.essence = parts.value(0).trimmed().toLower();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        type.charset = value.toLower();
+    }
+    return type;
+}
+
+Failure invalidBytes(const QByteArray& charset)
+{
+    return Failure::withText(QStringLiteral("FormatException: réponse du serveur illisible (octets invalides en %1)")
+                                 .arg(QString::fromLatin1(charset)));
+}
+
+} // namespace
+
+QString decodeBody(const HttpResponse& response)
+{
+    const MediaType type = parseContentType(response.contentType);
+    QByteArray charset = type.charset;
+    if (charset.isEmpty())
+        charset = type.essence == "application/json" ? QByteArrayLiteral("utf-8") : QByteArrayLiteral("iso-8859-1");
+
+    if (charset == "us-ascii" || charset == "ascii") {
+        for (const char byte : response.body) {
+            if (static_cast<unsigned char>(byte) > 0x7F)
+                throw invalidBytes(charset);
+        }
+        return QString::fromLatin1(response.body);
+    }
+
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(response.body); // an unknown charset is no usable charset
+    QString text = decoder.decode(response.body);
+    if (decoder.hasError())
+        throw invalidBytes(charset);
+    return text;
+}
+
+std::optional<Json> tryDecodeMap(const QString& text)
+{
+    Json value = Json::parse(text.toStdString(), nullptr, false);
+    if (!value.is_object())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace korvane

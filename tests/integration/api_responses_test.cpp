@@ -1,0 +1,262 @@
+#include "support/api_fixture.h"
+#include "support/loopback_peer.h"
+#include "support/wait_for.h"
+#include "utils/failure.h"
+#include "utils/friendly_error.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+using namespace korvane;
+using test::ApiFixture;
+using test::LoopbackPeer;
+using test::PeerAnswer;
+
+namespace {
+
+// Each operation's result as text: "ok <value>" or "fail <failure text>".
+using Operation = std::function<QCoro::Task<QString>(ApiService&)>;
+
+QString ok(const Json& value)
+{
+    return QStringLiteral("ok ") + QString::fromStdString(value.dump());
+}
+
+const std::map<QString, Operation>& operations()
+{
+    static const std::map<QString, Operation> table {
+        { "login", [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.login("e@x", "pw")); } },
+        { "register",
+            [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.register_("n", "e@x", "pw")); } },
+        { "verifySession",
+            [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.verifySession("7")); } },
+        { "fetchUserProfile",
+            [](ApiService& api) -> QCoro::Task<QString> {
+                const auto user = co_await api.fetchUserProfile();
+                co_return ok(user.value_or(Json()));
+            } },
+        { "getExams", [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.getExams()); } },
+        { "startExam",
+            [](ApiService& api) -> QCoro::Task<QString> {
+                co_return ok(co_await api.startExam(Json(1), "n", "e@x", Json::object()));
+            } },
+        { "syncProgress",
+            [](ApiService& api) -> QCoro::Task<QString> {
+                co_return ok(co_await api.syncProgress("s", Json::object()));
+            } },
+        { "submitExam",
+            [](ApiService& api) -> QCoro::Task<QString> {
+                co_return ok(co_await api.submitExam("s", Json::object(), Json::array()));
+            } },
+        { "terminateExam",
+            [](ApiService& api) -> QCoro::Task<QString> {
+                co_return ok(co_await api.terminateExam("s", Json::object(), Json::array()));
+            } },
+        { "logViolation",
+            [](ApiService& api) -> QCoro::Task<QString> {
+                co_await api.logViolation("s", "t", "d", Json::object());
+                co_return QStringLiteral("ok");
+            } },
+        { "getExamResults",
+            [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.getExamResults("s")); } },
+        { "getUpdatePolicy",
+            [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.getUpdatePolicy("1.1.1")); } },
+    };
+    return table;
+}
+
+QString outcome(ApiService& api, const QString& operation)
+{
+    try {
+        return test::waitFor(operations().at(operation)(api));
+    } catch (const Failure& failure) {
+        return QStringLiteral("fail ") + failure.text();
+    }
+}
+
+} // namespace
+
+// How each operation reads statuses and bodies, and how the transport fails.
+class ApiResponsesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statusesAndBodies_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+
+        const auto row
+            = [](const char* name, const char* operation, int status, const QByteArray& body, const QString& expected) {
+                  QTest::newRow(name) << QString::fromLatin1(operation) << status << body << expected;
+              };
+        const QString invalid = QStringLiteral("fail Exception: Réponse invalide du serveur");
+
+        row("login: array body", "login", 200, "[]", invalid);
+        row("login: server text", "login", 401, R"({"error":" Identifiants invalides "})",
+            "fail Exception: Identifiants invalides");
+        row("login: empty body", "login", 401, "", "fail Exception: Login failed");
+        row("login: 201 is no success", "login", 201, R"({"user":{"id":1}})", "fail Exception: Login failed");
+        row("login: blank error", "login", 400, R"({"error":"   "})", "fail Exception: Login failed");
+        row("login: numeric error", "login", 400, R"({"error":42})", "fail Exception: 42");
+        row("login: null error", "login", 400, R"({"error":null,"message":"x"})", "fail Exception: Login failed");
+        row("login: only message", "login", 400, R"({"message":"ignored"})", "fail Exception: Login failed");
+        row("login: not json", "login", 500, "<html>oops</html>", "fail Exception: Login failed");
+        row("login: array error body", "login", 500, R"(["error"])", "fail Exception: Login failed");
+        row("register: server text", "register", 409, R"({"error":"Email déjà utilisé"})",
+            "fail Exception: Email déjà utilisé");
+        row("register: null body", "register", 200, "null", invalid);
+        row("register: fallback", "register", 500, "", "fail Exception: Registration failed");
+        row("verify: 401", "verifySession", 401, "", "ok false");
+        row("verify: 404", "verifySession", 404, R"({"error":"x"})", "ok false");
+        row("verify: 500", "verifySession", 500, "", "fail Exception: Session verification failed");
+        row("verify: body not json", "verifySession", 200, "yes", "ok true");
+        row("profile: 404", "fetchUserProfile", 404, "", "ok null");
+        row("profile: 401", "fetchUserProfile", 401, "", "ok null");
+        row("profile: array", "fetchUserProfile", 200, "[]", invalid);
+        row("profile: user not an object", "fetchUserProfile", 200, R"({"user":5})", invalid);
+        row("profile: 503", "fetchUserProfile", 503, "", "fail Exception: Failed to load profile");
+        row("exams: list", "getExams", 200, R"({"exams":[{"id":1}]})", R"(ok [{"id":1}])");
+        row("exams: top-level array", "getExams", 200, R"([{"id":1}])", "ok []");
+        row("exams: exams an object", "getExams", 200, R"({"exams":{"id":1}})", "ok []");
+        row("exams: no exams key", "getExams", 200, R"({})", "ok []");
+        row("exams: 500", "getExams", 500, "", "fail Exception: Failed to load exams");
+        row("start: array", "startExam", 200, "[1]", invalid);
+        row("start: server text", "startExam", 403, R"({"error":"Examen verrouillé"})",
+            "fail Exception: Examen verrouillé");
+        row("start: fallback", "startExam", 500, "", "fail Exception: Impossible de démarrer l'examen");
+        row("sync: 204", "syncProgress", 204, "", "ok true");
+        row("sync: 299", "syncProgress", 299, "", "ok true");
+        row("sync: 409", "syncProgress", 409, "", "ok false");
+        row("sync: 500", "syncProgress", 500, "", "ok false");
+        row("submit: not json", "submitExam", 200, "done", "fail Exception: Invalid submit response payload");
+        row("submit: fallback", "submitExam", 500, "", "fail Exception: Failed to submit exam");
+        row("terminate: array", "terminateExam", 200, "[]", "fail Exception: Invalid termination response payload");
+        row("terminate: fallback", "terminateExam", 502, "", "fail Exception: Failed to finalize exam");
+        row("violation: 500 is no failure", "logViolation", 500, R"({"error":"boom"})", "ok");
+        row("results: number", "getExamResults", 200, "1", "fail Exception: Invalid exam results payload");
+        row("results: server text", "getExamResults", 404, R"({"error":"Résultats introuvables"})",
+            "fail Exception: Résultats introuvables");
+        row("results: fallback", "getExamResults", 500, "", "fail Exception: Failed to load exam results");
+        row("policy: true", "getUpdatePolicy", 200, "true", "fail Exception: Invalid update policy payload");
+        row("policy: fallback", "getUpdatePolicy", 500, "", "fail Exception: Failed to load update policy");
+        row("policy: object", "getUpdatePolicy", 200, R"({"requireUpdate":false})", R"(ok {"requireUpdate":false})");
+    }
+
+    void statusesAndBodies()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+
+        LoopbackPeer peer;
+        peer.answer({ status, body.toStdString() });
+        ApiFixture client(peer.baseAddress());
+        QCOMPARE(outcome(*client.api, operation), expected);
+    }
+
+    void charsets_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray utf8 = QStringLiteral(R"({"error":"Élève absent"})").toUtf8();
+        const QByteArray latin1 = QStringLiteral(R"({"error":"Élève absent"})").toLatin1();
+        QTest::newRow("json without charset is UTF-8")
+            << QByteArray("application/json") << utf8 << "fail Exception: Élève absent";
+        QTest::newRow("declared UTF-8, quoted")
+            << QByteArray(R"(application/json; charset="UTF-8")") << utf8 << "fail Exception: Élève absent";
+        QTest::newRow("declared Latin-1")
+            << QByteArray("application/json; charset=ISO-8859-1") << latin1 << "fail Exception: Élève absent";
+        QTest::newRow("no content type is Latin-1") << QByteArray() << latin1 << "fail Exception: Élève absent";
+        QTest::newRow("text without charset is Latin-1")
+            << QByteArray("text/plain") << utf8 << QStringLiteral("fail Exception: Ã\u0089lÃ¨ve absent");
+        QTest::newRow("unknown charset is Latin-1")
+            << QByteArray("application/json; charset=klingon") << latin1 << "fail Exception: Élève absent";
+        QTest::newRow("invalid UTF-8 fails")
+            << QByteArray("application/json") << latin1
+            << "fail FormatException: réponse du serveur illisible (octets invalides en utf-8)";
+        QTest::newRow("invalid ASCII fails")
+            << QByteArray("application/json; charset=us-ascii") << latin1
+            << "fail FormatException: réponse du serveur illisible (octets invalides en us-ascii)";
+    }
+
+    void charsets()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+
+        LoopbackPeer peer;
+        peer.answer({ 400, body.toStdString(), contentType.toStdString() });
+        ApiFixture client(peer.baseAddress());
+        QCOMPARE(outcome(*client.api, QStringLiteral("login")), expected);
+    }
+
+    void stalledPeerIsAbandonedAtTheBound_data()
+    {
+        QTest::addColumn<bool>("midBody");
+        QTest::newRow("before the status line") << false;
+        QTest::newRow("in the middle of the body") << true;
+    }
+
+    void stalledPeerIsAbandonedAtTheBound()
+    {
+        QFETCH(bool, midBody);
+        LoopbackPeer peer;
+        PeerAnswer stall { 200, R"({"exams":[{"id":1},{"id":2},{"id":3}]})" };
+        (midBody ? stall.stallBody : stall.delay) = std::chrono::seconds(20);
+        peer.answer(stall);
+        Timings timings;
+        timings.requestBound = std::chrono::milliseconds(300);
+        ApiFixture client(peer.baseAddress(), timings);
+
+        QElapsedTimer clock;
+        clock.start();
+        const QString result = outcome(*client.api, QStringLiteral("getExams"));
+        QCOMPARE(result, QStringLiteral("fail Délai dépassé : le serveur n'a pas répondu en 0.3 secondes."));
+        QVERIFY2(clock.elapsed() < 10000, "the request must not wait for the peer");
+        // The friendly mapping shows a time-out as it is.
+        QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General), result.mid(5));
+    }
+
+    void closedPortReadsAsNoConnection()
+    {
+        QUrl nowhere;
+        {
+            LoopbackPeer closed;
+            nowhere = closed.baseAddress();
+        }
+        ApiFixture client(nowhere);
+        const QString result = outcome(*client.api, QStringLiteral("getExams"));
+        QVERIFY2(result.startsWith(QStringLiteral("fail SocketException: Connection refused")), qPrintable(result));
+        QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General),
+            QStringLiteral("Impossible de se connecter au serveur.\n\nVérifiez votre connexion internet ou "
+                           "réessayez plus tard.\n(Le serveur est peut-être en maintenance)"));
+    }
+
+    void unreadableCachedUser()
+    {
+        LoopbackPeer peer;
+        peer.answer({ 200, R"({"exams":[],"submissionId":"s"})" });
+        ApiFixture client(peer.baseAddress());
+        client.preferences->setString(ApiService::userDataKey, QStringLiteral("[not an object]"));
+
+        // The list treats it as no e-mail; an attempt refuses to start before any request.
+        QCOMPARE(outcome(*client.api, QStringLiteral("getExams")), QStringLiteral("ok []"));
+        QCOMPARE(peer.lastRequest().target, std::string("/api/exams"));
+        QVERIFY(outcome(*client.api, QStringLiteral("startExam")).startsWith(QStringLiteral("fail ")));
+        QCOMPARE(peer.requests().size(), size_t(1));
+        QCOMPARE(outcome(*client.api, QStringLiteral("syncProgress")), QStringLiteral("ok false"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiResponsesTest)
+#include "api_responses_test.moc"

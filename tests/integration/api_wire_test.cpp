@@ -1,0 +1,318 @@
+#include "support/api_fixture.h"
+#include "support/console_capture.h"
+#include "support/loopback_peer.h"
+#include "support/wait_for.h"
+#include "utils/failure.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+namespace korvane {
+
+using test::ApiFixture;
+using test::LoopbackPeer;
+using test::PeerAnswer;
+using test::RecordedRequest;
+
+namespace {
+
+const QString kToken = QStringLiteral("tok-123-secret");
+const QString kPassword = QStringLiteral("p@ss wörd");
+const Json kUser = Json::parse(R"({"id":7,"name":"Élodie","email":"eleve+1@ecole.ma","className":"2BAC SM"})");
+const Json kAnswers = Json::parse(R"({"q2":{"b":"ANSWER-TEXT","a":"y"},"q1":"A"})");
+
+using Operation = std::function<QCoro::Task<>(ApiService&)>;
+
+// Every operation of the client, called with the values the expected requests below show.
+const std::map<QString, Operation>& operations()
+{
+    static const std::map<QString, Operation> table {
+        { "getExams", [](ApiService& api) -> QCoro::Task<> { co_await api.getExams(); } },
+        { "login", [](ApiService& api) -> QCoro::Task<> { co_await api.login("eleve+1@ecole.ma", kPassword); } },
+        { "register",
+            [](ApiService& api) -> QCoro::Task<> { co_await api.register_("Élodie", "eleve+1@ecole.ma", "pw"); } },
+        { "verifySession", [](ApiService& api) -> QCoro::Task<> { co_await api.verifySession("7"); } },
+        { "fetchUserProfile", [](ApiService& api) -> QCoro::Task<> { co_await api.fetchUserProfile(); } },
+        { "startExam",
+            [](ApiService& api) -> QCoro::Task<> {
+                co_await api.startExam(Json(42), "Élodie", "eleve+1@ecole.ma",
+                    Json::parse(R"({"virtualization":{"isVirtualMachine":false}})"));
+            } },
+        { "syncProgress", [](ApiService& api) -> QCoro::Task<> { co_await api.syncProgress("sub-1", kAnswers); } },
+        { "submitExam",
+            [](ApiService& api) -> QCoro::Task<> {
+                co_await api.submitExam("sub-1", kAnswers, Json::parse(R"([{"id":"1","type":"focus_lost"}])"));
+            } },
+        { "terminateExam",
+            [](ApiService& api) -> QCoro::Task<> { co_await api.terminateExam("sub-1", kAnswers, Json::array()); } },
+        { "quitExam",
+            [](ApiService& api) -> QCoro::Task<> {
+                co_await api.terminateExam(
+                    "sub-1", kAnswers, Json::array(), "quit", QStringLiteral("Student quit the exam"));
+            } },
+        { "logViolation",
+            [](ApiService& api) -> QCoro::Task<> {
+                co_await api.logViolation(
+                    "sub-1", "focus_lost", "Perte de focus", Json::parse(R"({"platform":"windows"})"));
+            } },
+        { "getExamResults", [](ApiService& api) -> QCoro::Task<> { co_await api.getExamResults("sub 1/é"); } },
+        { "getUpdatePolicy", [](ApiService& api) -> QCoro::Task<> { co_await api.getUpdatePolicy("1.1.1"); } },
+    };
+    return table;
+}
+
+} // namespace
+
+// What each operation puts on the wire.
+class ApiWireTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requests_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+
+        const QByteArray answers = R"({"q2":{"b":"ANSWER-TEXT","a":"y"},"q1":"A"})";
+        const auto row = [](const char* name, const char* operation, bool signedIn, const char* method,
+                             const char* target, const QByteArray& body) {
+            QTest::newRow(name) << QString::fromLatin1(operation) << signedIn << QByteArray(method)
+                                << QByteArray(target) << body;
+        };
+
+        row("exams, signed in", "getExams", true, "GET", "/api/exams?email=eleve%2B1%40ecole.ma", {});
+        row("exams, no user: no query", "getExams", false, "GET", "/api/exams", {});
+        row("login", "login", false, "POST", "/api/auth/login",
+            R"({"email":"eleve+1@ecole.ma","password":"p@ss wörd"})");
+        row("login carries a stored token", "login", true, "POST", "/api/auth/login",
+            R"({"email":"eleve+1@ecole.ma","password":"p@ss wörd"})");
+        row("register", "register", false, "POST", "/api/auth/register",
+            R"({"name":"Élodie","email":"eleve+1@ecole.ma","password":"pw"})");
+        row("verify", "verifySession", true, "POST", "/api/auth/verify", R"({"userId":"7"})");
+        row("profile: no body", "fetchUserProfile", true, "POST", "/api/auth/verify", {});
+        row("start", "startExam", true, "POST", "/api/exam/start",
+            R"({"examId":42,"name":"Élodie","email":"eleve+1@ecole.ma","userId":"7","clientMetadata":{"virtualization":{"isVirtualMachine":false}}})");
+        row("start, no user id", "startExam", false, "POST", "/api/exam/start",
+            R"({"examId":42,"name":"Élodie","email":"eleve+1@ecole.ma","clientMetadata":{"virtualization":{"isVirtualMachine":false}}})");
+        row("sync: user id after answers", "syncProgress", true, "POST", "/api/exam/sync",
+            R"({"submissionId":"sub-1","answers":)" + answers + R"(,"userId":"7"})");
+        row("sync, no user id", "syncProgress", false, "POST", "/api/exam/sync",
+            R"({"submissionId":"sub-1","answers":)" + answers + "}");
+        row("submit", "submitExam", true, "POST", "/api/exam/submit",
+            R"({"submissionId":"sub-1","userId":"7","answers":)" + answers
+                + R"(,"incidents":[{"id":"1","type":"focus_lost"}]})");
+        row("terminate: default reason, no details", "terminateExam", true, "POST", "/api/exam/terminate",
+            R"({"submissionId":"sub-1","reason":"violation","userId":"7","answers":)" + answers
+                + R"(,"incidents":[]})");
+        row("quit: reason and details", "quitExam", true, "POST", "/api/exam/terminate",
+            R"({"submissionId":"sub-1","reason":"quit","userId":"7","details":"Student quit the exam","answers":)"
+                + answers + R"(,"incidents":[]})");
+        row("violation", "logViolation", true, "POST", "/api/exam/violation",
+            R"({"submissionId":"sub-1","type":"focus_lost","userId":"7","details":"Perte de focus","metadata":{"platform":"windows"}})");
+        row("results: submission id first, encoded", "getExamResults", true, "GET",
+            "/api/exam/results?submissionId=sub%201%2F%C3%A9&userId=7", {});
+        row("results, no user id", "getExamResults", false, "GET", "/api/exam/results?submissionId=sub%201%2F%C3%A9",
+            {});
+        row("update policy", "getUpdatePolicy", false, "GET", "/api/app/version?platform=windows&currentVersion=1.1.1",
+            {});
+    }
+
+    void requests()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, signedIn);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+
+        LoopbackPeer peer;
+        peer.answer({ 200, R"({"exams":[],"user":{"id":7}})" });
+        ApiFixture client(peer.baseAddress());
+        if (signedIn)
+            client.signIn(kUser, kToken);
+
+        test::waitFor(operations().at(operation)(*client.api));
+
+        QCOMPARE(peer.requests().size(), size_t(1));
+        const RecordedRequest request = peer.lastRequest();
+        QCOMPARE(QByteArray::fromStdString(request.method), method);
+        QCOMPARE(QByteArray::fromStdString(request.target), target);
+        QCOMPARE(QByteArray::fromStdString(request.body), body);
+        QCOMPARE(request.hasHeader("Content-Type"), !body.isEmpty());
+        if (!body.isEmpty())
+            QCOMPARE(request.header("Content-Type"), std::string("application/json"));
+        QCOMPARE(request.hasHeader("Authorization"), signedIn);
+        if (signedIn)
+            QCOMPARE(QString::fromStdString(request.header("Authorization")), QStringLiteral("Bearer ") + kToken);
+    }
+
+    void userIdOnlyWhenKnown_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("number id") << QByteArray(R"({"id":7})")
+                                   << QByteArray(R"({"submissionId":"s","answers":{},"userId":"7"})");
+        QTest::newRow("text id trimmed") << QByteArray(R"({"id":" u-9 "})")
+                                         << QByteArray(R"({"submissionId":"s","answers":{},"userId":"u-9"})");
+        QTest::newRow("null id") << QByteArray(R"({"id":null})") << QByteArray(R"({"submissionId":"s","answers":{}})");
+        QTest::newRow("blank id") << QByteArray(R"({"id":"  "})") << QByteArray(R"({"submissionId":"s","answers":{}})");
+        QTest::newRow("id text null") << QByteArray(R"({"id":"null"})")
+                                      << QByteArray(R"({"submissionId":"s","answers":{}})");
+        QTest::newRow("no id") << QByteArray(R"({"name":"x"})") << QByteArray(R"({"submissionId":"s","answers":{}})");
+    }
+
+    void userIdOnlyWhenKnown()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, body);
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        client.api->saveUser(Json::parse(user.toStdString()));
+        QVERIFY(test::waitFor(client.api->syncProgress("s", Json::object())));
+        QCOMPARE(QByteArray::fromStdString(peer.lastRequest().body), body);
+    }
+
+    void callersOwnAuthorizationWins()
+    {
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        client.signIn(kUser, kToken);
+        const HttpHeaders mine { { QStringLiteral("Authorization"), QStringLiteral("Basic abc") } };
+        test::waitFor(client.api->_post(client.api->endpoint(QStringLiteral("/api/x")), std::nullopt, mine));
+        QCOMPARE(peer.lastRequest().header("Authorization"), std::string("Basic abc"));
+
+        // Without a token and without headers of its own, a request carries no extra header.
+        client.secrets.values.clear();
+        QCOMPARE(test::waitFor(client.api->_authHeaders()), std::nullopt);
+    }
+
+    void tokenIsStoredTrimmedAndRotated()
+    {
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        peer.answer({ 200, R"({"user":{"id":7,"email":"e@x"},"sessionToken":"  first-token  "})" });
+        const Json body = test::waitFor(client.api->login("e@x", "pw"));
+        QCOMPARE(body["sessionToken"], Json("  first-token  "));
+        QCOMPARE(client.storedToken(), QStringLiteral("first-token"));
+        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":7,"email":"e@x"})"));
+
+        // A start may hand out a new token; blank, numeric or missing ones never clear it.
+        peer.answer({ 200, R"({"submissionId":"s1","sessionToken":"second-token"})" });
+        test::waitFor(client.api->startExam(Json("e1"), "n", "e@x", Json::object()));
+        QCOMPARE(client.storedToken(), QStringLiteral("second-token"));
+        for (const char* answer : { R"({"sessionToken":""})", R"({"sessionToken":"   "})", R"({"sessionToken":12})",
+                 R"({"sessionToken":null})", R"({})" }) {
+            peer.answer({ 200, answer });
+            test::waitFor(client.api->verifySession("7"));
+            QCOMPARE(client.storedToken(), QStringLiteral("second-token"));
+        }
+        QCOMPARE(peer.lastRequest().header("Authorization"), std::string("Bearer second-token"));
+    }
+
+    void loginWithoutCredentialsKeepsWhatWasStored()
+    {
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        client.signIn(kUser, kToken);
+        peer.answer({ 200, R"({"ok":true,"user":"not an object"})" });
+        test::waitFor(client.api->login("e@x", "pw"));
+        QCOMPARE(client.api->getUser(), kUser);
+        QCOMPARE(client.storedToken(), kToken);
+    }
+
+    void verifyCachesTheUserOrTheWholeBody()
+    {
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        peer.answer({ 200, R"({"id":9,"name":"Sami"})" });
+        QVERIFY(test::waitFor(client.api->verifySession("9")));
+        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
+
+        peer.answer({ 200, "not json at all", "text/plain" });
+        QVERIFY(test::waitFor(client.api->verifySession("9")));
+        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
+
+        peer.answer({ 200, R"({"user":{"id":9,"name":"Sami B."},"extra":1})" });
+        const auto profile = test::waitFor(client.api->fetchUserProfile());
+        QCOMPARE(profile, Json::parse(R"({"id":9,"name":"Sami B."})"));
+        QCOMPARE(client.api->getUser(), profile);
+    }
+
+    void clearUserRemovesEveryCopyOfTheCredentials()
+    {
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        client.signIn(kUser, kToken);
+        client.preferences->setString(ApiService::sessionTokenKey, QStringLiteral("left by an older version"));
+        test::waitFor(client.api->clearUser());
+        QCOMPARE(client.api->getUser(), std::nullopt);
+        QCOMPARE(client.storedToken(), std::nullopt);
+        QCOMPARE(client.preferences->getString(ApiService::sessionTokenKey), std::nullopt);
+    }
+
+    void redirectsStayOnTheSameOrigin()
+    {
+        LoopbackPeer elsewhere;
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        client.signIn(kUser, kToken);
+
+        peer.answerWith([](const RecordedRequest& request) {
+            if (request.target == "/api/exams?email=eleve%2B1%40ecole.ma")
+                return PeerAnswer { 302, "", "", { { "Location", "/moved" } } };
+            return PeerAnswer { 200, R"({"exams":[{"id":1}]})" };
+        });
+        QCOMPARE(test::waitFor(client.api->getExams()), Json::parse(R"([{"id":1}])"));
+        QCOMPARE(peer.lastRequest().target, std::string("/moved"));
+        QCOMPARE(
+            QString::fromStdString(peer.lastRequest().header("Authorization")), QStringLiteral("Bearer ") + kToken);
+
+        const std::string away = elsewhere.baseAddress().toString().toStdString() + "/steal";
+        peer.answer({ 307, "", "", { { "Location", away } } });
+        QVERIFY_THROWS_EXCEPTION(Failure, test::waitFor(client.api->getExams()));
+        QVERIFY(elsewhere.requests().empty());
+    }
+
+    void secretsNeverReachTheConsole()
+    {
+        test::ConsoleCapture console;
+        {
+            LoopbackPeer peer;
+            ApiFixture client(peer.baseAddress());
+            client.signIn(kUser, kToken);
+            peer.answer({ 500, R"({"error":"boom"})" });
+            QVERIFY(!test::waitFor(client.api->syncProgress("sub-1", kAnswers)));
+            test::waitFor(client.api->logViolation("sub-1", "focus_lost", "d", Json::object()));
+            QVERIFY_THROWS_EXCEPTION(Failure, test::waitFor(client.api->login("e@x", kPassword)));
+        }
+        QUrl nowhere;
+        {
+            LoopbackPeer closed;
+            nowhere = closed.baseAddress();
+        }
+        ApiFixture client(nowhere);
+        client.signIn(kUser, kToken);
+        QVERIFY(!test::waitFor(client.api->syncProgress("sub-1", kAnswers)));
+
+        QCOMPARE(console.lines.filter(QStringLiteral("Violation log failed: 500 {\"error\":\"boom\"}")).size(), 1);
+        const QStringList syncLines = console.lines.filter(QStringLiteral("Sync failed silently: "));
+        QCOMPARE(syncLines.size(), 1);
+        QVERIFY2(syncLines.constFirst().startsWith(QStringLiteral("Sync failed silently: SocketException")),
+            qPrintable(syncLines.constFirst()));
+        for (const QString& line : console.lines) {
+            QVERIFY2(
+                !line.contains(kToken) && !line.contains(kPassword) && !line.contains(QStringLiteral("ANSWER-TEXT")),
+                qPrintable(line));
+        }
+    }
+};
+
+} // namespace korvane
+
+QTEST_GUILESS_MAIN(korvane::ApiWireTest)
+#include "api_wire_test.moc"
