@@ -5,6 +5,8 @@
 #include "utils/friendly_error.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -240,6 +242,28 @@ private slots:
         QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General),
             QStringLiteral("Impossible de se connecter au serveur.\n\nVérifiez votre connexion internet ou "
                            "réessayez plus tard.\n(Le serveur est peut-être en maintenance)"));
+    }
+
+    void untrustedCertificateIsAFailure()
+    {
+        // A self-signed certificate for 127.0.0.1: no trust store knows it.
+        QTemporaryDir dir;
+        const QString certificate = dir.filePath(QStringLiteral("peer.crt"));
+        const QString key = dir.filePath(QStringLiteral("peer.key"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+            { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate });
+        QVERIFY(openssl.waitForFinished(30000));
+        QCOMPARE(openssl.exitCode(), 0);
+
+        const test::TlsIdentity identity { certificate.toStdString(), key.toStdString() };
+        LoopbackPeer peer(&identity);
+        ApiFixture client(peer.baseAddress());
+        client.signIn(Json::parse(R"({"id":7})"), QStringLiteral("tok-never-sent"));
+        const QString result = outcome(*client.api, QStringLiteral("getExamResults"));
+        QVERIFY2(result.startsWith(QStringLiteral("fail SocketException: SSL handshake failed")), qPrintable(result));
+        QVERIFY(peer.requests().empty());
     }
 
     void unreadableCachedUser()

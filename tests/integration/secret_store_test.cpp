@@ -1,5 +1,6 @@
 #include "platform/keychain_secret_store.h"
 
+#include "support/console_capture.h"
 #include "support/wait_for.h"
 #include <QtTest>
 
@@ -14,11 +15,8 @@ private slots:
     void keepsSecretsWithOrWithoutAVault()
     {
         const QString secret = QStringLiteral("tok-%1-never-printed").arg(QCoreApplication::applicationPid());
-        QStringList lines;
-        static QStringList* sink = nullptr;
-        sink = &lines;
-        const auto previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { sink->append(message); });
+        korvane::test::ConsoleCapture console;
+        const QStringList& lines = console.lines;
 
         KeychainSecretStore store(
             QStringLiteral("Korvane test %1").arg(QCoreApplication::applicationPid()), std::chrono::seconds(3));
@@ -32,7 +30,6 @@ private slots:
         korvane::test::waitFor(store.remove(key));
         QCOMPARE(korvane::test::waitFor(store.read(key)), std::nullopt);
 
-        qInstallMessageHandler(previous);
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(secret));
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("rotated")));
         if (store.usesMemory()) {

@@ -7,9 +7,12 @@ ConsoleCapture* current = nullptr;
 }
 
 ConsoleCapture::ConsoleCapture()
-    : _previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (current)
-            current->lines.append(message);
+    : _previous(qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (!current)
+            return;
+        current->lines.append(message);
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            current->warnings.append(message);
     }))
 {
     current = this;

@@ -13,7 +13,8 @@ public:
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-    QStringList lines;
+    QStringList lines; // every message
+    QStringList warnings; // warnings, criticals and fatals only
 
 private:
     QtMessageHandler _previous;

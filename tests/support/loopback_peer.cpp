@@ -31,8 +31,10 @@ std::string RecordedRequest::header(const std::string& name) const
     return {};
 }
 
-LoopbackPeer::LoopbackPeer()
-    : _server(std::make_unique<httplib::Server>())
+LoopbackPeer::LoopbackPeer(const TlsIdentity* tls)
+    : _server(tls ? std::make_unique<httplib::SSLServer>(tls->certificatePath.c_str(), tls->keyPath.c_str())
+                  : std::make_unique<httplib::Server>())
+    , _tls(tls != nullptr)
     , _decide([](const RecordedRequest&) { return PeerAnswer {}; })
 {
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
@@ -101,7 +103,8 @@ void LoopbackPeer::waitOrStop(std::chrono::milliseconds duration)
 
 QUrl LoopbackPeer::baseAddress() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_port));
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2").arg(_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(_port));
 }
 
 void LoopbackPeer::answer(PeerAnswer answer)

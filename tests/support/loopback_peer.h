@@ -36,11 +36,17 @@ struct PeerAnswer {
     std::chrono::milliseconds stallBody { 0 }; // after the first half of the body
 };
 
+// A certificate and its key, in PEM files.
+struct TlsIdentity {
+    std::string certificatePath;
+    std::string keyPath;
+};
+
 // An HTTP server on 127.0.0.1 and a free port, on its own thread, that records every request
-// and answers as the test says.
+// and answers as the test says. With a TLS identity it speaks HTTPS.
 class LoopbackPeer {
 public:
-    LoopbackPeer();
+    explicit LoopbackPeer(const TlsIdentity* tls = nullptr);
     ~LoopbackPeer();
 
     LoopbackPeer(const LoopbackPeer&) = delete;
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
+    bool _tls = false;
     mutable std::mutex _mutex;
     std::condition_variable _stopping;
     bool _stopped = false;

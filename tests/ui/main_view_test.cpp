@@ -1,4 +1,5 @@
 #include "app/fonts.h"
+#include "support/console_capture.h"
 #include "support/test_main.h"
 
 #include <QQmlApplicationEngine>
@@ -14,14 +15,7 @@ class MainViewTest : public QObject {
 private slots:
     void loadsWithoutWarnings()
     {
-        QStringList warnings;
-        static QStringList* sink = nullptr;
-        sink = &warnings;
-        const auto previous
-            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                  if (type != QtDebugMsg && type != QtInfoMsg)
-                      sink->append(message);
-              });
+        korvane::test::ConsoleCapture console;
 
         korvane::loadBundledFonts();
         QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Inter"));
@@ -30,7 +24,7 @@ private slots:
         engine.addImportPath(QStringLiteral("qrc:/"));
         QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors)
-                warnings.append(error.toString());
+                console.warnings.append(error.toString());
         });
         engine.load(QUrl(QStringLiteral("qrc:/Korvane/App/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
@@ -46,8 +40,7 @@ private slots:
         if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
             frame.save(dir + QStringLiteral("/main_view.png"));
 
-        qInstallMessageHandler(previous);
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(console.warnings.isEmpty(), qPrintable(console.warnings.join(QLatin1Char('\n'))));
     }
 };
 
