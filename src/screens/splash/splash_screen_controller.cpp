@@ -1,0 +1,143 @@
+#include "screens/splash/splash_screen_controller.h"
+
+#include "platform/app_info.h"
+#include "platform/navigator.h"
+#include "platform/preferences.h"
+#include "services/api/api_service.h"
+#include "services/update/update_policy.h"
+#include "utils/console_log.h"
+#include "utils/failure.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+SplashScreenController::SplashScreenController(ScreenServices services, QObject* parent)
+    : QObject(parent)
+    , _services(std::move(services))
+{
+    _navigationTimer.setSingleShot(true);
+    connect(&_navigationTimer, &QTimer::timeout, this, &SplashScreenController::_route);
+}
+
+void SplashScreenController::start()
+{
+    _bootstrap();
+}
+
+void SplashScreenController::setSignedIn(bool signedIn)
+{
+    if (_signedIn == signedIn)
+        return;
+    _signedIn = signedIn;
+    emit signedInChanged();
+}
+
+void SplashScreenController::setState(State state)
+{
+    if (_state == state)
+        return;
+    _state = state;
+    emit stateChanged();
+}
+
+QCoro::Task<> SplashScreenController::_bootstrap()
+{
+    QPointer<SplashScreenController> self(this);
+    co_await _performVersionMigration();
+    if (!self)
+        co_return;
+    co_await _checkLoginStatus();
+    if (!self)
+        co_return;
+
+    const bool updateShown = co_await _checkForcedUpdate();
+    if (!self)
+        co_return;
+    if (updateShown) {
+        // The update dialog stays above the splash, which never routes by itself.
+        setState(State::UpdateRequired);
+        co_return;
+    }
+    setState(State::Waiting);
+    _navigationTimer.start(_services.timings.splashWait);
+}
+
+QCoro::Task<> SplashScreenController::_performVersionMigration()
+{
+    // Nothing here may keep the client from starting.
+    try {
+        const QString running = _services.appInfo.version();
+        const QString stored = _services.preferences.getString(lastVersionKey).value_or(QString());
+        if (running == signOutVersion && stored != signOutVersion)
+            co_await _services.api.clearUser();
+        _services.preferences.setString(lastVersionKey, running);
+    } catch (...) {
+        writeConsoleLine(QStringLiteral("Version migration skipped: ") + failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> SplashScreenController::_checkLoginStatus()
+{
+    QPointer<SplashScreenController> self(this);
+    std::optional<Json> user;
+    try {
+        user = _services.api.getUser();
+    } catch (...) {
+        // An unreadable cached record counts as none: the student signs in again.
+    }
+    if (!user) {
+        setSignedIn(false);
+        co_return;
+    }
+
+    const auto id = user->find("id");
+    const QString userId = (id == user->end() || id->is_null()) ? QString() : jsonText(*id);
+    bool signedIn = !userId.isEmpty() && userId != QLatin1String("null");
+    if (signedIn) {
+        try {
+            signedIn = co_await _services.api.verifySession(userId);
+        } catch (...) {
+            // No connection, a time-out or a server error: keep the stored sign-in.
+        }
+        if (!self)
+            co_return;
+    }
+    if (!signedIn) {
+        try {
+            co_await _services.api.clearUser();
+        } catch (...) {
+            writeConsoleLine(QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
+        }
+        if (!self)
+            co_return;
+    }
+    setSignedIn(signedIn);
+}
+
+QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
+{
+    try {
+        const QString version = _services.appInfo.version();
+        const Json policy = co_await _services.api.getUpdatePolicy(version);
+        const std::optional<ForcedUpdateRequest> request = startupUpdateRequest(policy, version);
+        if (!request)
+            co_return false;
+        if (_services.openForcedUpdate)
+            co_return _services.openForcedUpdate(*request);
+        writeConsoleLine(QStringLiteral("Update required (version %1); the update dialog is not available yet.")
+                             .arg(request->latestVersion.value_or(QStringLiteral("unknown"))));
+    } catch (...) {
+        // No answer, an error answer or a malformed policy: start normally.
+    }
+    co_return false;
+}
+
+void SplashScreenController::_route()
+{
+    setState(State::Routed);
+    _services.navigator.replace(Route{_signedIn ? QStringLiteral("StudentHub") : QStringLiteral("Login"), {}},
+                                Transition::Fade);
+}
+
+} // namespace korvane

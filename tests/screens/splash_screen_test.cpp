@@ -1,0 +1,215 @@
+#include "platform/fakes/fake_app_info.h"
+#include "platform/fakes/fake_dialog_presenter.h"
+#include "platform/fakes/fake_message_bar.h"
+#include "platform/fakes/fake_navigator.h"
+#include "screens/splash/splash_screen_controller.h"
+#include "services/update/update_policy.h"
+#include "support/api_fixture.h"
+#include "support/loopback_peer.h"
+
+#include <QtTest>
+
+using namespace korvane;
+using test::ApiFixture;
+using test::LoopbackPeer;
+using test::PeerAnswer;
+using test::RecordedRequest;
+
+namespace {
+
+const QByteArray kNoServer = "no server";
+const QByteArray kCorrupt = "corrupt";
+const QByteArray kNoPolicy = R"({"requireUpdate":false})";
+
+// One start of the client: a splash over a real preferences file and a loopback server.
+struct StartUp {
+    explicit StartUp(const QUrl& server)
+        : client(server, shortTimings())
+    {
+    }
+
+    static Timings shortTimings()
+    {
+        Timings timings;
+        timings.splashWait = std::chrono::milliseconds(150);
+        timings.requestBound = std::chrono::milliseconds(2000);
+        return timings;
+    }
+
+    std::unique_ptr<SplashScreenController> splash()
+    {
+        ScreenServices services { *client.api, *client.preferences, appInfo, navigator, dialogs, messages,
+            shortTimings(), openForcedUpdate };
+        return std::make_unique<SplashScreenController>(services);
+    }
+
+    ApiFixture client;
+    FakeAppInfo appInfo;
+    FakeNavigator navigator;
+    FakeDialogPresenter dialogs;
+    FakeMessageBar messages;
+    std::function<bool(const ForcedUpdateRequest&)> openForcedUpdate;
+};
+
+std::function<PeerAnswer(const RecordedRequest&)> server(int verifyStatus, const QByteArray& policy)
+{
+    return [verifyStatus, policy](const RecordedRequest& request) {
+        if (request.target.rfind("/api/auth/verify", 0) == 0)
+            return PeerAnswer { verifyStatus, R"({"user":{"id":7,"name":"Élodie"}})" };
+        if (request.target.rfind("/api/app/version", 0) == 0)
+            return PeerAnswer { 200, policy.toStdString() };
+        return PeerAnswer { 404, "{}" };
+    };
+}
+
+int countRequests(const LoopbackPeer& peer, const std::string& path)
+{
+    int count = 0;
+    for (const auto& request : peer.requests())
+        count += request.target.rfind(path, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class SplashScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void routes_data()
+    {
+        QTest::addColumn<QByteArray>("storedUser");
+        QTest::addColumn<QString>("lastVersion");
+        QTest::addColumn<int>("verifyStatus");
+        QTest::addColumn<QByteArray>("policy");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("verifyRequests");
+        QTest::addColumn<bool>("credentialsKept");
+
+        const QByteArray user = R"({"id":7,"name":"Élodie"})";
+        QTest::newRow("no user, no server") << QByteArray() << "1.1.1" << 0 << kNoServer << "Login" << 0 << false;
+        QTest::newRow("stored user, unreachable server")
+            << user << "1.1.1" << 0 << kNoServer << "StudentHub" << 0 << true;
+        QTest::newRow("stored user accepted") << user << "1.1.1" << 200 << kNoPolicy << "StudentHub" << 1 << true;
+        QTest::newRow("stored user rejected with 401") << user << "1.1.1" << 401 << kNoPolicy << "Login" << 1 << false;
+        QTest::newRow("stored user unknown, 404") << user << "1.1.1" << 404 << kNoPolicy << "Login" << 1 << false;
+        QTest::newRow("server error keeps the sign-in")
+            << user << "1.1.1" << 500 << kNoPolicy << "StudentHub" << 1 << true;
+        QTest::newRow("id is the text null")
+            << QByteArray(R"({"id":"null"})") << "1.1.1" << 200 << kNoPolicy << "Login" << 0 << false;
+        QTest::newRow("id missing") << QByteArray(R"({"name":"x"})") << "1.1.1" << 200 << kNoPolicy << "Login" << 0
+                                    << false;
+        QTest::newRow("first start of 1.1.1 drops the sign-in")
+            << user << "1.1.0" << 200 << kNoPolicy << "Login" << 0 << false;
+        QTest::newRow("first start after a fresh install") << user << "" << 200 << kNoPolicy << "Login" << 0 << false;
+        QTest::newRow("required update without digest routes on")
+            << user << "1.1.1" << 200
+            << QByteArray("{\"requireUpdate\":true,\"downloadUrl\":\"https://x/setup.exe\",\"installerSha256\":\"  \"}")
+            << "StudentHub" << 1 << true;
+        QTest::newRow("malformed policy routes on")
+            << user << "1.1.1" << 200 << QByteArray(R"({"requireUpdate":true,"downloadUrl":5})") << "StudentHub" << 1
+            << true;
+        QTest::newRow("corrupt cached user") << kCorrupt << "1.1.1" << 200 << kNoPolicy << "Login" << 0 << false;
+    }
+
+    void routes()
+    {
+        QFETCH(QByteArray, storedUser);
+        QFETCH(QString, lastVersion);
+        QFETCH(int, verifyStatus);
+        QFETCH(QByteArray, policy);
+        QFETCH(QString, route);
+        QFETCH(int, verifyRequests);
+        QFETCH(bool, credentialsKept);
+
+        LoopbackPeer peer;
+        peer.answerWith(server(verifyStatus, policy));
+        QUrl address = peer.baseAddress();
+        if (policy == kNoServer)
+            address.setPort(1); // nothing listens there
+
+        StartUp start(address);
+        if (!lastVersion.isEmpty())
+            start.client.preferences->setString(SplashScreenController::lastVersionKey, lastVersion);
+        if (storedUser == kCorrupt)
+            start.client.preferences->setString(ApiService::userDataKey, QStringLiteral("{not json"));
+        else if (!storedUser.isEmpty())
+            start.client.signIn(Json::parse(storedUser.toStdString()), QStringLiteral("tok"));
+
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(splash->state(), SplashScreenController::State::Waiting);
+        QVERIFY2(start.navigator.history.isEmpty(), "routing waits after the checks");
+        QTRY_COMPARE(start.navigator.history, QStringList { QStringLiteral("replace ") + route });
+        QCOMPARE(start.navigator.transitions.constFirst(), Transition::Fade);
+        QCOMPARE(splash->state(), SplashScreenController::State::Routed);
+
+        QCOMPARE(countRequests(peer, "/api/auth/verify"), verifyRequests);
+        QCOMPARE(start.client.preferences->getString(SplashScreenController::lastVersionKey), QStringLiteral("1.1.1"));
+        QCOMPARE(start.client.storedToken().has_value(), credentialsKept);
+        if (storedUser != kCorrupt)
+            QCOMPARE(start.client.api->getUser().has_value(), credentialsKept);
+    }
+
+    void signInAfterTheMigrationStays()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server(200, kNoPolicy));
+        StartUp start(peer.baseAddress());
+        start.client.preferences->setString(SplashScreenController::lastVersionKey, QStringLiteral("1.1.0"));
+        start.client.signIn(Json::parse(R"({"id":7})"), QStringLiteral("old"));
+
+        auto first = start.splash();
+        first->start();
+        QTRY_COMPARE(start.navigator.history, QStringList { "replace Login" });
+
+        start.client.signIn(Json::parse(R"({"id":7})"), QStringLiteral("new"));
+        auto second = start.splash();
+        second->start();
+        QTRY_COMPARE(start.navigator.history, (QStringList { "replace Login", "replace StudentHub" }));
+        QCOMPARE(start.client.storedToken(), QStringLiteral("new"));
+    }
+
+    void requiredUpdateKeepsTheSplash()
+    {
+        LoopbackPeer peer;
+        // (moc reads "//" inside a raw string as a comment, so this one is escaped.)
+        peer.answerWith(server(200,
+            "{\"requireUpdate\":true,\"latestVersion\":\" 1.2.0 \",\"downloadUrl\":"
+            "\" https://x/setup.exe \",\"installerSha256\":\" ABCDEF \",\"signerIdentity\":\"\"}"));
+        StartUp start(peer.baseAddress());
+        std::optional<ForcedUpdateRequest> opened;
+        start.openForcedUpdate = [&](const ForcedUpdateRequest& request) {
+            opened = request;
+            return true;
+        };
+
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(splash->state(), SplashScreenController::State::UpdateRequired);
+        QCOMPARE(opened, (ForcedUpdateRequest { "1.1.1", "1.2.0", "https://x/setup.exe", "abcdef", std::nullopt }));
+        QTest::qWait(400);
+        QVERIFY(start.navigator.history.isEmpty());
+    }
+
+    void closedDuringTheChecksNeverRoutes()
+    {
+        LoopbackPeer peer;
+        peer.answerWith([](const RecordedRequest&) {
+            return PeerAnswer { 200, "{}", "application/json", {}, std::chrono::milliseconds(600) };
+        });
+        StartUp start(peer.baseAddress());
+        start.client.signIn(Json::parse(R"({"id":7})"), QStringLiteral("tok"));
+
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(peer.requests().size(), size_t(1));
+        splash.reset();
+        QTest::qWait(1200);
+        QVERIFY(start.navigator.history.isEmpty());
+        QCOMPARE(peer.requests().size(), size_t(1)); // the update check never ran
+    }
+};
+
+QTEST_GUILESS_MAIN(SplashScreenTest)
+#include "splash_screen_test.moc"
