@@ -49,14 +49,14 @@ std::string defaultRefusal(int status)
 }
 
 // A request body that must be a JSON object; an empty body is an empty object where allowed.
-Json objectBody(const Request& request, bool emptyAllowed = false)
+Json objectBody(const std::string& text, bool emptyAllowed = false)
 {
-    if (request.body.empty()) {
+    if (text.empty()) {
         if (emptyAllowed)
             return Json::object();
         throw ApiError(400, "Corps de requête manquant : un objet JSON est attendu.");
     }
-    Json body = Json::parse(request.body, nullptr, false);
+    Json body = Json::parse(text, nullptr, false);
     if (body.is_discarded() || !body.is_object())
         throw ApiError(400, "Corps de requête invalide : un objet JSON est attendu.");
     return body;
@@ -99,18 +99,36 @@ public:
     {
     }
 
-    using Handler = std::function<Json(const Request&)>;
+    // Answers with the JSON it returns; gets the request's body (empty for GET).
+    using Handler = std::function<Json(const Request&, const std::string& body)>;
 
     void get(const std::string& path, Handler handler)
     {
-        _server.Get(path, wrap(std::move(handler)));
+        _server.Get(path, [handler = std::move(handler)](const Request& request, Response& response) {
+            answer(handler, request, std::string(), response);
+        });
         _server.Post(path, methodNotAllowed());
     }
 
     void post(const std::string& path, Handler handler)
     {
-        _server.Post(path, wrap(std::move(handler)));
-        _server.Get(path, methodNotAllowed());
+        _server.Post(path,
+            [handler = std::move(handler)](
+                const Request& request, Response& response, const httplib::ContentReader& reader) {
+                // A request without a length has no body; left to itself the library would wait for
+                // the connection to close before answering.
+                std::string body;
+                const bool hasBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
+                if (hasBody && !reader([&body](const char* data, std::size_t size) {
+                        body.append(data, size);
+                        return true;
+                    })) {
+                    refuse(response, 400, "Corps de requête illisible.");
+                    return;
+                }
+                answer(handler, request, body, response);
+            });
+        _server.Get(path, [](const Request&, Response& response) { refuse(response, 405, defaultRefusal(405)); });
     }
 
     UserRow authenticated(const Request& request) const
@@ -119,24 +137,25 @@ public:
     }
 
 private:
-    static httplib::Server::Handler wrap(Handler handler)
+    static void answer(const Handler& handler, const Request& request, const std::string& body, Response& response)
     {
-        return [handler = std::move(handler)](const Request& request, Response& response) {
-            try {
-                reply(response, 200, handler(request));
-            } catch (const ApiError& error) {
-                refuse(response, error.status(), error.what());
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "korvane-devserver: %s %s failed: %s\n", request.method.c_str(),
-                    request.path.c_str(), error.what());
-                refuse(response, 500, defaultRefusal(500));
-            }
-        };
+        try {
+            reply(response, 200, handler(request, body));
+        } catch (const ApiError& error) {
+            refuse(response, error.status(), error.what());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "korvane-devserver: %s %s failed: %s\n", request.method.c_str(), request.path.c_str(),
+                error.what());
+            refuse(response, 500, defaultRefusal(500));
+        }
     }
 
-    static httplib::Server::Handler methodNotAllowed()
+    // Reads no body: a POST to a GET address is refused whatever it carries.
+    static httplib::Server::HandlerWithContentReader methodNotAllowed()
     {
-        return [](const Request&, Response& response) { refuse(response, 405, defaultRefusal(405)); };
+        return [](const Request&, Response& response, const httplib::ContentReader&) {
+            refuse(response, 405, defaultRefusal(405));
+        };
     }
 
     httplib::Server& _server;
@@ -179,37 +198,38 @@ void installRoutes(httplib::Server& server, const Services& services)
     Accounts& accounts = services.accounts;
     ExamService& exams = services.exams;
 
-    router.post("/api/auth/login", [&accounts](const Request& request) { return accounts.login(objectBody(request)); });
+    router.post("/api/auth/login",
+        [&accounts](const Request&, const std::string& body) { return accounts.login(objectBody(body)); });
     router.post("/api/auth/register",
-        [&accounts](const Request& request) { return accounts.registerStudent(objectBody(request)); });
+        [&accounts](const Request&, const std::string& body) { return accounts.registerStudent(objectBody(body)); });
     // With {"userId"} at start-up, or with no body at all when the hub refreshes the profile.
-    router.post("/api/auth/verify", [router](const Request& request) {
+    router.post("/api/auth/verify", [router](const Request& request, const std::string& body) {
         const UserRow user = router.authenticated(request);
-        checkUserId(user, bodyUserId(objectBody(request, true)), 401);
+        checkUserId(user, bodyUserId(objectBody(body, true)), 401);
         return Json { { "user", Accounts::userRecord(user) } };
     });
 
-    router.get("/api/exams", [router, &exams](const Request& request) {
+    router.get("/api/exams", [router, &exams](const Request& request, const std::string&) {
         const UserRow user = router.authenticated(request);
         if (request.has_param("email") && Accounts::normalizeEmail(request.get_param_value("email")) != user.email)
             throw ApiError(403, "Cette adresse e-mail ne correspond pas à la session.");
         return exams.examList(user);
     });
-    const auto examRoute
-        = [&router, &exams](const std::string& path, Json (ExamService::*operation)(const UserRow&, const Json&)) {
-              router.post(path, [router, &exams, operation](const Request& request) {
-                  const UserRow user = router.authenticated(request);
-                  const Json body = objectBody(request);
-                  checkUserId(user, bodyUserId(body));
-                  return (exams.*operation)(user, body);
-              });
-          };
+    using ExamOperation = Json (ExamService::*)(const UserRow&, const Json&);
+    const auto examRoute = [&router, &exams](const std::string& path, ExamOperation operation) {
+        router.post(path, [router, &exams, operation](const Request& request, const std::string& text) {
+            const UserRow user = router.authenticated(request);
+            const Json body = objectBody(text);
+            checkUserId(user, bodyUserId(body));
+            return (exams.*operation)(user, body);
+        });
+    };
     examRoute("/api/exam/start", &ExamService::start);
     examRoute("/api/exam/sync", &ExamService::sync);
     examRoute("/api/exam/submit", &ExamService::submit);
     examRoute("/api/exam/terminate", &ExamService::terminate);
     examRoute("/api/exam/violation", &ExamService::recordViolation);
-    router.get("/api/exam/results", [router, &exams](const Request& request) {
+    router.get("/api/exam/results", [router, &exams](const Request& request, const std::string&) {
         const UserRow user = router.authenticated(request);
         if (request.has_param("userId"))
             checkUserId(user, Json(request.get_param_value("userId")));
@@ -219,14 +239,14 @@ void installRoutes(httplib::Server& server, const Services& services)
     // Asked before anyone signs in, so no token is needed.
     const UpdatePolicy& policy = services.updatePolicy;
     const int port = services.port;
-    router.get("/api/app/version", [&policy, port](const Request& request) {
+    router.get("/api/app/version", [&policy, port](const Request& request, const std::string&) {
         return policy.policyFor(
             request.get_param_value("platform"), request.get_param_value("currentVersion"), originOf(request, port));
     });
     installDownload(server, policy);
 
     Store& store = services.store;
-    router.get("/dev/state", [&store, &policy](const Request&) { return devState(store, policy); });
+    router.get("/dev/state", [&store, &policy](const Request&, const std::string&) { return devState(store, policy); });
 
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
         if (!response.body.empty())

@@ -306,6 +306,12 @@ private slots:
             QCOMPARE(profile.body["user"], user);
         }
 
+        // The profile form may come without any length at all; it has no body then, and no wait.
+        const QByteArray bare
+            = server().exchange("POST /api/auth/verify HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+                + QByteArray::fromStdString(firstToken) + "\r\nConnection: close\r\n\r\n");
+        QVERIFY2(bare.startsWith("HTTP/1.1 200") && bare.contains("\"yassine.amrani@korvane.test\""), bare);
+
         const Reply demo = server().post("/api/auth/verify", std::nullopt, _demoToken);
         QCOMPARE(q(demo.body["user"]["email"]), q(demoEmail));
         QVERIFY(!demo.body["user"]["name"].get<std::string>().empty());

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
@@ -125,6 +126,23 @@ Reply ServerProcess::send(
         request.set_header("Content-Type", "application/json");
     }
     return toReply(client.send(request));
+}
+
+QByteArray ServerProcess::exchange(const QByteArray& request) const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(_port));
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(request);
+    socket.waitForBytesWritten(5000);
+    QByteArray answer;
+    const QDeadlineTimer deadline(10000);
+    while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        if (socket.waitForReadyRead(100))
+            answer += socket.readAll();
+    }
+    return answer + socket.readAll();
 }
 
 } // namespace korvane::test

@@ -43,6 +43,9 @@ public:
     Reply send(const std::string& method, const std::string& path, const std::string& rawBody,
         const std::string& token = {}) const;
 
+    // Writes these bytes on a fresh connection and gives everything read until the server closes it.
+    QByteArray exchange(const QByteArray& request) const;
+
 private:
     QString _dataDir;
     QString _logFile;
