@@ -20,12 +20,17 @@ struct DialogAction {
 // What an alert dialog shows. The view draws it; the controller that asked decides
 // everything it says.
 struct DialogSpec {
+    // The application's own alert dialog (dark header band, icon badge), or the toolkit's
+    // plain one (bold coloured title, text, buttons).
+    enum class Look { DesktopAlert, Standard };
+
     QString title;
     QString message;
     QString icon; // name of an icon of the icon set
     QColor accent; // red errors, amber warnings, green success, dark slate information
     std::vector<DialogAction> actions;
     bool dismissible = false; // whether a click outside closes it
+    Look look = Look::DesktopAlert;
 };
 
 // Opens modal dialogs on behalf of controllers.

@@ -24,8 +24,10 @@ public:
     virtual QCoro::Task<QVariant> push(Route route, Transition transition = Transition::Slide) = 0;
     // The current screen leaves the history: there is no way back to it.
     virtual void replace(Route route, Transition transition = Transition::Slide) = 0;
-    virtual void pop(QVariant result = {}) = 0;
+    virtual void pop(QVariant result = {}, Transition transition = Transition::Slide) = 0;
     virtual void popToRoot() = 0;
+    // Opens the screen and removes every screen beneath it from the history.
+    virtual void resetTo(Route route, Transition transition = Transition::Slide) = 0;
 };
 
 } // namespace korvane

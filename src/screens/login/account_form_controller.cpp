@@ -1,0 +1,93 @@
+#include "screens/login/account_form_controller.h"
+
+#include "platform/dialog_presenter.h"
+#include "platform/message_bar.h"
+#include "utils/failure.h"
+#include "utils/friendly_error.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QColor kErrorRed(0xD9, 0x2D, 0x20);
+
+} // namespace
+
+AccountFormController::AccountFormController(ScreenServices services, QObject* parent)
+    : QObject(parent)
+    , _services(std::move(services))
+{
+}
+
+void AccountFormController::setEmail(const QString& email)
+{
+    if (_email == email)
+        return;
+    _email = email;
+    emit emailChanged();
+}
+
+void AccountFormController::setPassword(const QString& password)
+{
+    if (_password == password)
+        return;
+    _password = password;
+    emit passwordChanged();
+}
+
+void AccountFormController::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}
+
+void AccountFormController::submit()
+{
+    if (_busy)
+        return;
+    run();
+}
+
+QCoro::Task<> AccountFormController::run()
+{
+    if (hasEmptyField()) {
+        _services.messages.show(emptyFieldsMessage, MessageBar::Kind::Warning, std::chrono::seconds(4));
+        co_return;
+    }
+    QPointer<AccountFormController> self(this);
+    setBusy(true);
+    try {
+        co_await send();
+    } catch (...) {
+        const QString text = failureText(std::current_exception());
+        if (self) {
+            try {
+                _showErrorPopup(friendlyErrorMessage(text, FriendlyVariant::General));
+            } catch (...) {
+                setBusy(false);
+                throw;
+            }
+        }
+    }
+    if (self)
+        setBusy(false);
+}
+
+void AccountFormController::_showErrorPopup(const QString& message)
+{
+    DialogSpec spec;
+    spec.title = errorTitle;
+    spec.message = message;
+    spec.accent = kErrorRed;
+    spec.actions = { DialogAction { QStringLiteral("ok"), QStringLiteral("OK"), DialogAction::Style::Filled } };
+    spec.dismissible = true;
+    spec.look = DialogSpec::Look::Standard;
+    // Not awaited: the form is usable again at once.
+    _services.dialogs.show(std::move(spec));
+}
+
+} // namespace korvane

@@ -1,0 +1,36 @@
+#include "screens/login/register_screen_controller.h"
+
+#include "platform/navigator.h"
+#include "services/api/api_service.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+void RegisterScreenController::setName(const QString& name)
+{
+    if (_name == name)
+        return;
+    _name = name;
+    emit nameChanged();
+}
+
+bool RegisterScreenController::hasEmptyField() const
+{
+    return _name.isEmpty() || email().isEmpty() || password().isEmpty();
+}
+
+QCoro::Task<> RegisterScreenController::send()
+{
+    QPointer<RegisterScreenController> self(this);
+    co_await _services.api.register_(_name.trimmed(), email().trimmed(), password().trimmed());
+    if (self)
+        _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+}
+
+void RegisterScreenController::backToLogin()
+{
+    _services.navigator.pop({}, Transition::None);
+}
+
+} // namespace korvane
