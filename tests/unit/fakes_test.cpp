@@ -93,10 +93,14 @@ private slots:
     {
         FakeWindowManager window;
         window.answerDelay = std::chrono::milliseconds(30);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(!test::waitFor(window.isFocused()));
-        QVERIFY(clock.elapsed() >= 30);
+        bool answered = false;
+        auto asking = [](FakeWindowManager& w, bool& done) -> QCoro::Task<> {
+            co_await w.isFocused();
+            done = true;
+        }(window, answered);
+        QVERIFY2(!answered, "a slow window manager answers only after the event loop ran");
+        QTRY_VERIFY(answered);
+
         test::waitFor(window.setFullScreen(true));
         QVERIFY(test::waitFor(window.isFullScreen()));
         QCOMPARE(window.calls,
