@@ -1,0 +1,156 @@
+import QtQuick
+import Korvane.Widgets
+
+// The 40-pixel bar that replaces the system title bar: logo and title on the left, the window
+// buttons on the right, and the rest of the bar a handle that moves the window.
+Rectangle {
+    id: root
+
+    property string title
+    property color backgroundColor: "transparent"
+    property bool showLogo: false
+    // The logo of the bar and the splash screen's large logo share the tag "app_logo", so that a
+    // transition between them can fly one into the other.
+    property bool heroLogo: false
+    property url logoSource: "qrc:/assets/images/dastrel_logo.png"
+    property color foregroundColor: "#101828"
+    readonly property Item logoItem: logo
+
+    implicitHeight: 40
+    height: 40
+    color: backgroundColor
+
+    // Behind everything else, so a press on a window button stays that button's tap. The move
+    // starts once the pointer has travelled a drag distance, as the window manager expects it
+    // during a press; a double click is not handled at all, so it neither maximises nor restores.
+    MouseArea {
+        id: dragArea
+        objectName: "dragArea"
+        property point pressPosition
+        property bool dragStarted: false
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton
+        onPressed: mouse => {
+            pressPosition = Qt.point(mouse.x, mouse.y);
+            dragStarted = false;
+        }
+        onPositionChanged: mouse => {
+            if (dragStarted || !pressed)
+                return;
+            const travelled = Math.max(Math.abs(mouse.x - pressPosition.x), Math.abs(mouse.y - pressPosition.y));
+            if (travelled >= Qt.styleHints.startDragDistance) {
+                dragStarted = true;
+                WindowControls.startDrag();
+            }
+        }
+    }
+
+    Row {
+        id: lead
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.right: buttons.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+        clip: true
+
+        Item {
+            id: logo
+            objectName: "logo"
+            visible: root.showLogo
+            width: visible ? (logoImage.status === Image.Ready ? logoImage.width : wordmark.width) : 0
+            height: 22
+
+            Image {
+                id: logoImage
+                height: 22
+                fillMode: Image.PreserveAspectFit
+                source: root.showLogo ? root.logoSource : ""
+                sourceSize.height: 44
+                visible: status === Image.Ready
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Korvane"
+            }
+
+            // Stands in for the logo image until the school's asset is part of the resources.
+            Row {
+                id: wordmark
+                objectName: "wordmark"
+                visible: logoImage.status !== Image.Ready
+                height: 22
+                spacing: 7
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Korvane"
+
+                Rectangle {
+                    width: 22
+                    height: 22
+                    radius: 5
+                    color: "#101828"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "K"
+                        color: "#E7D7BC"
+                        font.pixelSize: 13
+                        font.weight: Font.Bold
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Korvane"
+                    color: root.foregroundColor
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                    font.letterSpacing: 0.2
+                }
+            }
+        }
+
+        Text {
+            objectName: "title"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.title.length > 0
+            width: Math.min(implicitWidth, lead.width - (logo.visible ? logo.width + lead.spacing : 0))
+            text: root.title
+            elide: Text.ElideRight
+            color: root.foregroundColor
+            opacity: 0.72
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+
+        WindowButton {
+            objectName: "minimizeButton"
+            glyph: "\uE921"
+            fallbackIcon: "minus"
+            hoverColor: Qt.rgba(0.5, 0.5, 0.5, 0.16)
+            Accessible.name: "Réduire"
+            onTapped: WindowControls.minimize()
+        }
+        WindowButton {
+            objectName: "maximizeButton"
+            glyph: "\uE922"
+            fallbackIcon: "square"
+            hoverColor: Qt.rgba(0.5, 0.5, 0.5, 0.16)
+            Accessible.name: "Agrandir"
+            onTapped: WindowControls.toggleMaximized()
+        }
+        WindowButton {
+            objectName: "closeButton"
+            glyph: "\uE8BB"
+            fallbackIcon: "x"
+            hoverColor: "#E81123"
+            hoverGlyphColor: "white"
+            Accessible.name: "Fermer"
+            onTapped: WindowControls.close()
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Korvane.Widgets
+
+// One of the three window buttons of the title bar: a glyph of the Windows icon font when the
+// machine has it, the matching stroke icon otherwise.
+Item {
+    id: root
+
+    property string glyph
+    property string fallbackIcon
+    property color hoverColor: "transparent"
+    property color glyphColor: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.78)
+    property color hoverGlyphColor: glyphColor
+    property bool useIconFont: Qt.fontFamilies().indexOf("Segoe Fluent Icons") >= 0
+    readonly property bool _isHovered: pointer.containsMouse
+    readonly property color _currentGlyphColor: _isHovered ? hoverGlyphColor : glyphColor
+
+    signal tapped
+
+    implicitWidth: 46
+    implicitHeight: 40
+
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.tapped()
+
+    Rectangle {
+        objectName: "hoverBackground"
+        anchors.fill: parent
+        color: root._isHovered ? root.hoverColor : "transparent"
+    }
+
+    Text {
+        objectName: "glyph"
+        anchors.centerIn: parent
+        visible: root.useIconFont
+        text: root.glyph
+        color: root._currentGlyphColor
+        font.family: "Segoe Fluent Icons"
+        // 10.5 logical pixels, given in points because QFont pixel sizes are whole numbers.
+        font.pointSize: 10.5 * 72 / 96
+    }
+
+    AppIcon {
+        objectName: "fallbackGlyph"
+        anchors.centerIn: parent
+        visible: !root.useIconFont
+        icon: root.fallbackIcon
+        size: 16
+        strokeWidth: 1.6
+        color: root._currentGlyphColor
+        Accessible.ignored: true
+    }
+
+    MouseArea {
+        id: pointer
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.tapped()
+    }
+}

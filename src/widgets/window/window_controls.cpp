@@ -1,0 +1,73 @@
+#include "window_controls.h"
+
+#include "platform/window_manager.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace korvane {
+
+namespace {
+
+WindowManager* g_windowManager = nullptr;
+
+} // namespace
+
+WindowControls::WindowControls(WindowManager* windowManager, QObject* parent)
+    : QObject(parent)
+    , _windowManager(windowManager)
+{
+}
+
+void WindowControls::setWindowManager(WindowManager* windowManager)
+{
+    g_windowManager = windowManager;
+}
+
+WindowControls* WindowControls::create(QQmlEngine* engine, QJSEngine* /*scriptEngine*/)
+{
+    // One instance per engine, owned by it as a child: the engine's garbage collector never
+    // deletes it behind the parent's back.
+    auto* controls = new WindowControls(g_windowManager, engine);
+    QQmlEngine::setObjectOwnership(controls, QQmlEngine::CppOwnership);
+    return controls;
+}
+
+void WindowControls::minimize()
+{
+    if (_windowManager)
+        _windowManager->minimize();
+}
+
+void WindowControls::toggleMaximized()
+{
+    if (_windowManager)
+        _toggleMaximized();
+}
+
+QCoro::Task<> WindowControls::_toggleMaximized()
+{
+    QPointer<WindowControls> self(this);
+    WindowManager* windowManager = _windowManager;
+    const bool maximized = co_await windowManager->isMaximized();
+    if (!self)
+        co_return;
+    if (maximized)
+        co_await windowManager->restore();
+    else
+        co_await windowManager->maximize();
+}
+
+void WindowControls::close()
+{
+    if (_windowManager)
+        _windowManager->close();
+}
+
+void WindowControls::startDrag()
+{
+    if (_windowManager)
+        _windowManager->startDragging();
+}
+
+} // namespace korvane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "support/console_capture.h"
+
+#include <QColor>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace korvane::test {
+
+// A QML window of the Korvane.Widgets module, loaded from source text, with every QML warning
+// kept so a test can fail on it.
+struct QmlView {
+    ConsoleCapture console;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    explicit QmlView(const QByteArray& source)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                console.warnings.append(error.toString());
+        });
+        engine.loadData(source);
+        if (!engine.rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    }
+
+    [[nodiscard]] bool show() const
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window);
+    }
+
+    [[nodiscard]] QString warnings() const { return console.warnings.join(QLatin1Char('\n')); }
+};
+
+// Searches the visual tree, which also reaches the items of open popups.
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+inline QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+inline bool closeTo(QRgb a, QRgb b, int tolerance = 3)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Pixels of `image` inside `area` that are (nearly) `colour`.
+inline int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 3)
+{
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            count += closeTo(image.pixel(x, y), colour.rgb(), tolerance) ? 1 : 0;
+    }
+    return count;
+}
+
+inline void saveScreenshot(const QImage& image, const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        QVERIFY(image.save(dir + QLatin1Char('/') + name));
+}
+
+} // namespace korvane::test
