@@ -28,7 +28,7 @@ std::optional<qreal> given(qreal value)
 // absent from the view.
 QByteArray iconWindow(const QString& properties)
 {
-    return QStringLiteral(R"qml(
+    return QStringLiteral(R"(
 import QtQuick
 import Korvane.Widgets
 
@@ -43,7 +43,7 @@ Window {
         %1
     }
 }
-)qml")
+)")
         .arg(properties)
         .toUtf8();
 }

@@ -3,11 +3,12 @@
 #include "icon_style.h"
 
 #include <QQuickPaintedItem>
-#include <QSvgRenderer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
+
+class QSvgRenderer;
 
 namespace korvane {
 

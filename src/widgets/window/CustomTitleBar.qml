@@ -66,7 +66,7 @@ Rectangle {
                 id: logoImage
                 height: 22
                 fillMode: Image.PreserveAspectFit
-                source: root.showLogo ? root.logoSource : ""
+                source: root.showLogo && Assets.exists(root.logoSource) ? root.logoSource : ""
                 sourceSize.height: 44
                 visible: status === Image.Ready
                 Accessible.role: Accessible.Graphic
