@@ -1,9 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import Korvane.App
 
 // The client's one window. It opens hidden: the start-up code sizes and frames it first.
 ApplicationWindow {
     id: window
+
+    required property QmlNavigator navigator
+    required property QmlDialogPresenter dialogs
+    required property QmlMessageBar messages
+    property int fadeDuration: 1500
 
     title: "Korvane - Student Hub"
     width: 1200
@@ -15,7 +21,111 @@ ApplicationWindow {
     StackView {
         id: screens
 
+        objectName: "screens"
+        readonly property int slide: 0
+        readonly property int fade: 1
+        readonly property int none: 2
+
+        function operation(transition) {
+            return transition === none ? StackView.Immediate : undefined
+        }
+
+        function useTransitions(transition) {
+            const faded = transition === fade
+            replaceEnter = faded ? fadeIn : slideIn
+            replaceExit = faded ? fadeOut : slideOut
+        }
+
+        function adopt(item, controller) {
+            if (item && controller)
+                window.navigator.adopt(controller, item)
+        }
+
         anchors.fill: parent
         initialItem: StartingScreen {}
+
+        Transition {
+            id: fadeIn
+            PropertyAnimation { property: "opacity"; from: 0; to: 1; duration: window.fadeDuration }
+        }
+        Transition {
+            id: fadeOut
+            PropertyAnimation { property: "opacity"; from: 1; to: 0; duration: window.fadeDuration }
+        }
+        Transition {
+            id: slideIn
+            XAnimator { from: screens.width; to: 0; duration: 250; easing.type: Easing.OutCubic }
+        }
+        Transition {
+            id: slideOut
+            XAnimator { from: 0; to: -screens.width; duration: 250; easing.type: Easing.OutCubic }
+        }
+    }
+
+    Connections {
+        target: window.navigator
+
+        function onPushScreen(view, controller, transition) {
+            const operation = screens.operation(transition)
+            const item = operation === undefined ? screens.push(view, { controller: controller })
+                                                 : screens.push(view, { controller: controller }, operation)
+            screens.adopt(item, controller)
+        }
+        function onReplaceScreen(view, controller, transition) {
+            screens.useTransitions(transition)
+            const operation = screens.operation(transition)
+            const item = operation === undefined ? screens.replace(view, { controller: controller })
+                                                 : screens.replace(view, { controller: controller }, operation)
+            screens.adopt(item, controller)
+        }
+        function onResetScreens(view, controller, transition) {
+            screens.useTransitions(transition)
+            screens.clear(StackView.Immediate)
+            const item = screens.push(view, { controller: controller }, StackView.Immediate)
+            screens.adopt(item, controller)
+        }
+        function onPopScreen(transition) {
+            const operation = screens.operation(transition)
+            if (operation === undefined)
+                screens.pop()
+            else
+                screens.pop(null, operation)
+        }
+        function onPopToFirstScreen() {
+            screens.pop(null)
+        }
+    }
+
+    MessageBarView {
+        id: messageBar
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        z: 100
+    }
+
+    Connections {
+        target: window.messages
+        function onShowMessage(text, kind, durationMs) {
+            messageBar.present(text, kind, durationMs)
+        }
+    }
+
+    Component {
+        id: standardDialog
+        StandardAlertDialog {}
+    }
+
+    Connections {
+        target: window.dialogs
+        function onOpenDialog(id, spec) {
+            const dialog = standardDialog.createObject(window.contentItem, { dialogId: id, spec: spec })
+            dialog.finished.connect((dialogId, actionId) => {
+                window.dialogs.finish(dialogId, actionId)
+                dialog.destroy()
+            })
+            dialog.open()
+        }
     }
 }

@@ -1,8 +1,15 @@
 #include "app/application.h"
 
 #include "app/fonts.h"
+#include "app/shell/qml_dialog_presenter.h"
+#include "app/shell/qml_message_bar.h"
+#include "app/shell/qml_navigator.h"
+#include "app/shell/screen_factory.h"
+#include "platform/build_app_info.h"
+#include "platform/keychain_secret_store.h"
 #include "platform/qt_window_manager.h"
 #include "platform/sqlite_preferences.h"
+#include "services/api/api_service.h"
 #include "utils/console_log.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +22,7 @@ namespace korvane {
 namespace {
 
 const QUrl kMainView(QStringLiteral("qrc:/Korvane/App/Main.qml"));
+const QString kVaultService = QStringLiteral("Korvane - Student Hub");
 
 QCoro::Task<> openWindow(WindowManager& windowManager)
 {
@@ -25,12 +33,18 @@ QCoro::Task<> openWindow(WindowManager& windowManager)
 
 } // namespace
 
-Application::Application(Configuration configuration)
+Application::Application(Configuration configuration, const Timings& timings)
     : _configuration(std::move(configuration))
+    , _timings(timings)
 {
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // Screens go before the services they use.
+    _engine.reset();
+    _navigator.reset();
+}
 
 bool Application::start()
 {
@@ -38,11 +52,26 @@ bool Application::start()
         writeConsoleLine(QStringLiteral("Could not create the profile folder %1").arg(_configuration.profileDir));
     _preferences = std::make_unique<SqlitePreferences>(
         QDir(_configuration.profileDir).filePath(QStringLiteral("preferences.sqlite")));
+    _secrets = std::make_unique<KeychainSecretStore>(kVaultService);
+    _appInfo = std::make_unique<BuildAppInfo>();
+    const Timings& timings = _timings;
+    _api = std::make_unique<ApiService>(_configuration.apiBase, *_preferences, *_secrets, timings);
+
+    _dialogs = std::make_unique<QmlDialogPresenter>();
+    _messages = std::make_unique<QmlMessageBar>();
+    _navigator
+        = std::make_unique<QmlNavigator>([this](const Route& route) { return makeScreen(route, *_screenServices); });
+    _screenServices = std::make_unique<ScreenServices>(
+        ScreenServices { *_api, *_preferences, *_appInfo, *_navigator, *_dialogs, *_messages, timings, {} });
 
     loadBundledFonts();
 
     _engine = std::make_unique<QQmlApplicationEngine>();
     _engine->addImportPath(QStringLiteral("qrc:/"));
+    _engine->setInitialProperties({ { QStringLiteral("navigator"), QVariant::fromValue(_navigator.get()) },
+        { QStringLiteral("dialogs"), QVariant::fromValue(_dialogs.get()) },
+        { QStringLiteral("messages"), QVariant::fromValue(_messages.get()) },
+        { QStringLiteral("fadeDuration"), int(timings.splashCrossFade.count()) } });
     _engine->load(kMainView);
     auto* window
         = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(_engine->rootObjects().constFirst());
@@ -51,6 +80,7 @@ bool Application::start()
 
     _windowManager = std::make_unique<QtWindowManager>(window);
     QCoro::waitFor(openWindow(*_windowManager));
+    _navigator->replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
     return true;
 }
 

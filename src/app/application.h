@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/configuration.h"
+#include "utils/timings.h"
 
 #include <memory>
 
@@ -8,25 +9,43 @@ class QQmlApplicationEngine;
 
 namespace korvane {
 
+class ApiService;
+class BuildAppInfo;
+class KeychainSecretStore;
 class Preferences;
+class QmlDialogPresenter;
+class QmlMessageBar;
+class QmlNavigator;
 class QtWindowManager;
+struct ScreenServices;
 
-// The composition root: builds the platform services and the window, and is the only code
-// that knows which implementation of each interface the client uses.
+// The composition root: builds the platform services, the server client and the window, and is
+// the only code that knows which implementation of each interface the client uses.
 class Application {
 public:
-    explicit Application(Configuration configuration);
+    explicit Application(Configuration configuration, const Timings& timings = {});
     ~Application();
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Loads the main view and opens the window. Gives false when the view could not be made.
+    // Loads the main view, opens the window and shows the first screen. Gives false when the
+    // view could not be made.
     bool start();
+
+    [[nodiscard]] QQmlApplicationEngine* engine() const { return _engine.get(); }
 
 private:
     Configuration _configuration;
+    Timings _timings;
     std::unique_ptr<Preferences> _preferences;
+    std::unique_ptr<KeychainSecretStore> _secrets;
+    std::unique_ptr<BuildAppInfo> _appInfo;
+    std::unique_ptr<ApiService> _api;
+    std::unique_ptr<QmlNavigator> _navigator;
+    std::unique_ptr<QmlDialogPresenter> _dialogs;
+    std::unique_ptr<QmlMessageBar> _messages;
+    std::unique_ptr<ScreenServices> _screenServices;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
 };

@@ -7,8 +7,8 @@
 
 namespace korvane {
 
-// A value a fake gives later, on the test's command. Giving it resumes the waiting
-// coroutine at once, inside give(), so a test sees the effect on the next line.
+// A value that arrives later, on somebody's command: a dialog's answer, a popped screen's
+// result. Giving it resumes the waiting coroutine at once, inside give().
 template <typename T> class PendingAnswer {
 public:
     PendingAnswer() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dialog_presenter.h"
-#include "platform/fakes/pending_answer.h"
+#include "utils/pending_answer.h"
 
 #include <QList>
 

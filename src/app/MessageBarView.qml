@@ -1,0 +1,42 @@
+import QtQuick
+
+// The floating bar: one message at a time, a new one replaces the one shown.
+Rectangle {
+    id: bar
+
+    property int kind: 0
+
+    function present(text, kind, durationMs) {
+        label.text = text
+        bar.kind = kind
+        hideTimer.interval = durationMs
+        hideTimer.restart()
+        bar.visible = true
+    }
+
+    visible: false
+    width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
+    height: label.implicitHeight + 24
+    radius: 10
+    color: kind === 3 ? "#B42318" : kind === 2 ? "#B54708" : kind === 1 ? "#067647" : "#1D2939"
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
+
+    Text {
+        id: label
+
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, bar.width - 40)
+        color: "white"
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    Timer {
+        id: hideTimer
+        onTriggered: bar.visible = false
+    }
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The toolkit's plain alert dialog: a coloured bold title, the message, buttons at the right.
+Dialog {
+    id: dialog
+
+    required property int dialogId
+    required property var spec
+    property bool answered: false
+
+    signal finished(int dialogId, string actionId)
+
+    function answer(actionId) {
+        if (answered)
+            return
+        answered = true
+        finished(dialogId, actionId)
+        close()
+    }
+
+    objectName: "alertDialog"
+    anchors.centerIn: parent
+    width: Math.min(480, parent.width - 48)
+    modal: true
+    padding: 24
+    closePolicy: spec.dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
+    onClosed: answer("")
+
+    background: Rectangle {
+        radius: 16
+        color: "white"
+        border.color: "#E4E7EC"
+    }
+
+    header: Label {
+        text: dialog.spec.title
+        padding: 24
+        bottomPadding: 0
+        font.pixelSize: 20
+        font.weight: Font.Bold
+        color: dialog.spec.accent
+        wrapMode: Text.Wrap
+    }
+
+    contentItem: Label {
+        text: dialog.spec.message
+        wrapMode: Text.Wrap
+        font.pixelSize: 15
+        color: "#344054"
+        lineHeight: 1.25
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Repeater {
+            model: dialog.spec.actions
+            delegate: Button {
+                required property var modelData
+                text: modelData.label
+                Accessible.name: modelData.label
+                Layout.bottomMargin: 20
+                Layout.rightMargin: 20
+                onClicked: dialog.answer(modelData.id)
+                contentItem: Text {
+                    text: parent.text
+                    color: "white"
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    implicitWidth: 88
+                    implicitHeight: 40
+                    radius: 10
+                    color: parent.down ? "#3730A3" : "#4F46E5"
+                }
+            }
+        }
+    }
+}

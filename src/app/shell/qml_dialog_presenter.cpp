@@ -1,0 +1,65 @@
+#include "app/shell/qml_dialog_presenter.h"
+
+#include <QVariantList>
+
+namespace korvane {
+
+namespace {
+
+QString styleName(DialogAction::Style style)
+{
+    switch (style) {
+    case DialogAction::Style::Outlined:
+        return QStringLiteral("outlined");
+    case DialogAction::Style::Text:
+        return QStringLiteral("text");
+    case DialogAction::Style::Filled:
+        break;
+    }
+    return QStringLiteral("filled");
+}
+
+QVariantMap toVariant(const DialogSpec& spec)
+{
+    QVariantList actions;
+    for (const DialogAction& action : spec.actions) {
+        actions.append(QVariantMap { { QStringLiteral("id"), action.id }, { QStringLiteral("label"), action.label },
+            { QStringLiteral("style"), styleName(action.style) } });
+    }
+    return { { QStringLiteral("title"), spec.title }, { QStringLiteral("message"), spec.message },
+        { QStringLiteral("icon"), spec.icon }, { QStringLiteral("accent"), spec.accent },
+        { QStringLiteral("dismissible"), spec.dismissible },
+        { QStringLiteral("look"),
+            spec.look == DialogSpec::Look::Standard ? QStringLiteral("standard") : QStringLiteral("desktop") },
+        { QStringLiteral("actions"), actions } };
+}
+
+} // namespace
+
+QmlDialogPresenter::~QmlDialogPresenter()
+{
+    auto open = std::move(_open);
+    for (auto& [id, pending] : open)
+        pending->give(std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogSpec spec)
+{
+    const int id = _nextId++;
+    auto pending = std::make_shared<PendingAnswer<std::optional<QString>>>();
+    _open.emplace(id, pending);
+    emit openDialog(id, toVariant(spec));
+    co_return co_await pending->wait();
+}
+
+void QmlDialogPresenter::finish(int id, const QString& actionId)
+{
+    const auto found = _open.find(id);
+    if (found == _open.end())
+        return;
+    const auto pending = found->second;
+    _open.erase(found);
+    pending->give(actionId.isEmpty() ? std::nullopt : std::optional<QString>(actionId));
+}
+
+} // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/dialog_presenter.h"
+#include "utils/pending_answer.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <memory>
+
+namespace korvane {
+
+// Opens the dialogs controllers ask for in the main view, and hands back what was chosen.
+class QmlDialogPresenter : public QObject, public DialogPresenter {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
+
+public:
+    using QObject::QObject;
+    ~QmlDialogPresenter() override;
+
+    QCoro::Task<std::optional<QString>> show(DialogSpec spec) override;
+
+    // From the view: the dialog `id` closed with the action chosen, or dismissed (empty id).
+    Q_INVOKABLE void finish(int id, const QString& actionId);
+
+signals:
+    // spec: title, message, icon, accent, dismissible, look ("desktop" or "standard"),
+    // actions: [{id, label, style}]
+    void openDialog(int id, const QVariantMap& spec);
+
+private:
+    int _nextId = 1;
+    std::map<int, std::shared_ptr<PendingAnswer<std::optional<QString>>>> _open;
+};
+
+} // namespace korvane

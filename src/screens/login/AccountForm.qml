@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The layout the sign-in and registration screens share: heading, fields, main button, link.
+Rectangle {
+    id: form
+
+    required property QtObject controller
+    property string heading
+    property string subtitle
+    property string actionLabel
+    property string linkLabel
+    property bool withName: false
+
+    signal linkClicked
+
+    color: "#F4F5F7"
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(400, form.width - 48)
+        spacing: 14
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Korvane"
+            color: "#101828"
+            font.pixelSize: 30
+            font.weight: Font.Bold
+            Accessible.name: "Korvane - Student Hub"
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            text: form.heading
+            color: "#101828"
+            font.pixelSize: 26
+            font.weight: Font.Bold
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 10
+            text: form.subtitle
+            color: "#667085"
+            font.pixelSize: 14
+        }
+
+        FormField {
+            visible: form.withName
+            Layout.fillWidth: true
+            label: "Nom Complet"
+            onTextChanged: form.controller.name = text
+        }
+        FormField {
+            Layout.fillWidth: true
+            label: "Email"
+            onTextChanged: form.controller.email = text
+        }
+        FormField {
+            Layout.fillWidth: true
+            label: "Mot de passe"
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            onTextChanged: form.controller.password = text
+        }
+
+        Button {
+            id: submit
+
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            implicitHeight: 48
+            enabled: !form.controller.busy
+            focusPolicy: Qt.NoFocus
+            Accessible.name: form.actionLabel
+            onClicked: form.controller.submit()
+
+            contentItem: Item {
+                Text {
+                    anchors.centerIn: parent
+                    visible: !form.controller.busy
+                    text: form.actionLabel
+                    color: "white"
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: form.controller.busy
+                    running: visible
+                    width: 22
+                    height: 22
+                    palette.dark: "white"
+                }
+            }
+            background: Rectangle {
+                radius: 10
+                color: submit.down ? "#000000" : "#101828"
+                opacity: form.controller.busy ? 0.85 : 1
+            }
+        }
+
+        Button {
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            focusPolicy: Qt.NoFocus
+            text: form.linkLabel
+            Accessible.name: form.linkLabel
+            onClicked: form.linkClicked()
+            contentItem: Text {
+                text: parent.text
+                color: "#4F46E5"
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
+            background: Item {}
+        }
+    }
+}

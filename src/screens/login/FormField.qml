@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+
+// A single-line field with its label inside; Enter does nothing: only the button sends.
+TextField {
+    id: field
+
+    property string label
+
+    placeholderText: label
+    Accessible.name: label
+    implicitHeight: 50
+    leftPadding: 16
+    font.pixelSize: 15
+    color: "#101828"
+    placeholderTextColor: "#98A2B3"
+    selectByMouse: true
+    inputMethodHints: echoMode === TextInput.Password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNone
+
+    background: Rectangle {
+        radius: 10
+        color: "white"
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? "#4F46E5" : "#D0D5DD"
+
+        Behavior on border.color { ColorAnimation { duration: 200 } }
+    }
+}

@@ -1,0 +1,97 @@
+// The whole client, offscreen, against the real development server: splash, sign-in, hub.
+#include "app/application.h"
+#include "support/console_capture.h"
+#include "support/test_main.h"
+#include "tests/server_process.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+
+using namespace korvane;
+
+namespace {
+
+void saveGrab(QQuickWindow* window, const char* name)
+{
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grabWindow().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+QQuickItem* currentScreen(QQuickWindow* window)
+{
+    auto* stack = window->findChild<QQuickItem*>(QStringLiteral("screens"));
+    return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+}
+
+QString currentView(QQuickWindow* window)
+{
+    QQuickItem* screen = currentScreen(window);
+    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+}
+
+} // namespace
+
+class AppShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void demoStudentSignsIn()
+    {
+        test::ConsoleCapture console;
+        QTemporaryDir dir;
+        test::ServerProcess server(dir.filePath(QStringLiteral("server")), dir.filePath(QStringLiteral("server.log")));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+
+        Configuration configuration { QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port())),
+            dir.filePath(QStringLiteral("profile")), QStringLiteral("help@example.org") };
+        Timings timings;
+        timings.splashWait = std::chrono::milliseconds(300);
+        timings.splashCrossFade = std::chrono::milliseconds(100);
+        Application application(configuration, timings);
+        QVERIFY(application.start());
+        auto* window = qobject_cast<QQuickWindow*>(application.engine()->rootObjects().constFirst());
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Korvane - Student Hub"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(1200, 800));
+
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("SplashScreen")));
+        QTest::qWait(200);
+        saveGrab(window, "splash");
+
+        QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("LoginScreen")), 15000);
+        QTest::qWait(300);
+        saveGrab(window, "login");
+        QObject* login = currentScreen(window)->property("controller").value<QObject*>();
+        QVERIFY(login);
+
+        login->setProperty("email", QStringLiteral("eleve@korvane.test"));
+        login->setProperty("password", QStringLiteral("not the password"));
+        QMetaObject::invokeMethod(login, "submit");
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("spec").toMap().value(QStringLiteral("title")).toString(),
+            QStringLiteral("Erreur de connexion"));
+        saveGrab(window, "login_error");
+        QMetaObject::invokeMethod(dialog, "answer", Q_ARG(QVariant, QStringLiteral("ok")));
+        QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("alertDialog")));
+
+        login->setProperty("password", QStringLiteral(" korvane-demo "));
+        QMetaObject::invokeMethod(login, "submit");
+        QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("StudentHubPlaceholder")), 15000);
+        QTest::qWait(300);
+        saveGrab(window, "hub");
+
+        QVERIFY2(console.warnings.isEmpty(), qPrintable(console.warnings.join(QLatin1Char('\n'))));
+    }
+};
+
+KORVANE_TEST_MAIN(AppShellTest)
+#include "app_shell_test.moc"
