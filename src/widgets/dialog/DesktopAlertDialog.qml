@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Korvane.Widgets
 
@@ -24,11 +25,11 @@ Popup {
     modal: true
     focus: true
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     width: Math.min(560, (parent ? parent.width : 560) - 48)
     padding: 0
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.45)
     }
 

@@ -1,0 +1,207 @@
+#include "support/test_main.h"
+#include "widget_test_support.h"
+#include "widgets/icons/app_icon.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
+
+using korvane::test::findItem;
+using korvane::test::QmlView;
+using korvane::test::sceneRect;
+
+namespace {
+
+// The dialog over a plain page, as a screen opens it.
+const char* const kDialogQml = R"(
+import QtQuick
+import Korvane.Widgets
+
+Window {
+    width: 900
+    height: 640
+    color: "#F4F1EA"
+    property alias dialog: dialog
+
+    DesktopAlertDialog {
+        id: dialog
+        objectName: "dialog"
+        title: "Examen termine"
+        message: "Vous avez quitte le mode plein ecran une seconde fois. Votre examen a ete soumis automatiquement."
+        icon: "shield-off"
+        accentColor: "#D92D20"
+        dismissible: false
+        actions: [{ id: "quit", label: "Quitter l’examen", style: "filled" }]
+    }
+}
+)";
+
+const QString kLong = QStringLiteral(
+    "Un deuxieme ecran est branche sur cet ordinateur. Debranchez tous les ecrans supplementaires, puis relancez "
+    "l'examen: la surveillance exige un seul ecran pendant toute la duree de l'epreuve, sans exception possible.");
+
+struct OpenDialog {
+    QmlView view { QByteArray(kDialogQml) };
+    QObject* dialog = nullptr;
+
+    bool open()
+    {
+        if (!view.window || !view.show())
+            return false;
+        dialog = view.window->property("dialog").value<QObject*>();
+        QMetaObject::invokeMethod(dialog, "open");
+        return QTest::qWaitFor([this] { return dialog->property("opened").toBool(); });
+    }
+    QQuickItem* item(const QString& name) const { return findItem(view.window->contentItem(), name); }
+    QRectF frame() const
+    {
+        auto* background = dialog->property("background").value<QQuickItem*>();
+        return sceneRect(background);
+    }
+};
+
+} // namespace
+
+class AlertDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QGuiApplication::setFont(QFont(QStringLiteral("Inter"))); }
+
+    void showsItsParts()
+    {
+        OpenDialog d;
+        QVERIFY2(d.open(), qPrintable(d.view.warnings()));
+        QCOMPARE(d.frame(), QRectF((900 - 560) / 2, d.frame().top(), 560, d.frame().height()));
+        QVERIFY(qAbs(d.frame().center().y() - 320) <= 1);
+
+        auto* title = d.item(QStringLiteral("title"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Examen termine"));
+        QCOMPARE(title->property("color").value<QColor>(), QColor(Qt::white));
+        QVERIFY(title->property("font").value<QFont>().bold());
+        auto* header = d.item(QStringLiteral("header"));
+        QVERIFY(sceneRect(header).width() >= 556);
+        QVERIFY(sceneRect(header).contains(sceneRect(title)));
+
+        auto* icon = qobject_cast<korvane::AppIcon*>(d.item(QStringLiteral("icon")));
+        QCOMPARE(icon->icon(), QStringLiteral("shield-off"));
+        QVERIFY(icon->valid());
+        QCOMPARE(icon->size(), 20.0);
+        QCOMPARE(icon->color(), QColor(0xD9, 0x2D, 0x20));
+        auto* badge = d.item(QStringLiteral("badge"));
+        QCOMPARE(badge->property("border").value<QObject*>()->property("color").value<QColor>().rgb(),
+            QColor(0xD9, 0x2D, 0x20).rgb());
+        QVERIFY(sceneRect(badge).contains(sceneRect(icon)));
+
+        auto* message = d.item(QStringLiteral("message"));
+        QCOMPARE(message->property("text").toString().left(22), QStringLiteral("Vous avez quitte le mo"));
+        QVERIFY(sceneRect(message).left() > sceneRect(badge).right());
+        QCOMPARE(sceneRect(message).top(), sceneRect(badge).top()); // aligned at the top
+
+        auto* quit = d.item(QStringLiteral("action_quit"));
+        QCOMPARE(quit->property("text").toString(), QStringLiteral("Quitter l’examen"));
+        QVERIFY(qAbs(sceneRect(quit).right() - (d.frame().right() - 24)) <= 1); // aligned to the right end
+        QVERIFY(sceneRect(quit).bottom() < d.frame().bottom());
+
+        const QImage shot = d.view.window->grabWindow();
+        korvane::test::saveScreenshot(shot, QStringLiteral("alert_dialog.png"));
+        // The header band is dark and the body white, square at the corners.
+        QVERIFY(korvane::test::closeTo(
+            shot.pixel(sceneRect(header).topLeft().toPoint() + QPoint(3, 3)), qRgb(0x10, 0x18, 0x28)));
+        QVERIFY(
+            korvane::test::closeTo(shot.pixel(d.frame().bottomLeft().toPoint() + QPoint(2, -3)), qRgb(255, 255, 255)));
+        QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
+    }
+
+    void messageLines_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("minLines");
+        QTest::addColumn<int>("maxLines");
+
+        QTest::newRow("one short line") << QStringLiteral("Reponses envoyees.") << 1 << 1;
+        QTest::newRow("line breaks") << QStringLiteral("Premiere ligne.\nDeuxieme ligne.\n\nQuatrieme ligne.") << 4
+                                     << 4;
+        QTest::newRow("long text wraps") << kLong << 3 << 5;
+    }
+
+    void messageLines()
+    {
+        QFETCH(QString, message);
+        QFETCH(int, minLines);
+        QFETCH(int, maxLines);
+
+        OpenDialog d;
+        QVERIFY(d.open());
+        d.dialog->setProperty("message", message);
+        auto* text = d.item(QStringLiteral("message"));
+        QTRY_COMPARE(text->property("text").toString(), message);
+        const int lines = text->property("lineCount").toInt();
+        QVERIFY2(lines >= minLines && lines <= maxLines, qPrintable(QString::number(lines)));
+        QVERIFY(sceneRect(text).right() <= d.frame().right() - 24);
+        QCOMPARE(d.frame().width(), 560.0);
+        QVERIFY(d.frame().contains(sceneRect(d.item(QStringLiteral("action_quit")))));
+        QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
+    }
+
+    // Choosing an action reports its id and leaves the closing to the caller.
+    void actionReportsItsIdAndStaysOpen()
+    {
+        OpenDialog d;
+        QVERIFY(d.open());
+        d.dialog->setProperty("actions",
+            QVariantList { QVariantMap { { "id", "cancel" }, { "label", "Annuler" }, { "style", "outlined" } },
+                QVariantMap { { "id", "quit" }, { "label", "Quitter" }, { "style", "filled" } },
+                QVariantMap { { "id", "later" }, { "label", "Plus tard" }, { "style", "text" } } });
+        QSignalSpy triggered(d.dialog, SIGNAL(actionTriggered(QString)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the buttons of the old list
+        QCoreApplication::processEvents(); // the row lays out its new buttons
+
+        auto* cancel = d.item(QStringLiteral("action_cancel"));
+        auto* quit = d.item(QStringLiteral("action_quit"));
+        auto* later = d.item(QStringLiteral("action_later"));
+        QVERIFY(sceneRect(cancel).right() < sceneRect(quit).left());
+        QVERIFY(sceneRect(quit).right() < sceneRect(later).left());
+
+        QTest::mouseClick(d.view.window, Qt::LeftButton, {}, sceneRect(quit).center().toPoint());
+        QTest::mouseClick(d.view.window, Qt::LeftButton, {}, sceneRect(cancel).center().toPoint());
+        QCOMPARE(triggered.size(), 2);
+        QCOMPARE(triggered.at(0).at(0).toString(), QStringLiteral("quit"));
+        QCOMPARE(triggered.at(1).at(0).toString(), QStringLiteral("cancel"));
+        QCoreApplication::processEvents();
+        QVERIFY(d.dialog->property("visible").toBool());
+
+        QMetaObject::invokeMethod(d.dialog, "close");
+        QTRY_VERIFY(!d.dialog->property("visible").toBool());
+        QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
+    }
+
+    void outsideClickAndEscape_data()
+    {
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("dismissible") << true;
+        QTest::newRow("not dismissible") << false;
+    }
+
+    void outsideClickAndEscape()
+    {
+        QFETCH(bool, dismissible);
+
+        OpenDialog d;
+        QVERIFY(d.open());
+        d.dialog->setProperty("dismissible", dismissible);
+        QTest::mouseClick(d.view.window, Qt::LeftButton, {}, QPoint(20, 20));
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(d.dialog->property("visible").toBool(), !dismissible);
+
+        if (!dismissible) {
+            QTest::keyClick(d.view.window, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(d.dialog->property("visible").toBool());
+        }
+        QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
+    }
+};
+
+KORVANE_TEST_MAIN(AlertDialogTest)
+#include "alert_dialog_test.moc"
