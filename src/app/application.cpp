@@ -11,6 +11,7 @@
 #include "platform/sqlite_preferences.h"
 #include "services/api/api_service.h"
 #include "utils/console_log.h"
+#include "widgets/window/window_controls.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -79,6 +80,8 @@ bool Application::start()
         return false;
 
     _windowManager = std::make_unique<QtWindowManager>(window);
+    // The title bars reach the window through this; screens using them are opened from here on.
+    WindowControls::setWindowManager(_windowManager.get());
     QCoro::waitFor(openWindow(*_windowManager));
     _navigator->replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
     return true;

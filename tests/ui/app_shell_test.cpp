@@ -12,6 +12,7 @@
 
 Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using namespace korvane;
 

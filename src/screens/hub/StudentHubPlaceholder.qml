@@ -1,10 +1,20 @@
 import QtQuick
+import Korvane.Widgets
 
 // Stands where the hub will be, so sign-in has somewhere to lead.
 Rectangle {
     property QtObject controller
 
     color: "#F4F5F7"
+
+    CustomTitleBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Korvane - Student Hub"
+        backgroundColor: parent.color
+        showLogo: true
+        heroLogo: true
+    }
 
     Text {
         anchors.centerIn: parent

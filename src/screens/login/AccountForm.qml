@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Korvane.Widgets
 
 // The layout the sign-in and registration screens share: heading, fields, main button, link.
 Rectangle {
@@ -17,8 +18,22 @@ Rectangle {
 
     color: "#F4F5F7"
 
+    DraggableWindow {
+        id: frame
+
+        anchors.fill: parent
+        title: "Korvane - Student Hub"
+        backgroundColor: form.color
+        showLogo: true
+        heroLogo: true
+
+        Item {}
+    }
+
     ColumnLayout {
-        anchors.centerIn: parent
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: frame.titleBar.height / 2
         width: Math.min(400, form.width - 48)
         spacing: 14
 

@@ -1,12 +1,22 @@
 import QtQuick
+import Korvane.Widgets
 
 // The start-up screen: the logo grows and fades in while the controller runs its checks.
+// Its bar shows only the window buttons, and still drags the window.
 Rectangle {
     id: splash
 
     required property QtObject controller
 
     color: "#F4F5F7"
+
+    DraggableWindow {
+        anchors.fill: parent
+        showLogo: false
+        heroLogo: false
+
+        Item {}
+    }
 
     Column {
         id: logo
