@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.App
+import Korvane.Widgets
 
 // The client's one window. It opens hidden: the start-up code sizes and frames it first.
 ApplicationWindow {
@@ -117,12 +118,47 @@ ApplicationWindow {
         StandardAlertDialog {}
     }
 
+    Component {
+        id: desktopDialog
+        DesktopAlertDialog {
+            objectName: "alertDialog"
+            anchors.centerIn: parent
+            modal: true
+        }
+    }
+
     Connections {
         target: window.dialogs
+
         function onOpenDialog(id, spec) {
+            if (spec.look === "standard")
+                openStandard(id, spec)
+            else
+                openDesktop(id, spec)
+        }
+
+        function openStandard(id, spec) {
             const dialog = standardDialog.createObject(window.contentItem, { dialogId: id, spec: spec })
             dialog.finished.connect((dialogId, actionId) => {
                 window.dialogs.finish(dialogId, actionId)
+                dialog.destroy()
+            })
+            dialog.open()
+        }
+
+        // The application's own dialog never closes by itself: an action closes it here.
+        function openDesktop(id, spec) {
+            const dialog = desktopDialog.createObject(window.contentItem, {
+                title: spec.title, message: spec.message, icon: spec.icon, accentColor: spec.accent,
+                actions: spec.actions, dismissible: spec.dismissible
+            })
+            let chosen = ""
+            dialog.actionTriggered.connect(actionId => {
+                chosen = actionId
+                dialog.close()
+            })
+            dialog.closed.connect(() => {
+                window.dialogs.finish(id, chosen)
                 dialog.destroy()
             })
             dialog.open()

@@ -38,6 +38,16 @@ struct Forms {
     FakeMessageBar messages;
 };
 
+// The sign-in form, or the registration form with the given name.
+std::unique_ptr<AccountFormController> makeForm(Forms& forms, bool registration, const QString& name)
+{
+    if (!registration)
+        return std::make_unique<LoginScreenController>(forms.services());
+    auto form = std::make_unique<RegisterScreenController>(forms.services());
+    form->setName(name);
+    return form;
+}
+
 QUrl closedPort()
 {
     LoopbackPeer closed;
@@ -89,14 +99,7 @@ private slots:
         LoopbackPeer peer;
         peer.answer({ 401, R"({"error":"Identifiants invalides"})" });
         Forms forms(peer.baseAddress());
-        std::unique_ptr<AccountFormController> form;
-        if (registration) {
-            auto registerForm = std::make_unique<RegisterScreenController>(forms.services());
-            registerForm->setName(name);
-            form = std::move(registerForm);
-        } else {
-            form = std::make_unique<LoginScreenController>(forms.services());
-        }
+        const auto form = makeForm(forms, registration, name);
         form->setEmail(email);
         form->setPassword(password);
         form->submit();
@@ -196,14 +199,7 @@ private slots:
         LoopbackPeer peer;
         peer.answer({ status, body.toStdString() });
         Forms forms(status == 0 ? closedPort() : peer.baseAddress());
-        std::unique_ptr<AccountFormController> form;
-        if (registration) {
-            auto registerForm = std::make_unique<RegisterScreenController>(forms.services());
-            registerForm->setName(QStringLiteral("n"));
-            form = std::move(registerForm);
-        } else {
-            form = std::make_unique<LoginScreenController>(forms.services());
-        }
+        const auto form = makeForm(forms, registration, QStringLiteral("n"));
         form->setEmail(QStringLiteral("a@b"));
         form->setPassword(QStringLiteral("pw"));
         form->submit();

@@ -1,5 +1,6 @@
 // The whole client, offscreen, against the real development server: splash, sign-in, hub.
 #include "app/application.h"
+#include "app/shell/qml_dialog_presenter.h"
 #include "support/console_capture.h"
 #include "support/test_main.h"
 #include "tests/server_process.h"
@@ -89,6 +90,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("StudentHubPlaceholder")), 15000);
         QTest::qWait(300);
         saveGrab(window, "hub");
+
+        // The application's own alert dialog, as the exam screens will ask for it.
+        auto* dialogs = window->property("dialogs").value<QmlDialogPresenter*>();
+        QVERIFY(dialogs);
+        std::optional<QString> chosen = QStringLiteral("unanswered");
+        auto asking = [](QmlDialogPresenter& presenter, std::optional<QString>& answer) -> QCoro::Task<> {
+            DialogSpec spec { QStringLiteral("Examen termine"),
+                QStringLiteral("Seconde violation detectee : Fenêtre minimisée.\n\nVotre examen a ete "
+                               "termine pour non-respect des regles."),
+                QStringLiteral("shield-off"), QColor(0xD9, 0x2D, 0x20),
+                { DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter l’examen") } }, false };
+            answer = co_await presenter.show(spec);
+        }(*dialogs, chosen);
+        QObject* alert = nullptr;
+        QTRY_VERIFY((alert = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QCOMPARE(alert->property("title").toString(), QStringLiteral("Examen termine"));
+        saveGrab(window, "desktop_alert");
+        QMetaObject::invokeMethod(alert, "actionTriggered", Q_ARG(QString, QStringLiteral("quit")));
+        QTRY_COMPARE(chosen, std::optional<QString>(QStringLiteral("quit")));
 
         QVERIFY2(console.warnings.isEmpty(), qPrintable(console.warnings.join(QLatin1Char('\n'))));
     }
