@@ -1,0 +1,58 @@
+#pragma once
+
+#include "utils/json_text.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane::hub {
+
+// What the hub and the profile dialog show of the student, with their fallbacks.
+QString displayName(const std::optional<Json>& user);
+QString displayEmail(const std::optional<Json>& user);
+std::optional<QString> displayCampus(const std::optional<Json>& user);
+QString displayClassName(const std::optional<Json>& user);
+QString displayClassCode(const std::optional<Json>& user);
+// The badge shows the code, or the class name when there is no code.
+QString classLabel(const std::optional<Json>& user);
+
+// An exam summary's status; a missing or null one is "new".
+QString examStatus(const Json& exam);
+QString examTitle(const Json& exam);
+std::optional<QDateTime> examStart(const Json& exam);
+
+struct ExamCounts {
+    int total = 0;
+    int active = 0; // ongoing
+    int pending = 0; // not completed
+    int completed = 0;
+};
+ExamCounts countExams(const std::vector<Json>& exams);
+
+// The exam the student should look at first: ongoing, then new, then restricted; earlier
+// start first, exams with a start before those without; the server's order among equals.
+std::optional<Json> nextExam(const std::vector<Json>& exams);
+
+// The Evaluations tile's line under its title.
+QString evaluationsSubtitle(const std::vector<Json>& exams);
+
+// The module grid: 2 columns from 760 wide, rows filling the height exactly.
+struct GridGeometry {
+    int columns = 1;
+    int rows = 0;
+    double cellWidth = 0;
+    double cellHeight = 0;
+    double aspectRatio = 1.25;
+};
+GridGeometry moduleGrid(double width, double height, int tileCount, double spacing = 16);
+
+// Compact layout below 1040 logical pixels of window width.
+constexpr bool isCompact(double windowWidth)
+{
+    return windowWidth < 1040;
+}
+
+} // namespace korvane::hub
