@@ -27,7 +27,8 @@ const QString kVaultService = QStringLiteral("Korvane - Student Hub");
 
 QCoro::Task<> openWindow(WindowManager& windowManager)
 {
-    co_await windowManager.prepare(WindowOptions {});
+    const WindowOptions options;
+    co_await windowManager.prepare(options);
     co_await windowManager.show();
     co_await windowManager.focus();
 }

@@ -58,7 +58,13 @@ HttpClient::HttpClient(std::chrono::milliseconds exchangeBound)
 {
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // Each waiting exchange resumes with a failure and lets go of its reply.
+    const auto inFlight = _inFlight;
+    for (QNetworkReply* reply : inFlight)
+        reply->abort();
+}
 
 QNetworkAccessManager& HttpClient::client()
 {
@@ -92,6 +98,10 @@ QCoro::Task<HttpResponse> HttpClient::exchange(
             ? client().sendCustomRequest(request, verb)
             : client().sendCustomRequest(request, verb, body.value_or(QByteArray())));
 
+    // The exchange alone owns its reply: the manager must not delete it behind our back.
+    reply->setParent(nullptr);
+    _inFlight.insert(reply.get());
+
     bool timedOut = false;
     QTimer bound;
     bound.setSingleShot(true);
@@ -103,6 +113,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(
 
     co_await reply.get();
     bound.stop();
+    _inFlight.remove(reply.get());
 
     if (timedOut) {
         throw Failure::withText(QStringLiteral("Délai dépassé : le serveur n'a pas répondu en %1 secondes.")

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace korvane {
 
@@ -49,6 +51,7 @@ private:
 
     std::chrono::milliseconds _exchangeBound;
     std::unique_ptr<QNetworkAccessManager> _client;
+    QSet<QNetworkReply*> _inFlight; // aborted when the client goes away, so no caller waits forever
 };
 
 } // namespace korvane

@@ -1,0 +1,188 @@
+#include "platform/fakes/fake_app_info.h"
+#include "platform/fakes/fake_dialog_presenter.h"
+#include "platform/fakes/fake_message_bar.h"
+#include "platform/fakes/fake_navigator.h"
+#include "screens/hub/student_hub_controller.h"
+#include "support/api_fixture.h"
+#include "support/loopback_peer.h"
+
+#include <QtTest>
+
+using namespace korvane;
+using test::ApiFixture;
+using test::LoopbackPeer;
+using test::PeerAnswer;
+using test::RecordedRequest;
+
+namespace {
+
+struct Hub {
+    explicit Hub(const QUrl& server)
+        : client(server)
+    {
+    }
+
+    std::unique_ptr<StudentHubController> open()
+    {
+        auto hub = std::make_unique<StudentHubController>(
+            ScreenServices { *client.api, *client.preferences, appInfo, navigator, dialogs, messages, {}, {} });
+        hub->start();
+        return hub;
+    }
+
+    ApiFixture client;
+    FakeAppInfo appInfo;
+    FakeNavigator navigator;
+    FakeDialogPresenter dialogs;
+    FakeMessageBar messages;
+};
+
+// Answers the profile and the exam list; `delay` holds both back.
+std::function<PeerAnswer(const RecordedRequest&)> server(PeerAnswer profile, PeerAnswer exams)
+{
+    return [profile, exams](const RecordedRequest& request) {
+        return request.target.rfind("/api/auth/verify", 0) == 0 ? profile : exams;
+    };
+}
+
+int examRequests(const LoopbackPeer& peer)
+{
+    int count = 0;
+    for (const auto& request : peer.requests())
+        count += request.target.rfind("/api/exams", 0) == 0 ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class StudentHubTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noUserAnywhere()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[]})" }));
+        Hub hub(peer.baseAddress());
+        auto screen = hub.open();
+        QVERIFY(screen->loading());
+        QCOMPARE(screen->heroLine(), QStringLiteral("Synchronisation du workspace en cours..."));
+        QTRY_VERIFY(!screen->loading());
+        QCOMPARE(screen->displayName(), QStringLiteral("Etudiant"));
+        QCOMPARE(screen->classLabel(), QStringLiteral("Votre classe"));
+        QCOMPARE(screen->error(), QString());
+        QCOMPARE(screen->heroLine(),
+            QStringLiteral("Bienvenue sur votre espace Korvane - Student Hub By Melvora x Maroc Dastrel Campus"));
+        QCOMPARE(screen->modules().at(2).toMap().value("subtitle").toString(),
+            QStringLiteral("Salle securisee et acces direct a vos sessions."));
+    }
+
+    void cachedUserFirstThenFreshProfileAndExams()
+    {
+        LoopbackPeer peer;
+        const auto slow = std::chrono::milliseconds(300);
+        peer.answerWith(
+            server({ 200, R"({"user":{"id":1,"name":"Salma B.","className":"tc 2 a"}})", "application/json", {}, slow },
+                { 200, R"({"exams":[{"status":"completed","title":"A"},5,{"title":"Algo","status":"ongoing"},{}]})",
+                    "application/json", {}, slow }));
+        Hub hub(peer.baseAddress());
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma","className":"1 bac"})"), QStringLiteral("tok"));
+
+        auto screen = hub.open();
+        QCOMPARE(screen->displayName(), QStringLiteral("Salma")); // at once, from the cache
+        QCOMPARE(screen->classLabel(), QStringLiteral("1BAC"));
+        QVERIFY(screen->loading());
+
+        QTRY_VERIFY(!screen->loading());
+        QCOMPARE(screen->displayName(), QStringLiteral("Salma B."));
+        QCOMPARE(screen->classLabel(), QStringLiteral("TC2A"));
+        QCOMPARE(screen->examCount(), 3); // the entry that is not an object is dropped
+        QCOMPARE(screen->activeExamCount(), 1);
+        QCOMPARE(screen->pendingExamCount(), 2);
+        QCOMPARE(screen->completedExamCount(), 1);
+        QCOMPARE(screen->modules().at(2).toMap().value("subtitle").toString(), QStringLiteral("Acces direct a Algo."));
+    }
+
+    void failuresShowTheHubText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no server") << 0 << "Impossible de charger les donnees.";
+        QTest::newRow("fallback message") << 500 << "Service indisponible.";
+        QTest::newRow("server text") << 403 << "Accès refusé";
+    }
+
+    void failuresShowTheHubText()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        LoopbackPeer peer;
+        peer.answerWith(server({ 500, "" }, { status, status == 403 ? R"({"error":"Accès refusé"})" : "" }));
+        QUrl address = peer.baseAddress();
+        if (status == 0)
+            address.setPort(1);
+        Hub hub(address);
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma"})"), QStringLiteral("tok"));
+        auto screen = hub.open();
+        QTRY_VERIFY(!screen->loading());
+        QCOMPARE(screen->error(), error);
+        QCOMPARE(screen->heroLine(), error);
+        QCOMPARE(screen->displayName(), QStringLiteral("Salma"));
+    }
+
+    void evaluationsGetTheListOnlyAfterASuccessfulLoad()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 500, "" }));
+        Hub hub(peer.baseAddress());
+        auto screen = hub.open();
+        QTRY_VERIFY(!screen->loading());
+
+        screen->openModule(2);
+        QCOMPARE(hub.navigator.history, QStringList { "push Home" });
+        QCOMPARE(hub.navigator.transitions.constLast(), Transition::None);
+        QVERIFY(!hub.navigator.routes.constLast().arguments.contains("exams"));
+
+        // Coming back reloads; this time the list arrives, and the error stays until then.
+        peer.answerWith(server({ 404, "" },
+            { 200, R"({"exams":[{"id":"e1","status":"new"}]})", "application/json", {},
+                std::chrono::milliseconds(200) }));
+        hub.navigator.pop();
+        QCOMPARE(screen->error(), QStringLiteral("Service indisponible."));
+        QVERIFY(!screen->loading());
+        QTRY_COMPARE(screen->error(), QString());
+        QCOMPARE(examRequests(peer), 2);
+
+        screen->openModule(2);
+        QCOMPARE(hub.navigator.routes.constLast().arguments.value("exams").toString(),
+            QStringLiteral(R"([{"id":"e1","status":"new"}])"));
+    }
+
+    void otherModulesAreNotReadyYet()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[]})" }));
+        Hub hub(peer.baseAddress());
+        auto screen = hub.open();
+        screen->openModule(1);
+        QCOMPARE(hub.messages.shown.size(), 1);
+        QCOMPARE(hub.messages.shown.constFirst().text, QStringLiteral("Projets indisponible pour le moment."));
+        QVERIFY(hub.navigator.history.isEmpty());
+    }
+
+    void closedDuringTheLoad()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(
+            server({ 404, "", "application/json", {}, std::chrono::milliseconds(300) }, { 200, R"({"exams":[]})" }));
+        Hub hub(peer.baseAddress());
+        auto screen = hub.open();
+        QTRY_VERIFY(!peer.requests().empty());
+        screen.reset();
+        QTest::qWait(600);
+        QVERIFY(hub.messages.shown.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(StudentHubTest)
+#include "student_hub_test.moc"
