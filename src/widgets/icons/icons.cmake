@@ -15,6 +15,12 @@ set(KORVANE_ICONS
   mail
   circle-key            # password field
   wifi-off              # no connection
+  # hub modules and the class badge
+  book                  # courses and exercises
+  file-check            # projects
+  list-check            # evaluations
+  bulb                  # resources
+  list                  # settings
   # window buttons, when the Windows icon font is missing
   minus
   square
