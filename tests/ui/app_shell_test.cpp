@@ -87,8 +87,14 @@ private slots:
 
         login->setProperty("password", QStringLiteral(" korvane-demo "));
         QMetaObject::invokeMethod(login, "submit");
-        QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("StudentHubPlaceholder")), 15000);
-        QTest::qWait(300);
+        QTRY_VERIFY2_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("StudentHubScreen")),
+            qPrintable(currentView(window) + console.lines.join(QLatin1Char('\n'))), 15000);
+        QObject* hub = currentScreen(window)->property("controller").value<QObject*>();
+        QTRY_VERIFY(!hub->property("loading").toBool());
+        QCOMPARE(hub->property("displayName").toString(), QStringLiteral("Salma Benali"));
+        QCOMPARE(hub->property("classLabel").toString(), QStringLiteral("TC2A"));
+        QCOMPARE(hub->property("error").toString(), QString());
+        QTest::qWait(1000);
         saveGrab(window, "hub");
 
         // The application's own alert dialog, as the exam screens will ask for it.

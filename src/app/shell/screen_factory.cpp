@@ -1,5 +1,6 @@
 #include "app/shell/screen_factory.h"
 
+#include "screens/hub/student_hub_controller.h"
 #include "screens/login/login_screen_controller.h"
 #include "screens/login/register_screen_controller.h"
 #include "screens/splash/splash_screen_controller.h"
@@ -26,7 +27,12 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenServices& servic
         return { view("login/LoginScreen.qml"), new LoginScreenController(services) };
     if (route.screen == QLatin1String("Register"))
         return { view("login/RegisterScreen.qml"), new RegisterScreenController(services) };
-    // The hub and everything after it come next; until then they open a placeholder.
+    if (route.screen == QLatin1String("StudentHub")) {
+        auto* hub = new StudentHubController(services);
+        hub->start();
+        return { view("hub/StudentHubScreen.qml"), hub };
+    }
+    // The screens after the hub come next; until then they open a placeholder.
     return { view("hub/StudentHubPlaceholder.qml"), nullptr };
 }
 

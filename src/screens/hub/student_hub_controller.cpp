@@ -173,6 +173,18 @@ void StudentHubController::openModule(int index)
         _showUnavailable(QString::fromUtf8(kModules[index].title));
 }
 
+QVariantMap StudentHubController::moduleGrid(double width, double height) const
+{
+    const hub::GridGeometry grid = hub::moduleGrid(width, height, int(std::size(kModules)));
+    return { { QStringLiteral("columns"), grid.columns }, { QStringLiteral("rows"), grid.rows },
+        { QStringLiteral("cellWidth"), grid.cellWidth }, { QStringLiteral("cellHeight"), grid.cellHeight } };
+}
+
+bool StudentHubController::isCompact(double windowWidth) const
+{
+    return hub::isCompact(windowWidth);
+}
+
 void StudentHubController::_showUnavailable(const QString& name)
 {
     _showMessage(name + QStringLiteral(" indisponible pour le moment."));

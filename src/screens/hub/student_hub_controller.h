@@ -56,6 +56,10 @@ public:
 
     // A click on the tile at this position.
     Q_INVOKABLE void openModule(int index);
+    // Columns, rows and cell size of the module grid for the space it has.
+    Q_INVOKABLE QVariantMap moduleGrid(double width, double height) const;
+    // Compact layout for a window this wide.
+    Q_INVOKABLE bool isCompact(double windowWidth) const;
 
 signals:
     void changed();

@@ -1,0 +1,110 @@
+import QtQuick
+import Korvane.Widgets
+
+// One module of the hub: badge and icon, then title and subtitle at the bottom. Rises on hover.
+Item {
+    id: tile
+
+    property bool compact: false
+    property string title
+    property string subtitle
+    property string badge
+    property string icon
+    property bool highlighted: false
+    property bool _isHovered: hover.containsMouse
+
+    signal clicked
+
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+
+    // Stands in for a soft shadow: the software renderer draws no blur.
+    Rectangle {
+        anchors.fill: card
+        anchors.topMargin: 6
+        anchors.leftMargin: 2
+        anchors.rightMargin: 2
+        radius: card.radius
+        color: "#1A101828"
+        opacity: tile._isHovered ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+    }
+
+    Rectangle {
+        id: card
+
+        width: tile.width
+        height: tile.height
+        y: tile._isHovered ? -4 : 0
+        radius: tile.compact ? 18 : 22
+        color: tile.highlighted ? "#101828" : "white"
+        border.color: tile.highlighted ? "#101828" : "#EAE3D8"
+
+        Behavior on y { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.margins: tile.compact ? 14 : 18
+            visible: tile.badge.length > 0
+            width: badgeText.implicitWidth + 18
+            height: badgeText.implicitHeight + 8
+            radius: height / 2
+            color: tile.highlighted ? "#1F2A44" : "#F3EEE6"
+
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: tile.badge
+                color: tile.highlighted ? "#B2CCFF" : "#6B5B45"
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+        }
+
+        AppIcon {
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: tile.compact ? 14 : 18
+            icon: tile.icon
+            size: tile.compact ? 24 : 28
+            color: tile.highlighted ? "#B2CCFF" : "#101828"
+        }
+
+        Column {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: tile.compact ? 14 : 20
+            spacing: 4
+
+            Text {
+                width: parent.width
+                text: tile.title
+                color: tile.highlighted ? "white" : "#101828"
+                font.pixelSize: tile.compact ? 19 : 23
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                width: parent.width
+                text: tile.subtitle
+                color: tile.highlighted ? "#B2CCFF" : "#667085"
+                font.pixelSize: tile.compact ? 12 : 13.5
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                maximumLineCount: 2
+            }
+        }
+    }
+
+    MouseArea {
+        id: hover
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.clicked()
+    }
+}

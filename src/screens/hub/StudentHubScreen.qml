@@ -1,0 +1,52 @@
+import QtQuick
+import Korvane.Widgets
+
+// The student's dashboard: greeting banner over the module tiles.
+Rectangle {
+    id: hub
+
+    required property QtObject controller
+    readonly property bool compact: controller.isCompact(width)
+
+    color: "#F3EEE6"
+
+    CustomTitleBar {
+        id: titleBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Korvane - Student Hub"
+        backgroundColor: hub.color
+        showLogo: true
+        heroLogo: true
+    }
+
+    Item {
+        id: body
+
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: hub.compact ? 14 : 24
+        anchors.topMargin: hub.compact ? 6 : 10
+
+        WorkspaceShell {
+            id: shell
+
+            width: body.width
+            height: body.height
+            compact: hub.compact
+            controller: hub.controller
+            opacity: 0
+            transform: Translate { id: lift; y: 26 }
+
+            // Shown once, when the hub first appears.
+            ParallelAnimation {
+                running: true
+                NumberAnimation { target: shell; property: "opacity"; from: 0; to: 1; duration: 860; easing.type: Easing.OutCubic }
+                NumberAnimation { target: lift; property: "y"; from: 26; to: 0; duration: 860; easing.type: Easing.OutCubic }
+            }
+        }
+    }
+}

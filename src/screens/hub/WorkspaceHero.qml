@@ -1,0 +1,136 @@
+import QtQuick
+import Korvane.Widgets
+
+// The dark greeting banner with the geometric pattern, the greeting and the class badge.
+Item {
+    id: hero
+
+    required property QtObject controller
+    property bool compact: false
+
+    height: compact ? 96 : 108
+
+    Rectangle {
+        id: banner
+
+        anchors.fill: parent
+        radius: hero.compact ? 16 : 20
+        clip: true
+        color: "#101828"
+
+        // A diagonal gradient: a vertical one, turned and large enough to cover the corners.
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.hypot(banner.width, banner.height)
+            height: width
+            rotation: -Math.atan2(banner.height, banner.width) * 180 / Math.PI - 90
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#0D141B" }
+                GradientStop { position: 0.58; color: "#101828" }
+                GradientStop { position: 1.0; color: "#17130F" }
+            }
+        }
+
+        MoroccanHeroBackdrop {
+            anchors.fill: parent
+            compact: hero.compact
+        }
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: hero.compact ? 20 : 28
+        anchors.right: badge.left
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+
+        Text {
+            width: parent.width
+            text: "Bonjour, " + hero.controller.displayName
+            color: "white"
+            font.pixelSize: hero.compact ? 22 : 27
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        Text {
+            width: Math.min(parent.width, hero.compact ? 480 : 660)
+            text: hero.controller.heroLine
+            color: hero.controller.error.length > 0 ? "#FDA29B" : "#D0D5DD"
+            font.pixelSize: hero.compact ? 12 : 13.5
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    Rectangle {
+        id: badge
+
+        anchors.right: parent.right
+        anchors.rightMargin: hero.compact ? 16 : 22
+        anchors.verticalCenter: parent.verticalCenter
+        width: classArea.width + divider.width + settingsArea.width
+        height: hero.compact ? 52 : 60
+        radius: 14
+        color: "#F8F4EC"
+
+        Item {
+            id: classArea
+
+            width: Math.max(96, Math.min(180, classText.implicitWidth + 32))
+            height: parent.height
+            Accessible.role: Accessible.Button
+            Accessible.name: "Profil : " + hero.controller.classLabel
+
+            Text {
+                id: classText
+
+                anchors.fill: parent
+                anchors.margins: 8
+                text: hero.controller.classLabel
+                color: "#101828"
+                font.pixelSize: hero.compact ? 20 : 24
+                font.weight: Font.ExtraBold
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+
+        Rectangle {
+            id: divider
+
+            anchors.left: classArea.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 1
+            height: parent.height - 20
+            color: "#D9CFBF"
+        }
+
+        Item {
+            id: settingsArea
+
+            anchors.left: divider.right
+            width: 52
+            height: parent.height
+            Accessible.role: Accessible.Button
+            Accessible.name: "Parametres"
+
+            AppIcon {
+                anchors.centerIn: parent
+                icon: "list"
+                size: 22
+                color: "#101828"
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}
