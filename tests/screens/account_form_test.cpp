@@ -1,16 +1,11 @@
-#include "platform/fakes/fake_app_info.h"
-#include "platform/fakes/fake_dialog_presenter.h"
-#include "platform/fakes/fake_message_bar.h"
-#include "platform/fakes/fake_navigator.h"
 #include "screens/login/login_screen_controller.h"
 #include "screens/login/register_screen_controller.h"
-#include "support/api_fixture.h"
 #include "support/loopback_peer.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
 using namespace korvane;
-using test::ApiFixture;
 using test::LoopbackPeer;
 using test::PeerAnswer;
 
@@ -20,23 +15,7 @@ const QString kCannotConnect = QStringLiteral(
     "Impossible de se connecter au serveur.\n\nVérifiez votre connexion internet ou réessayez plus tard.\n"
     "(Le serveur est peut-être en maintenance)");
 
-struct Forms {
-    explicit Forms(const QUrl& server)
-        : client(server)
-    {
-    }
-
-    ScreenServices services()
-    {
-        return { *client.api, *client.preferences, appInfo, navigator, dialogs, messages, {}, {} };
-    }
-
-    ApiFixture client;
-    FakeAppInfo appInfo;
-    FakeNavigator navigator;
-    FakeDialogPresenter dialogs;
-    FakeMessageBar messages;
-};
+using Forms = test::ScreenFixture;
 
 // The sign-in form, or the registration form with the given name.
 std::unique_ptr<AccountFormController> makeForm(Forms& forms, bool registration, const QString& name)

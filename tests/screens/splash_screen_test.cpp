@@ -1,16 +1,11 @@
-#include "platform/fakes/fake_app_info.h"
-#include "platform/fakes/fake_dialog_presenter.h"
-#include "platform/fakes/fake_message_bar.h"
-#include "platform/fakes/fake_navigator.h"
 #include "screens/splash/splash_screen_controller.h"
 #include "services/update/update_policy.h"
-#include "support/api_fixture.h"
 #include "support/loopback_peer.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
 using namespace korvane;
-using test::ApiFixture;
 using test::LoopbackPeer;
 using test::PeerAnswer;
 using test::RecordedRequest;
@@ -21,34 +16,22 @@ const QByteArray kNoServer = "no server";
 const QByteArray kCorrupt = "corrupt";
 const QByteArray kNoPolicy = R"({"requireUpdate":false})";
 
+Timings shortTimings()
+{
+    Timings timings;
+    timings.splashWait = std::chrono::milliseconds(150);
+    timings.requestBound = std::chrono::milliseconds(2000);
+    return timings;
+}
+
 // One start of the client: a splash over a real preferences file and a loopback server.
-struct StartUp {
+struct StartUp : test::ScreenFixture {
     explicit StartUp(const QUrl& server)
-        : client(server, shortTimings())
+        : ScreenFixture(server, shortTimings())
     {
     }
 
-    static Timings shortTimings()
-    {
-        Timings timings;
-        timings.splashWait = std::chrono::milliseconds(150);
-        timings.requestBound = std::chrono::milliseconds(2000);
-        return timings;
-    }
-
-    std::unique_ptr<SplashScreenController> splash()
-    {
-        ScreenServices services { *client.api, *client.preferences, appInfo, navigator, dialogs, messages,
-            shortTimings(), openForcedUpdate };
-        return std::make_unique<SplashScreenController>(services);
-    }
-
-    ApiFixture client;
-    FakeAppInfo appInfo;
-    FakeNavigator navigator;
-    FakeDialogPresenter dialogs;
-    FakeMessageBar messages;
-    std::function<bool(const ForcedUpdateRequest&)> openForcedUpdate;
+    std::unique_ptr<SplashScreenController> splash() { return std::make_unique<SplashScreenController>(services()); }
 };
 
 std::function<PeerAnswer(const RecordedRequest&)> server(int verifyStatus, const QByteArray& policy)

@@ -1,40 +1,25 @@
-#include "platform/fakes/fake_app_info.h"
-#include "platform/fakes/fake_dialog_presenter.h"
-#include "platform/fakes/fake_message_bar.h"
-#include "platform/fakes/fake_navigator.h"
 #include "screens/hub/student_hub_controller.h"
-#include "support/api_fixture.h"
 #include "support/loopback_peer.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
 using namespace korvane;
-using test::ApiFixture;
 using test::LoopbackPeer;
 using test::PeerAnswer;
 using test::RecordedRequest;
 
 namespace {
 
-struct Hub {
-    explicit Hub(const QUrl& server)
-        : client(server)
-    {
-    }
+struct Hub : test::ScreenFixture {
+    using ScreenFixture::ScreenFixture;
 
     std::unique_ptr<StudentHubController> open()
     {
-        auto hub = std::make_unique<StudentHubController>(
-            ScreenServices { *client.api, *client.preferences, appInfo, navigator, dialogs, messages, {}, {} });
+        auto hub = std::make_unique<StudentHubController>(services());
         hub->start();
         return hub;
     }
-
-    ApiFixture client;
-    FakeAppInfo appInfo;
-    FakeNavigator navigator;
-    FakeDialogPresenter dialogs;
-    FakeMessageBar messages;
 };
 
 // Answers the profile and the exam list; `delay` holds both back.
