@@ -65,16 +65,19 @@ Rectangle {
             visible: form.withName
             Layout.fillWidth: true
             label: "Nom Complet"
+            icon: "user"
             onTextChanged: form.controller.name = text
         }
         FormField {
             Layout.fillWidth: true
             label: "Email"
+            icon: "mail"
             onTextChanged: form.controller.email = text
         }
         FormField {
             Layout.fillWidth: true
             label: "Mot de passe"
+            icon: "circle-key"
             echoMode: TextInput.Password
             passwordCharacter: "•"
             onTextChanged: form.controller.password = text
