@@ -7,6 +7,7 @@
 #include "app/shell/screen_factory.h"
 #include "platform/build_app_info.h"
 #include "platform/keychain_secret_store.h"
+#include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
 #include "platform/sqlite_preferences.h"
 #include "services/api/api_service.h"
@@ -56,6 +57,7 @@ bool Application::start()
         QDir(_configuration.profileDir).filePath(QStringLiteral("preferences.sqlite")));
     _secrets = std::make_unique<KeychainSecretStore>(kVaultService);
     _appInfo = std::make_unique<BuildAppInfo>();
+    _urlOpener = std::make_unique<QtUrlOpener>();
     const Timings& timings = _timings;
     _api = std::make_unique<ApiService>(_configuration.apiBase, *_preferences, *_secrets, timings);
 
@@ -63,8 +65,8 @@ bool Application::start()
     _messages = std::make_unique<QmlMessageBar>();
     _navigator
         = std::make_unique<QmlNavigator>([this](const Route& route) { return makeScreen(route, *_screenServices); });
-    _screenServices = std::make_unique<ScreenServices>(
-        ScreenServices { *_api, *_preferences, *_appInfo, *_navigator, *_dialogs, *_messages, timings, {} });
+    _screenServices = std::make_unique<ScreenServices>(ScreenServices { *_api, *_preferences, *_appInfo, *_navigator,
+        *_dialogs, *_messages, *_urlOpener, _configuration.supportEmail, timings, {} });
 
     loadBundledFonts();
 

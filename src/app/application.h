@@ -16,6 +16,7 @@ class Preferences;
 class QmlDialogPresenter;
 class QmlMessageBar;
 class QmlNavigator;
+class QtUrlOpener;
 class QtWindowManager;
 struct ScreenServices;
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<Preferences> _preferences;
     std::unique_ptr<KeychainSecretStore> _secrets;
     std::unique_ptr<BuildAppInfo> _appInfo;
+    std::unique_ptr<QtUrlOpener> _urlOpener;
     std::unique_ptr<ApiService> _api;
     std::unique_ptr<QmlNavigator> _navigator;
     std::unique_ptr<QmlDialogPresenter> _dialogs;

@@ -2,6 +2,8 @@
 
 #include "utils/timings.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace korvane {
@@ -12,6 +14,7 @@ class DialogPresenter;
 class MessageBar;
 class Navigator;
 class Preferences;
+class UrlOpener;
 struct ForcedUpdateRequest;
 
 // What a screen controller works with, handed over by the application at construction.
@@ -22,6 +25,8 @@ struct ScreenServices {
     Navigator& navigator;
     DialogPresenter& dialogs;
     MessageBar& messages;
+    UrlOpener& urlOpener;
+    QString supportEmail;
     Timings timings;
     // Opens the blocking update dialog. Until it exists, nothing is opened and start-up goes on.
     std::function<bool(const ForcedUpdateRequest&)> openForcedUpdate;

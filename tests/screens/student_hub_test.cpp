@@ -1,3 +1,4 @@
+#include "screens/hub/hub_values.h"
 #include "screens/hub/student_hub_controller.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
@@ -153,6 +154,68 @@ private slots:
         QCOMPARE(hub.messages.shown.size(), 1);
         QCOMPARE(hub.messages.shown.constFirst().text, QStringLiteral("Projets indisponible pour le moment."));
         QVERIFY(hub.navigator.history.isEmpty());
+    }
+
+    void profileValues_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("details");
+
+        QTest::newRow("name and code differ")
+            << QByteArray(R"({"className":"TC 2 A","campus":"Casa"})") << QStringList { "TC 2 A", "TC2A", "Casa" }
+            << QStringList { "Code: TC2A", "Campus: Casa" };
+        QTest::newRow("code equals the name")
+            << QByteArray(R"({"className":"TC2A"})") << QStringList { "TC2A" } << QStringList {};
+        QTest::newRow("no class, no campus")
+            << QByteArray(R"({"name":"Sami"})") << QStringList { "Votre classe" } << QStringList {};
+    }
+
+    void profileValues()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QStringList, tags);
+        QFETCH(QStringList, details);
+
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[{"status":"new"},{"status":"completed"}]})" }));
+        Hub hub(peer.baseAddress());
+        hub.client.signIn(Json::parse(user.toStdString()), QStringLiteral("tok"));
+        auto screen = hub.open();
+        QTRY_VERIFY(!screen->loading());
+
+        const QVariantMap profile = screen->profile();
+        QCOMPARE(profile.value("tags").toStringList(), tags);
+        QStringList rows;
+        for (const QVariant& row : profile.value("details").toList())
+            rows.append(row.toMap().value("label").toString() + ": " + row.toMap().value("value").toString());
+        QCOMPARE(rows, details);
+        QCOMPARE(profile.value("examCount").toInt(), 2);
+        QCOMPARE(profile.value("pendingCount").toInt(), 1);
+        QCOMPARE(profile.value("completedCount").toInt(), 1);
+        QCOMPARE(profile.value("appVersion").toString(), QStringLiteral("1.1.1 (7)"));
+    }
+
+    void versionWithoutBuildNumber()
+    {
+        FakeAppInfo info;
+        info.buildText = QStringLiteral("   ");
+        QCOMPARE(hub::versionText(info), QStringLiteral("1.1.1"));
+    }
+
+    void supportMail()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[]})" }));
+        Hub hub(peer.baseAddress());
+        auto screen = hub.open();
+        screen->contactSupport();
+        QCOMPARE(hub.urlOpener.opened, QList<QUrl> { QUrl(QStringLiteral("mailto:support@korvane.test")) });
+        QVERIFY(hub.messages.shown.isEmpty());
+
+        hub.urlOpener.succeed = false;
+        screen->contactSupport();
+        QCOMPARE(hub.messages.shown.constLast().text, QStringLiteral("Impossible d ouvrir votre client mail."));
     }
 
     void closedDuringTheLoad()

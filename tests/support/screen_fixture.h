@@ -4,6 +4,7 @@
 #include "platform/fakes/fake_dialog_presenter.h"
 #include "platform/fakes/fake_message_bar.h"
 #include "platform/fakes/fake_navigator.h"
+#include "platform/fakes/fake_url_opener.h"
 #include "screens/screen_services.h"
 #include "support/api_fixture.h"
 
@@ -22,7 +23,8 @@ struct ScreenFixture {
 
     ScreenServices services()
     {
-        return { *client.api, *client.preferences, appInfo, navigator, dialogs, messages, timings, openForcedUpdate };
+        return { *client.api, *client.preferences, appInfo, navigator, dialogs, messages, urlOpener,
+            QStringLiteral("support@korvane.test"), timings, openForcedUpdate };
     }
 
     ApiFixture client;
@@ -31,6 +33,7 @@ struct ScreenFixture {
     FakeNavigator navigator;
     FakeDialogPresenter dialogs;
     FakeMessageBar messages;
+    FakeUrlOpener urlOpener;
     std::function<bool(const ForcedUpdateRequest&)> openForcedUpdate;
 };
 

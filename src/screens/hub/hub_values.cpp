@@ -1,5 +1,7 @@
 #include "screens/hub/hub_values.h"
 
+#include "platform/app_info.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -177,6 +179,17 @@ GridGeometry moduleGrid(double width, double height, int tileCount, double spaci
     grid.cellHeight = grid.rows > 0 ? (height - (grid.rows - 1) * spacing) / grid.rows : 0;
     grid.aspectRatio = grid.cellHeight > 0 ? grid.cellWidth / grid.cellHeight : 1.25;
     return grid;
+}
+
+QString versionText(const AppInfo& appInfo)
+{
+    try {
+        const QString version = appInfo.version();
+        const QString build = appInfo.buildNumber().trimmed();
+        return build.isEmpty() ? version : QStringLiteral("%1 (%2)").arg(version, build);
+    } catch (...) {
+        return QStringLiteral("Indisponible");
+    }
 }
 
 } // namespace korvane::hub

@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace korvane {
+class AppInfo;
+}
+
 namespace korvane::hub {
 
 // What the hub and the profile dialog show of the student, with their fallbacks.
@@ -48,6 +52,10 @@ struct GridGeometry {
     double aspectRatio = 1.25;
 };
 GridGeometry moduleGrid(double width, double height, int tileCount, double spacing = 16);
+
+// The installed version as the profile shows it: "1.4.2 (17)", the version alone without a
+// build number, "Indisponible" when it cannot be read.
+QString versionText(const AppInfo& appInfo);
 
 // Compact layout below 1040 logical pixels of window width.
 constexpr bool isCompact(double windowWidth)

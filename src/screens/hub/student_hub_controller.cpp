@@ -2,6 +2,7 @@
 
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
+#include "platform/url_opener.h"
 #include "screens/hub/hub_values.h"
 #include "services/api/api_service.h"
 #include "utils/failure.h"
@@ -183,6 +184,49 @@ QVariantMap StudentHubController::moduleGrid(double width, double height) const
 bool StudentHubController::isCompact(double windowWidth) const
 {
     return hub::isCompact(windowWidth);
+}
+
+QVariantMap StudentHubController::profile() const
+{
+    const QString className = displayClassName();
+    const QString classCode = displayClassCode();
+    const QString campus = displayCampus();
+    const bool separateCode = classCode != QLatin1String("--") && classCode != className;
+
+    QStringList tags;
+    if (!className.isEmpty())
+        tags.append(className);
+    if (separateCode)
+        tags.append(classCode);
+    if (!campus.isEmpty())
+        tags.append(campus);
+
+    QVariantList details;
+    const auto row = [](const QString& label, const QString& value) {
+        return QVariantMap { { QStringLiteral("label"), label }, { QStringLiteral("value"), value } };
+    };
+    if (separateCode)
+        details.append(row(QStringLiteral("Code"), classCode));
+    if (!campus.isEmpty())
+        details.append(row(QStringLiteral("Campus"), campus));
+
+    return { { QStringLiteral("name"), displayName() }, { QStringLiteral("email"), displayEmail() },
+        { QStringLiteral("className"), className }, { QStringLiteral("classCode"), classCode },
+        { QStringLiteral("classLabel"), classLabel() }, { QStringLiteral("campus"), campus },
+        { QStringLiteral("appVersion"), hub::versionText(_services.appInfo) },
+        { QStringLiteral("examCount"), examCount() }, { QStringLiteral("pendingCount"), pendingExamCount() },
+        { QStringLiteral("activeCount"), activeExamCount() },
+        { QStringLiteral("completedCount"), completedExamCount() }, { QStringLiteral("tags"), tags },
+        { QStringLiteral("details"), details } };
+}
+
+void StudentHubController::contactSupport()
+{
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(_services.supportEmail);
+    if (!_services.urlOpener.open(mail))
+        _showMessage(QStringLiteral("Impossible d ouvrir votre client mail."));
 }
 
 void StudentHubController::_showUnavailable(const QString& name)

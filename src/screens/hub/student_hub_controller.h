@@ -60,6 +60,11 @@ public:
     Q_INVOKABLE QVariantMap moduleGrid(double width, double height) const;
     // Compact layout for a window this wide.
     Q_INVOKABLE bool isCompact(double windowWidth) const;
+    // What the profile dialog shows, as it is now: name, email, className, classCode, classLabel,
+    // campus, appVersion, the four counts, tags and details ({label, value} rows).
+    Q_INVOKABLE QVariantMap profile() const;
+    // Opens a mail to the support address.
+    Q_INVOKABLE void contactSupport();
 
 signals:
     void changed();
