@@ -97,6 +97,21 @@ private slots:
         QTest::qWait(1000);
         saveGrab(window, "hub");
 
+        // The class badge opens the profile, the list icon the settings.
+        auto* shell = window->findChild<QObject*>(QStringLiteral("workspaceShell"));
+        QVERIFY(shell);
+        for (const char* dialogName : { "profileDialog", "settingsDialog" }) {
+            QMetaObject::invokeMethod(
+                shell, qstrcmp(dialogName, "profileDialog") == 0 ? "openProfile" : "openSettings");
+            QObject* opened = nullptr;
+            QTRY_VERIFY((opened = window->findChild<QObject*>(QLatin1String(dialogName))) != nullptr);
+            QTRY_VERIFY(opened->property("opened").toBool());
+            QTest::qWait(200);
+            saveGrab(window, dialogName);
+            QMetaObject::invokeMethod(opened, "close");
+            QTRY_VERIFY(!window->findChild<QObject*>(QLatin1String(dialogName)));
+        }
+
         // The application's own alert dialog, as the exam screens will ask for it.
         auto* dialogs = window->property("dialogs").value<QmlDialogPresenter*>();
         QVERIFY(dialogs);

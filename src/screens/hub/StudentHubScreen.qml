@@ -34,10 +34,13 @@ Rectangle {
         WorkspaceShell {
             id: shell
 
+            objectName: "workspaceShell"
             width: body.width
             height: body.height
             compact: hub.compact
             controller: hub.controller
+            onOpenProfile: profileDialog.createObject(hub, { profile: hub.controller.profile() }).open()
+            onOpenSettings: settingsDialog.createObject(hub).open()
             opacity: 0
             transform: Translate { id: lift; y: 26 }
 
@@ -47,6 +50,22 @@ Rectangle {
                 NumberAnimation { target: shell; property: "opacity"; from: 0; to: 1; duration: 860; easing.type: Easing.OutCubic }
                 NumberAnimation { target: lift; property: "y"; from: 26; to: 0; duration: 860; easing.type: Easing.OutCubic }
             }
+        }
+    }
+
+    Component {
+        id: profileDialog
+        ProfileDialog {
+            onClosed: destroy()
+        }
+    }
+
+    Component {
+        id: settingsDialog
+        SettingsDialog {
+            onClosed: destroy()
+            onCheckUpdates: hub.controller.checkForUpdates()
+            onContactSupport: hub.controller.contactSupport()
         }
     }
 }

@@ -8,6 +8,9 @@ Item {
     required property QtObject controller
     property bool compact: false
 
+    signal openProfile
+    signal openSettings
+
     height: compact ? 96 : 108
 
     Rectangle {
@@ -99,6 +102,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                onClicked: hero.openProfile()
             }
         }
 
@@ -130,6 +134,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                onClicked: hero.openSettings()
             }
         }
     }

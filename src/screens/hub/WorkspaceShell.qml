@@ -8,6 +8,9 @@ Rectangle {
     required property QtObject controller
     property bool compact: false
 
+    signal openProfile
+    signal openSettings
+
     radius: compact ? 22 : 28
     color: "#FBF8F3"
     border.color: "#E7DED0"
@@ -22,6 +25,8 @@ Rectangle {
         anchors.margins: shell.compact ? 10 : 14
         controller: shell.controller
         compact: shell.compact
+        onOpenProfile: shell.openProfile()
+        onOpenSettings: shell.openSettings()
     }
 
     Item {

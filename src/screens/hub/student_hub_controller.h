@@ -65,6 +65,9 @@ public:
     Q_INVOKABLE QVariantMap profile() const;
     // Opens a mail to the support address.
     Q_INVOKABLE void contactSupport();
+    // Asks the server whether a newer version waits. The update check comes with the updater;
+    // until then it does nothing visible.
+    Q_INVOKABLE void checkForUpdates() { }
 
 signals:
     void changed();

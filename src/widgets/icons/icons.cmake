@@ -21,6 +21,8 @@ set(KORVANE_ICONS
   list-check            # evaluations
   bulb                  # resources
   list                  # settings
+  refresh               # checking for updates
+  chevron-right         # settings rows
   # window buttons, when the Windows icon font is missing
   minus
   square

@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+
+// The dark header band of the hub's dialogs, with the pattern, a title and a close button.
+Item {
+    id: hero
+
+    property string title
+    property string eyebrow
+    property string subtitle
+    property string detail
+
+    signal closeRequested
+
+    height: 112
+    clip: true
+
+    Rectangle {
+        id: band
+
+        anchors.fill: parent
+        color: "#101828"
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.hypot(band.width, band.height)
+            height: width
+            rotation: -Math.atan2(band.height, band.width) * 180 / Math.PI - 90
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#0D141B" }
+                GradientStop { position: 0.58; color: "#101828" }
+                GradientStop { position: 1.0; color: "#17130F" }
+            }
+        }
+
+        MoroccanHeroBackdrop {
+            anchors.fill: parent
+            compact: true
+        }
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.right: closeButton.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        Text {
+            visible: hero.eyebrow.trim().length > 0
+            text: hero.eyebrow
+            color: "#E7D7BC"
+            font.pixelSize: 12
+            font.weight: Font.Bold
+        }
+        Text {
+            text: hero.title
+            color: "white"
+            font.pixelSize: 24
+            font.weight: Font.Bold
+        }
+        Text {
+            visible: text.length > 0
+            width: parent.width
+            text: hero.subtitle
+            color: "#E7D7BC"
+            font.pixelSize: 13
+            elide: Text.ElideRight
+        }
+        Text {
+            visible: text.length > 0
+            width: parent.width
+            text: hero.detail
+            color: "#D0D5DD"
+            font.pixelSize: 13
+            elide: Text.ElideRight
+        }
+    }
+
+    Rectangle {
+        id: closeButton
+
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+        width: 36
+        height: 36
+        radius: 10
+        color: closeArea.containsMouse ? "#33FFFFFF" : "#1AFFFFFF"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Fermer"
+
+        AppIcon {
+            anchors.centerIn: parent
+            icon: "x"
+            size: 18
+            color: "white"
+        }
+        MouseArea {
+            id: closeArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: hero.closeRequested()
+            ToolTip.visible: containsMouse
+            ToolTip.text: "Fermer"
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+
+// A white card of the profile dialog: a small grey label over its content.
+Rectangle {
+    id: card
+
+    property string label
+    default property alias content: column.data
+
+    implicitHeight: column.implicitHeight + 32
+    radius: 16
+    color: "white"
+    border.color: "#EAE3D8"
+
+    Column {
+        id: column
+
+        x: 16
+        y: 16
+        width: card.width - 32
+        spacing: 8
+
+        Text {
+            text: card.label
+            color: "#98A2B3"
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+    }
+}

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvane.Widgets
+
+// The student's profile as it was when the dialog opened: account, version, activity, details.
+Popup {
+    id: dialog
+
+    required property var profile
+    readonly property bool twoColumns: body.width >= 620
+
+    objectName: "profileDialog"
+    anchors.centerIn: parent
+    width: Math.min(760, parent.width - 48)
+    height: Math.min(640, parent.height - 48, hero.height + content.implicitHeight + 40)
+    modal: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 20
+        color: "#F8F4EC"
+        border.color: "#E7DED0"
+    }
+
+    contentItem: Item {
+        DialogHero {
+            id: hero
+
+            width: parent.width
+            title: "Profile"
+            subtitle: dialog.profile.name + " · " + dialog.profile.classLabel
+            detail: dialog.profile.email
+            onCloseRequested: dialog.close()
+        }
+
+        Flickable {
+            id: body
+
+            anchors.top: hero.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 20
+            contentHeight: content.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: content
+
+                width: body.width
+                spacing: 14
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: dialog.twoColumns ? 2 : 1
+                    columnSpacing: 14
+                    rowSpacing: 14
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 14
+
+                        ProfileCard {
+                            Layout.fillWidth: true
+                            label: "Compte"
+                            Text {
+                                width: parent.width
+                                text: dialog.profile.name
+                                color: "#101828"
+                                font.pixelSize: 22
+                                font.weight: Font.ExtraBold
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                width: parent.width
+                                text: dialog.profile.email
+                                color: "#667085"
+                                font.pixelSize: 14
+                                elide: Text.ElideRight
+                            }
+                            Flow {
+                                width: parent.width
+                                spacing: 6
+                                visible: dialog.profile.tags.length > 0
+                                Repeater {
+                                    model: dialog.profile.tags
+                                    delegate: Rectangle {
+                                        required property string modelData
+                                        width: tagText.implicitWidth + 18
+                                        height: tagText.implicitHeight + 8
+                                        radius: height / 2
+                                        color: "#F3EEE6"
+                                        Text { id: tagText; anchors.centerIn: parent; text: parent.modelData; color: "#6B5B45"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                                    }
+                                }
+                            }
+                        }
+
+                        ProfileCard {
+                            Layout.fillWidth: true
+                            label: "Version app"
+                            Text {
+                                text: dialog.profile.appVersion
+                                color: "#101828"
+                                font.pixelSize: 22
+                                font.weight: Font.ExtraBold
+                            }
+                        }
+                    }
+
+                    ProfileCard {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        label: "Activite"
+
+                        Flow {
+                            id: stats
+
+                            width: parent.width
+                            spacing: 8
+                            Repeater {
+                                model: [
+                                    { label: "Evaluations", value: dialog.profile.examCount },
+                                    { label: "En attente", value: dialog.profile.pendingCount },
+                                    { label: "En cours", value: dialog.profile.activeCount },
+                                    { label: "Terminees", value: dialog.profile.completedCount }
+                                ]
+                                delegate: Rectangle {
+                                    required property var modelData
+                                    width: (stats.width - 8) / 2
+                                    height: 74
+                                    radius: 12
+                                    color: "#FAF6EF"
+                                    Column {
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 14
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        Text { text: String(modelData.value); color: "#101828"; font.pixelSize: 24; font.weight: Font.ExtraBold }
+                                        Text { text: modelData.label; color: "#667085"; font.pixelSize: 12 }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                ProfileCard {
+                    Layout.fillWidth: true
+                    label: "Informations"
+
+                    Repeater {
+                        model: dialog.profile.details
+                        delegate: Item {
+                            required property var modelData
+                            required property int index
+                            width: parent.width
+                            height: 40
+                            Rectangle { visible: index > 0; width: parent.width; height: 1; color: "#EFE8DD" }
+                            Text {
+                                width: parent.width / 3
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.label
+                                color: "#667085"
+                                font.pixelSize: 14
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width * 2 / 3
+                                horizontalAlignment: Text.AlignRight
+                                text: modelData.value
+                                color: "#101828"
+                                font.pixelSize: 14
+                                font.weight: Font.Bold
+                                elide: Text.ElideRight
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

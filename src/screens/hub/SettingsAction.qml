@@ -1,0 +1,80 @@
+import QtQuick
+import Korvane.Widgets
+
+// One row of the settings dialog: icon box, label, value and a chevron.
+Item {
+    id: row
+
+    property string icon
+    property string label
+    property string value
+
+    signal triggered
+
+    height: 60
+    Accessible.role: Accessible.Button
+    Accessible.name: label + " : " + value
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 4
+        radius: 12
+        color: area.containsMouse ? "#FAF6EF" : "transparent"
+    }
+
+    Rectangle {
+        id: iconBox
+
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 36
+        height: 36
+        radius: 10
+        color: "#F3EEE6"
+
+        AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: "#101828" }
+    }
+
+    Text {
+        anchors.left: iconBox.right
+        anchors.leftMargin: 12
+        anchors.right: valueText.left
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.label
+        color: "#101828"
+        font.pixelSize: 15
+        font.weight: Font.Bold
+    }
+
+    Text {
+        id: valueText
+
+        anchors.right: chevron.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.value
+        color: "#667085"
+        font.pixelSize: 14
+    }
+
+    AppIcon {
+        id: chevron
+
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        icon: "chevron-right"
+        size: 16
+        color: "#98A2B3"
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.triggered()
+    }
+}
