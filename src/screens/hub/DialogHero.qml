@@ -16,28 +16,8 @@ Item {
     height: 112
     clip: true
 
-    Rectangle {
-        id: band
-
+    BannerBackground {
         anchors.fill: parent
-        color: "#101828"
-
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.hypot(band.width, band.height)
-            height: width
-            rotation: -Math.atan2(band.height, band.width) * 180 / Math.PI - 90
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "#0D141B" }
-                GradientStop { position: 0.58; color: "#101828" }
-                GradientStop { position: 1.0; color: "#17130F" }
-            }
-        }
-
-        MoroccanHeroBackdrop {
-            anchors.fill: parent
-            compact: true
-        }
     }
 
     Column {

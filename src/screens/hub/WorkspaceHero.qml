@@ -13,31 +13,10 @@ Item {
 
     height: compact ? 96 : 108
 
-    Rectangle {
-        id: banner
-
+    BannerBackground {
         anchors.fill: parent
         radius: hero.compact ? 16 : 20
-        clip: true
-        color: "#101828"
-
-        // A diagonal gradient: a vertical one, turned and large enough to cover the corners.
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.hypot(banner.width, banner.height)
-            height: width
-            rotation: -Math.atan2(banner.height, banner.width) * 180 / Math.PI - 90
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "#0D141B" }
-                GradientStop { position: 0.58; color: "#101828" }
-                GradientStop { position: 1.0; color: "#17130F" }
-            }
-        }
-
-        MoroccanHeroBackdrop {
-            anchors.fill: parent
-            compact: hero.compact
-        }
+        compact: hero.compact
     }
 
     Column {
