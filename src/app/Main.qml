@@ -37,6 +37,14 @@ ApplicationWindow {
             replaceExit = faded ? fadeOut : slideOut
         }
 
+        function durationOf(transition) {
+            return transition === fade ? window.fadeDuration : transition === slide ? 250 : 0
+        }
+
+        function flyShared(outgoing, incoming, transition) {
+            heroFlight.fly(outgoing, incoming, screens.mapToItem(window.contentItem, 0, 0), durationOf(transition))
+        }
+
         function adopt(item, controller) {
             if (item && controller)
                 window.navigator.adopt(controller, item)
@@ -67,17 +75,21 @@ ApplicationWindow {
         target: window.navigator
 
         function onPushScreen(view, controller, transition) {
+            const outgoing = screens.currentItem
             const operation = screens.operation(transition)
             const item = operation === undefined ? screens.push(view, { controller: controller })
                                                  : screens.push(view, { controller: controller }, operation)
             screens.adopt(item, controller)
+            screens.flyShared(outgoing, item, transition)
         }
         function onReplaceScreen(view, controller, transition) {
             screens.useTransitions(transition)
+            const outgoing = screens.currentItem
             const operation = screens.operation(transition)
             const item = operation === undefined ? screens.replace(view, { controller: controller })
                                                  : screens.replace(view, { controller: controller }, operation)
             screens.adopt(item, controller)
+            screens.flyShared(outgoing, item, transition)
         }
         function onResetScreens(view, controller, transition) {
             screens.useTransitions(transition)
@@ -95,6 +107,13 @@ ApplicationWindow {
         function onPopToFirstScreen() {
             screens.pop(null)
         }
+    }
+
+    HeroFlight {
+        id: heroFlight
+
+        objectName: "heroFlight"
+        z: 50
     }
 
     MessageBarView {

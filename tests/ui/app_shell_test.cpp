@@ -70,6 +70,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("LoginScreen")), 15000);
         QTest::qWait(300);
         saveGrab(window, "login");
+
+        // The splash's logo flew into the sign-in screen's title bar and handed over to it there.
+        auto* flight = window->findChild<QQuickItem*>(QStringLiteral("heroFlight"));
+        QVERIFY(flight);
+        QCOMPARE(flight->property("flights").toInt(), 1);
+        QTRY_VERIFY(!flight->isVisible());
+        auto* barLogo = currentScreen(window)->findChild<QQuickItem*>(QStringLiteral("logo"));
+        QVERIFY(barLogo);
+        QCOMPARE(barLogo->opacity(), 1.0);
+        QCOMPARE(flight->property("lastEnd").toRectF(),
+            barLogo->mapRectToScene(QRectF(0, 0, barLogo->width(), barLogo->height())));
         QObject* login = currentScreen(window)->property("controller").value<QObject*>();
         QVERIFY(login);
 

@@ -153,30 +153,10 @@ private slots:
         if (logo) {
             QCOMPARE(logoItem->height(), 22.0);
             QCOMPARE(sceneRect(logoItem).center().y(), 20.0);
-            QVERIFY2(findItem(logoItem, QStringLiteral("wordmark"))->isVisible(), "no logo asset yet");
+            // The bundled logo, loaded and kept in its own proportions (770 x 280).
+            QCOMPARE(logoItem->property("status").toInt(), 1);
+            QCOMPARE(logoItem->width(), 22.0 * 770 / 280);
         }
-        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
-    }
-
-    // Once the logo asset exists it takes the wordmark's place, 22 high and in its own proportions.
-    void logoImageReplacesTheWordmark()
-    {
-        QTemporaryDir dir;
-        QImage logo(120, 40, QImage::Format_ARGB32);
-        logo.fill(QColor(0x10, 0x18, 0x28));
-        const QString file = dir.filePath(QStringLiteral("logo.png"));
-        QVERIFY(logo.save(file));
-
-        QmlView view(
-            titleBarWindow(QStringLiteral("title: \"Korvane - Student Hub\"; showLogo: true; logoSource: \"%1\"")
-                               .arg(QUrl::fromLocalFile(file).toString())));
-        QVERIFY2(view.window, qPrintable(view.warnings()));
-        QVERIFY(view.show());
-        auto* logoItem = findItem(view.window->contentItem(), QStringLiteral("logo"));
-        QVERIFY(!findItem(logoItem, QStringLiteral("wordmark"))->isVisible());
-        QCOMPARE(logoItem->size(), QSizeF(66, 22));
-        auto* title = findItem(view.window->contentItem(), QStringLiteral("title"));
-        QVERIFY(sceneRect(title).left() >= sceneRect(logoItem).right());
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 

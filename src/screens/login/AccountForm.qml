@@ -37,12 +37,16 @@ Rectangle {
         width: Math.min(400, form.width - 48)
         spacing: 14
 
-        Text {
+        // The logo's own corners are rounded and its background is clear, so it needs no mask.
+        Image {
             Layout.alignment: Qt.AlignHCenter
-            text: "Korvane"
-            color: "#101828"
-            font.pixelSize: 30
-            font.weight: Font.Bold
+            Layout.preferredHeight: 64
+            Layout.preferredWidth: 64 * 770 / 280
+            source: "qrc:/assets/images/dastrel_logo.png"
+            sourceSize.height: 128
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            Accessible.role: Accessible.Graphic
             Accessible.name: "Korvane - Student Hub"
         }
         Text {

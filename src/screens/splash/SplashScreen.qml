@@ -18,33 +18,22 @@ Rectangle {
         Item {}
     }
 
-    Column {
+    Image {
         id: logo
+        objectName: "splashLogo"
+        property string heroTag: "app_logo"
 
         anchors.centerIn: parent
         width: 280
-        spacing: 10
+        height: 280 * 280 / 770
+        source: "qrc:/assets/images/dastrel_logo.png"
+        sourceSize.width: 560
+        fillMode: Image.PreserveAspectFit
+        smooth: true
         opacity: 0
         scale: 0.9
         Accessible.role: Accessible.Graphic
         Accessible.name: "Korvane - Student Hub"
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Korvane"
-            color: "#101828"
-            font.pixelSize: 52
-            font.weight: Font.Bold
-            font.letterSpacing: -0.5
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "STUDENT HUB"
-            color: "#667085"
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
-            font.letterSpacing: 3
-        }
     }
 
     ParallelAnimation {

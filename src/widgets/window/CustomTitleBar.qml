@@ -55,56 +55,20 @@ Rectangle {
         spacing: 10
         clip: true
 
-        Item {
+        Image {
             id: logo
             objectName: "logo"
+            property string heroTag: root.heroLogo ? "app_logo" : ""
             visible: root.showLogo
-            width: visible ? (logoImage.status === Image.Ready ? logoImage.width : wordmark.width) : 0
+            width: visible ? implicitWidth * height / Math.max(1, implicitHeight) : 0
             height: 22
-
-            Image {
-                id: logoImage
-                height: 22
-                fillMode: Image.PreserveAspectFit
-                source: root.showLogo && Assets.exists(root.logoSource) ? root.logoSource : ""
-                sourceSize.height: 44
-                visible: status === Image.Ready
-                Accessible.role: Accessible.Graphic
-                Accessible.name: "Korvane"
-            }
-
-            // Stands in for the logo image until the school's asset is part of the resources.
-            Row {
-                id: wordmark
-                objectName: "wordmark"
-                visible: logoImage.status !== Image.Ready
-                height: 22
-                spacing: 7
-                Accessible.role: Accessible.Graphic
-                Accessible.name: "Korvane"
-
-                Rectangle {
-                    width: 22
-                    height: 22
-                    radius: 5
-                    color: "#101828"
-                    Text {
-                        anchors.centerIn: parent
-                        text: "K"
-                        color: "#E7D7BC"
-                        font.pixelSize: 13
-                        font.weight: Font.Bold
-                    }
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Korvane"
-                    color: root.foregroundColor
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
-                    font.letterSpacing: 0.2
-                }
-            }
+            anchors.verticalCenter: parent.verticalCenter
+            fillMode: Image.PreserveAspectFit
+            source: root.showLogo ? root.logoSource : ""
+            sourceSize.height: 44
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Korvane"
         }
 
         Text {
