@@ -17,7 +17,7 @@ ApplicationWindow {
     height: 800
     visible: false
     color: "white"
-    font.family: "Inter"
+    font.family: Theme.fontFamily
 
     StackView {
         id: screens

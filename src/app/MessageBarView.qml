@@ -1,4 +1,5 @@
 import QtQuick
+import Korvane.Widgets
 
 // The floating bar: one message at a time, a new one replaces the one shown.
 Rectangle {
@@ -18,7 +19,7 @@ Rectangle {
     width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
     height: label.implicitHeight + 24
     radius: 10
-    color: kind === 3 ? "#B42318" : kind === 2 ? "#B54708" : kind === 1 ? "#067647" : "#1D2939"
+    color: kind === 3 ? Theme.errorText : kind === 2 ? "#B54708" : kind === 1 ? "#067647" : "#1D2939"
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text

@@ -1,4 +1,5 @@
 import QtQuick
+import Korvane.Widgets
 import QtQuick.Controls
 import QtQuick.Layouts
 
@@ -31,7 +32,7 @@ Dialog {
     background: Rectangle {
         radius: 16
         color: "white"
-        border.color: "#E4E7EC"
+        border.color: Theme.rule
     }
 
     header: Label {
@@ -48,7 +49,7 @@ Dialog {
         text: dialog.spec.message
         wrapMode: Text.Wrap
         font.pixelSize: 15
-        color: "#344054"
+        color: Theme.body
         lineHeight: 1.25
     }
 
@@ -57,27 +58,13 @@ Dialog {
         Item { Layout.fillWidth: true }
         Repeater {
             model: dialog.spec.actions
-            delegate: Button {
+            delegate: FilledButton {
                 required property var modelData
                 text: modelData.label
-                Accessible.name: modelData.label
                 Layout.bottomMargin: 20
                 Layout.rightMargin: 20
+                implicitHeight: 40
                 onClicked: dialog.answer(modelData.id)
-                contentItem: Text {
-                    text: parent.text
-                    color: "white"
-                    font.weight: Font.DemiBold
-                    font.pixelSize: 14
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    implicitWidth: 88
-                    implicitHeight: 40
-                    radius: 10
-                    color: parent.down ? "#3730A3" : "#4F46E5"
-                }
             }
         }
     }

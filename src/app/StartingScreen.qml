@@ -1,8 +1,9 @@
 import QtQuick
+import Korvane.Widgets
 
 // Shown while the client starts.
 Rectangle {
-    color: "#F4F5F7"
+    color: Theme.pageGrey
 
     Column {
         anchors.centerIn: parent
@@ -11,7 +12,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Korvane"
-            color: "#101828"
+            color: Theme.ink
             font.pixelSize: 44
             font.weight: Font.Bold
             font.letterSpacing: -0.5
@@ -20,7 +21,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Student Hub"
-            color: "#667085"
+            color: Theme.muted
             font.pixelSize: 17
             font.weight: Font.Medium
             font.letterSpacing: 2

@@ -7,7 +7,7 @@ Rectangle {
 
     property bool compact: true
 
-    color: "#101828"
+    color: Theme.ink
     clip: true
 
     // A vertical gradient, turned and large enough to cover the corners.
@@ -18,7 +18,7 @@ Rectangle {
         rotation: -Math.atan2(banner.height, banner.width) * 180 / Math.PI - 90
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#0D141B" }
-            GradientStop { position: 0.58; color: "#101828" }
+            GradientStop { position: 0.58; color: Theme.ink }
             GradientStop { position: 1.0; color: "#17130F" }
         }
     }

@@ -53,7 +53,7 @@ Item {
             visible: text.length > 0
             width: parent.width
             text: hero.detail
-            color: "#D0D5DD"
+            color: Theme.border
             font.pixelSize: 13
             elide: Text.ElideRight
         }

@@ -37,8 +37,8 @@ Item {
         height: tile.height
         y: tile._isHovered ? -4 : 0
         radius: tile.compact ? 18 : 22
-        color: tile.highlighted ? "#101828" : "white"
-        border.color: tile.highlighted ? "#101828" : "#EAE3D8"
+        color: tile.highlighted ? Theme.ink : "white"
+        border.color: tile.highlighted ? Theme.ink : "#EAE3D8"
 
         Behavior on y { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
@@ -68,7 +68,7 @@ Item {
             anchors.margins: tile.compact ? 14 : 18
             icon: tile.icon
             size: tile.compact ? 24 : 28
-            color: tile.highlighted ? "#B2CCFF" : "#101828"
+            color: tile.highlighted ? "#B2CCFF" : Theme.ink
         }
 
         Column {
@@ -81,7 +81,7 @@ Item {
             Text {
                 width: parent.width
                 text: tile.title
-                color: tile.highlighted ? "white" : "#101828"
+                color: tile.highlighted ? "white" : Theme.ink
                 font.pixelSize: tile.compact ? 19 : 23
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -90,7 +90,7 @@ Item {
             Text {
                 width: parent.width
                 text: tile.subtitle
-                color: tile.highlighted ? "#B2CCFF" : "#667085"
+                color: tile.highlighted ? "#B2CCFF" : Theme.muted
                 font.pixelSize: tile.compact ? 12 : 13.5
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight

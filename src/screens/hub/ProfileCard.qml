@@ -1,4 +1,5 @@
 import QtQuick
+import Korvane.Widgets
 
 // A white card of the profile dialog: a small grey label over its content.
 Rectangle {
@@ -22,7 +23,7 @@ Rectangle {
 
         Text {
             text: card.label
-            color: "#98A2B3"
+            color: Theme.placeholder
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }

@@ -71,7 +71,7 @@ Popup {
                             Text {
                                 width: parent.width
                                 text: dialog.profile.name
-                                color: "#101828"
+                                color: Theme.ink
                                 font.pixelSize: 22
                                 font.weight: Font.ExtraBold
                                 elide: Text.ElideRight
@@ -79,7 +79,7 @@ Popup {
                             Text {
                                 width: parent.width
                                 text: dialog.profile.email
-                                color: "#667085"
+                                color: Theme.muted
                                 font.pixelSize: 14
                                 elide: Text.ElideRight
                             }
@@ -106,7 +106,7 @@ Popup {
                             label: "Version app"
                             Text {
                                 text: dialog.profile.appVersion
-                                color: "#101828"
+                                color: Theme.ink
                                 font.pixelSize: 22
                                 font.weight: Font.ExtraBold
                             }
@@ -141,8 +141,8 @@ Popup {
                                         anchors.left: parent.left
                                         anchors.leftMargin: 14
                                         anchors.verticalCenter: parent.verticalCenter
-                                        Text { text: String(modelData.value); color: "#101828"; font.pixelSize: 24; font.weight: Font.ExtraBold }
-                                        Text { text: modelData.label; color: "#667085"; font.pixelSize: 12 }
+                                        Text { text: String(modelData.value); color: Theme.ink; font.pixelSize: 24; font.weight: Font.ExtraBold }
+                                        Text { text: modelData.label; color: Theme.muted; font.pixelSize: 12 }
                                     }
                                 }
                             }
@@ -166,7 +166,7 @@ Popup {
                                 width: parent.width / 3
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.label
-                                color: "#667085"
+                                color: Theme.muted
                                 font.pixelSize: 14
                             }
                             Text {
@@ -175,7 +175,7 @@ Popup {
                                 width: parent.width * 2 / 3
                                 horizontalAlignment: Text.AlignRight
                                 text: modelData.value
-                                color: "#101828"
+                                color: Theme.ink
                                 font.pixelSize: 14
                                 font.weight: Font.Bold
                                 elide: Text.ElideRight

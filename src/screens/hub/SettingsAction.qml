@@ -33,7 +33,7 @@ Item {
         radius: 10
         color: "#F3EEE6"
 
-        AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: "#101828" }
+        AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: Theme.ink }
     }
 
     Text {
@@ -42,7 +42,7 @@ Item {
         anchors.right: valueText.left
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
-        color: "#101828"
+        color: Theme.ink
         font.pixelSize: 15
         font.weight: Font.Bold
     }
@@ -54,7 +54,7 @@ Item {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         text: row.value
-        color: "#667085"
+        color: Theme.muted
         font.pixelSize: 14
     }
 
@@ -66,7 +66,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         icon: "chevron-right"
         size: 16
-        color: "#98A2B3"
+        color: Theme.placeholder
     }
 
     MouseArea {

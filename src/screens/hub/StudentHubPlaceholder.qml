@@ -5,7 +5,7 @@ import Korvane.Widgets
 Rectangle {
     property QtObject controller
 
-    color: "#F4F5F7"
+    color: Theme.pageGrey
 
     CustomTitleBar {
         anchors.left: parent.left
@@ -19,7 +19,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         text: "Espace étudiant"
-        color: "#101828"
+        color: Theme.ink
         font.pixelSize: 28
         font.weight: Font.Bold
     }

@@ -8,7 +8,7 @@ Rectangle {
     required property QtObject controller
     readonly property bool compact: controller.isCompact(width)
 
-    color: "#F3EEE6"
+    color: Theme.sand
 
     CustomTitleBar {
         id: titleBar

@@ -38,7 +38,7 @@ Item {
         Text {
             width: Math.min(parent.width, hero.compact ? 480 : 660)
             text: hero.controller.heroLine
-            color: hero.controller.error.length > 0 ? "#FDA29B" : "#D0D5DD"
+            color: hero.controller.error.length > 0 ? "#FDA29B" : Theme.border
             font.pixelSize: hero.compact ? 12 : 13.5
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -70,7 +70,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 8
                 text: hero.controller.classLabel
-                color: "#101828"
+                color: Theme.ink
                 font.pixelSize: hero.compact ? 20 : 24
                 font.weight: Font.ExtraBold
                 fontSizeMode: Text.HorizontalFit
@@ -108,7 +108,7 @@ Item {
                 anchors.centerIn: parent
                 icon: "list"
                 size: 22
-                color: "#101828"
+                color: Theme.ink
             }
             MouseArea {
                 anchors.fill: parent

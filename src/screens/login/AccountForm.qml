@@ -16,7 +16,7 @@ Rectangle {
 
     signal linkClicked
 
-    color: "#F4F5F7"
+    color: Theme.pageGrey
 
     DraggableWindow {
         id: frame
@@ -53,7 +53,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             text: form.heading
-            color: "#101828"
+            color: Theme.ink
             font.pixelSize: 26
             font.weight: Font.Bold
         }
@@ -61,24 +61,24 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 10
             text: form.subtitle
-            color: "#667085"
+            color: Theme.muted
             font.pixelSize: 14
         }
 
-        FormField {
+        InputField {
             visible: form.withName
             Layout.fillWidth: true
             label: "Nom Complet"
             icon: "user"
             onTextChanged: form.controller.name = text
         }
-        FormField {
+        InputField {
             Layout.fillWidth: true
             label: "Email"
             icon: "mail"
             onTextChanged: form.controller.email = text
         }
-        FormField {
+        InputField {
             Layout.fillWidth: true
             label: "Mot de passe"
             icon: "circle-key"
@@ -87,40 +87,15 @@ Rectangle {
             onTextChanged: form.controller.password = text
         }
 
-        Button {
-            id: submit
-
+        FilledButton {
+            objectName: "submitButton"
             Layout.fillWidth: true
             Layout.topMargin: 6
             implicitHeight: 48
-            enabled: !form.controller.busy
-            focusPolicy: Qt.NoFocus
-            Accessible.name: form.actionLabel
+            dark: true
+            busy: form.controller.busy
+            text: form.actionLabel
             onClicked: form.controller.submit()
-
-            contentItem: Item {
-                Text {
-                    anchors.centerIn: parent
-                    visible: !form.controller.busy
-                    text: form.actionLabel
-                    color: "white"
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                }
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    visible: form.controller.busy
-                    running: visible
-                    width: 22
-                    height: 22
-                    palette.dark: "white"
-                }
-            }
-            background: Rectangle {
-                radius: 10
-                color: submit.down ? "#000000" : "#101828"
-                opacity: form.controller.busy ? 0.85 : 1
-            }
         }
 
         Button {
@@ -132,7 +107,7 @@ Rectangle {
             onClicked: form.linkClicked()
             contentItem: Text {
                 text: parent.text
-                color: "#4F46E5"
+                color: Theme.accent
                 font.pixelSize: 14
                 font.weight: Font.Medium
             }

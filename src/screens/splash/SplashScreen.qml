@@ -8,7 +8,7 @@ Rectangle {
 
     required property QtObject controller
 
-    color: "#F4F5F7"
+    color: Theme.pageGrey
 
     DraggableWindow {
         anchors.fill: parent

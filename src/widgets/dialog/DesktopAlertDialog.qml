@@ -13,14 +13,14 @@ Popup {
     property string title
     property string message
     property string icon
-    property color accentColor: "#101828"
+    property color accentColor: Theme.ink
     // Each action: { id, label, style: "filled" | "outlined" | "text", color (optional) }.
     property var actions: []
     property bool dismissible: true
 
     signal actionTriggered(string id)
 
-    readonly property color _neutral: "#101828"
+    readonly property color _neutral: Theme.ink
 
     modal: true
     focus: true
@@ -106,7 +106,7 @@ Popup {
                 text: root.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "#344054"
+                color: Theme.body
                 font.pixelSize: 14
                 lineHeight: 1.3
                 Accessible.role: Accessible.StaticText

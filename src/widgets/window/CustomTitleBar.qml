@@ -13,7 +13,7 @@ Rectangle {
     // transition between them can fly one into the other.
     property bool heroLogo: false
     property url logoSource: "qrc:/assets/images/dastrel_logo.png"
-    property color foregroundColor: "#101828"
+    property color foregroundColor: Theme.ink
     readonly property Item logoItem: logo
 
     implicitHeight: 40

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
 
-// A single-line field with its label inside; Enter does nothing: only the button sends.
+// A single-line field with its label inside: filled white, a thin light border that turns indigo
+// and thicker with the focus. It has no submit action: Enter does nothing.
 TextField {
     id: field
 
@@ -14,8 +15,8 @@ TextField {
     implicitHeight: 50
     leftPadding: icon.length > 0 ? 46 : 16
     font.pixelSize: 15
-    color: "#101828"
-    placeholderTextColor: "#98A2B3"
+    color: Theme.ink
+    placeholderTextColor: Theme.placeholder
     selectByMouse: true
     inputMethodHints: echoMode === TextInput.Password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNone
 
@@ -26,15 +27,15 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         icon: field.icon.length > 0 ? field.icon : "user"
         size: 18
-        color: field.activeFocus ? "#4F46E5" : "#667085"
+        color: field.activeFocus ? Theme.accent : Theme.muted
     }
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.controlRadius
         color: "white"
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? "#4F46E5" : "#D0D5DD"
+        border.color: field.activeFocus ? Theme.accent : Theme.border
 
-        Behavior on border.color { ColorAnimation { duration: 200 } }
+        Behavior on border.color { ColorAnimation { duration: Theme.animationMs } }
     }
 }

@@ -1,0 +1,88 @@
+// The theme's filled button and input field, rendered offscreen.
+#include "support/test_main.h"
+#include "widget_test_support.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
+
+using korvane::test::countPixels;
+using korvane::test::findItem;
+using korvane::test::QmlView;
+using korvane::test::sceneRect;
+
+namespace {
+
+const char* const kFormQml = R"(
+import QtQuick
+import Korvane.Widgets
+
+Window {
+    width: 400
+    height: 200
+    color: "white"
+    Column {
+        x: 20; y: 20; width: 360; spacing: 12
+        InputField { objectName: "first"; width: parent.width; label: "Email"; icon: "mail" }
+        InputField { objectName: "second"; width: parent.width; label: "Mot de passe" }
+        FilledButton { objectName: "button"; width: parent.width; text: "Se Connecter" }
+    }
+}
+)";
+
+} // namespace
+
+class FormControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Indigo filled with a white label; busy swaps the label for the white ring and refuses presses.
+    void filledButtonBusyState()
+    {
+        QmlView view { QByteArray(kFormQml) };
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        auto* button = findItem(view.window->contentItem(), QStringLiteral("button"));
+        const QRect area = sceneRect(button).toRect();
+        QVERIFY(countPixels(view.window->grabWindow(), area, QColor(0x4F, 0x46, 0xE5)) > area.width() * area.height() / 2);
+        QSignalSpy clicks(button, SIGNAL(clicked()));
+
+        button->setProperty("busy", true);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(findItem(button, QStringLiteral("busyRing"))->isVisible());
+        QTest::mouseClick(view.window, Qt::LeftButton, {}, area.center());
+        QCOMPARE(clicks.count(), 0);
+
+        button->setProperty("busy", false);
+        QVERIFY(!findItem(button, QStringLiteral("busyRing"))->isVisible());
+        QTest::mouseClick(view.window, Qt::LeftButton, {}, area.center());
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
+    }
+
+    // The focused field's border turns indigo and two pixels wide; the other keeps its thin grey one.
+    void inputFieldFocusRing()
+    {
+        QmlView view { QByteArray(kFormQml) };
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        auto* first = findItem(view.window->contentItem(), QStringLiteral("first"));
+        auto* second = findItem(view.window->contentItem(), QStringLiteral("second"));
+        auto border = [](QQuickItem* field) {
+            auto* background = field->property("background").value<QQuickItem*>();
+            return std::pair { background->property("border").value<QObject*>()->property("width").toInt(),
+                background->property("border").value<QObject*>()->property("color").value<QColor>() };
+        };
+        QCOMPARE(border(first).first, 1);
+
+        first->forceActiveFocus();
+        QTRY_COMPARE(border(first).second, QColor(0x4F, 0x46, 0xE5));
+        QCOMPARE(border(first).first, 2);
+        QCOMPARE(border(second), std::pair(1, QColor(0xD0, 0xD5, 0xDD)));
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
+    }
+
+};
+
+KORVANE_TEST_MAIN(FormControlsTest)
+#include "form_controls_test.moc"
