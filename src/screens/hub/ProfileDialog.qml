@@ -37,6 +37,7 @@ Popup {
 
         Flickable {
             id: body
+            objectName: "profileBody"
 
             anchors.top: hero.bottom
             anchors.left: parent.left
