@@ -1,0 +1,120 @@
+#include "utils/exam_payload.h"
+
+#include "utils/exam_questions.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace korvane {
+
+namespace {
+
+constexpr qint64 defaultDurationMinutes = 30;
+
+// The member of an object, or nothing when the key is missing or the value is not an object.
+const Json* member(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+bool isNothing(const Json* value)
+{
+    return value == nullptr || value->is_null() || value->is_discarded();
+}
+
+// A whole number from a JSON number (fractions truncated toward zero) or from text holding
+// one in decimal. Values beyond 64 bits saturate rather than wrap.
+std::optional<qint64> wholeNumber(const Json& value)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    switch (value.type()) {
+    case Json::value_t::number_integer:
+        return value.get<std::int64_t>();
+    case Json::value_t::number_unsigned: {
+        const auto unsignedValue = value.get<std::uint64_t>();
+        return unsignedValue > std::uint64_t(largest) ? largest : qint64(unsignedValue);
+    }
+    case Json::value_t::number_float: {
+        const double truncated = std::trunc(value.get<double>());
+        if (std::isnan(truncated))
+            return std::nullopt;
+        // 2^63 is the first double past the range; the smallest value is exactly -2^63.
+        if (truncated >= 9223372036854775808.0)
+            return largest;
+        if (truncated <= -9223372036854775808.0)
+            return smallest;
+        return qint64(truncated);
+    }
+    case Json::value_t::string: {
+        bool ok = false;
+        const qint64 parsed = jsonText(value).trimmed().toLongLong(&ok, 10);
+        return ok ? std::optional<qint64>(parsed) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString normalizeQuestionId(const Json& value)
+{
+    return isNothing(&value) ? QString() : jsonText(value);
+}
+
+qint64 deriveRemainingSeconds(const Json& payload)
+{
+    if (const Json* remaining = member(payload, "remainingSeconds")) {
+        if (const auto seconds = wholeNumber(*remaining))
+            return *seconds;
+    }
+
+    // A null duration says no more than a missing one, so durationMinutes still gets its turn.
+    const Json* exam = member(payload, "exam");
+    const Json* duration = exam ? member(*exam, "duration") : nullptr;
+    if (isNothing(duration) && exam)
+        duration = member(*exam, "durationMinutes");
+
+    qint64 minutes = defaultDurationMinutes;
+    if (!isNothing(duration)) {
+        if (const auto read = wholeNumber(*duration))
+            minutes = *read;
+    }
+    if (minutes < 0)
+        minutes = 0;
+    constexpr qint64 largestMinutes = std::numeric_limits<qint64>::max() / 60;
+    return minutes > largestMinutes ? std::numeric_limits<qint64>::max() : minutes * 60;
+}
+
+Json normalizeSavedAnswers(const Json& value)
+{
+    // JSON object keys are text already; only the shape needs checking.
+    return value.is_object() ? value : Json::object();
+}
+
+ExamPayload readExamPayload(const Json& payload)
+{
+    ExamPayload result;
+    if (const Json* id = member(payload, "submissionId"))
+        result.submissionId = normalizeQuestionId(*id);
+    if (const Json* questions = member(payload, "questions"); questions && questions->is_array())
+        result.questions = *questions;
+    if (const Json* saved = member(payload, "savedAnswers"))
+        result.answers = normalizeSavedAnswers(*saved);
+    result.remainingSeconds = deriveRemainingSeconds(payload);
+
+    const Json* exam = member(payload, "exam");
+    const Json* title = exam ? member(*exam, "title") : nullptr;
+    result.title = title && title->is_string() ? jsonText(*title) : QStringLiteral("Examen");
+
+    if (result.usable())
+        applyDeterministicQuestionOrder(result.questions, result.submissionId);
+    return result;
+}
+
+} // namespace korvane

@@ -1,0 +1,178 @@
+#include "utils/local_exam_draft.h"
+
+#include "utils/console_log.h"
+#include "utils/exam_payload.h"
+
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+const QString draftKeyPrefix = QStringLiteral("exam_draft_v1_");
+
+bool isBlank(const QString& submissionId)
+{
+    return submissionId.trimmed().isEmpty();
+}
+
+std::optional<qint64> timeFrom(const Json& json, const char* key)
+{
+    const auto found = json.find(key);
+    if (found == json.end())
+        return std::nullopt;
+    return microsFromIso(jsonText(*found));
+}
+
+// Answers are the same when they hold the same keys with the same values. The order of the
+// keys says nothing about the answers (a matching answer built in another order is the
+// same answer), so objects compare as maps, at every depth; lists keep their order.
+bool sameAnswers(const Json& left, const Json& right)
+{
+    if (left.is_object() && right.is_object()) {
+        if (left.size() != right.size())
+            return false;
+        for (auto entry = left.begin(); entry != left.end(); ++entry) {
+            const auto other = right.find(entry.key());
+            if (other == right.end() || !sameAnswers(entry.value(), *other))
+                return false;
+        }
+        return true;
+    }
+    if (left.is_array() && right.is_array()) {
+        if (left.size() != right.size())
+            return false;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (!sameAnswers(left[i], right[i]))
+                return false;
+        }
+        return true;
+    }
+    return left == right;
+}
+
+bool hasAnswers(const Json& answers)
+{
+    return answers.is_object() && !answers.empty();
+}
+
+} // namespace
+
+Json LocalExamDraft::toJson() const
+{
+    Json json = Json::object();
+    json["submissionId"] = submissionId.toStdString();
+    json["answers"] = answers.is_object() ? answers : Json::object();
+    json["lastModifiedAt"] = isoUtcFromMicros(lastModifiedAt).toStdString();
+    json["lastSyncedAt"] = lastSyncedAt ? Json(isoUtcFromMicros(*lastSyncedAt).toStdString()) : Json(nullptr);
+    json["dirty"] = dirty;
+    return json;
+}
+
+LocalExamDraft LocalExamDraft::fromJson(const Json& json)
+{
+    LocalExamDraft draft;
+    if (!json.is_object())
+        return draft;
+    if (const auto id = json.find("submissionId"); id != json.end())
+        draft.submissionId = normalizeQuestionId(*id);
+    if (const auto answers = json.find("answers"); answers != json.end())
+        draft.answers = normalizeSavedAnswers(*answers);
+    draft.lastModifiedAt = timeFrom(json, "lastModifiedAt").value_or(0);
+    draft.lastSyncedAt = timeFrom(json, "lastSyncedAt");
+    const auto dirty = json.find("dirty");
+    draft.dirty = dirty != json.end() && dirty->is_boolean() && dirty->get<bool>();
+    return draft;
+}
+
+LocalExamDraftStore::LocalExamDraftStore(Preferences& preferences, Clock now)
+    : _preferences(preferences)
+    , _now(std::move(now))
+{
+}
+
+QString LocalExamDraftStore::keyFor(const QString& submissionId)
+{
+    return draftKeyPrefix + submissionId;
+}
+
+void LocalExamDraftStore::save(const QString& submissionId, const Json& answers, bool dirty,
+    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt) const
+{
+    if (isBlank(submissionId))
+        return;
+    LocalExamDraft draft;
+    draft.submissionId = submissionId;
+    draft.answers = normalizeSavedAnswers(answers);
+    draft.lastModifiedAt = lastModifiedAt ? *lastModifiedAt : _now();
+    draft.lastSyncedAt = lastSyncedAt;
+    draft.dirty = dirty;
+
+    std::string text;
+    try {
+        text = draft.toJson().dump();
+    } catch (const Json::exception& error) {
+        // A string that is not UTF-8 cannot be written as JSON; report it like a failed write.
+        throw PreferencesError(std::string("Draft could not be encoded: ") + error.what());
+    }
+    _preferences.setString(keyFor(submissionId), QString::fromStdString(text));
+}
+
+std::optional<LocalExamDraft> LocalExamDraftStore::load(const QString& submissionId) const
+{
+    if (isBlank(submissionId))
+        return std::nullopt;
+
+    std::optional<QString> text;
+    try {
+        text = _preferences.getString(keyFor(submissionId));
+    } catch (const PreferencesError& error) {
+        // An unreadable store must not keep the exam from starting: the server's answers serve.
+        writeConsoleLine(QStringLiteral("Local draft load failed: ") + QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+
+    const Json json = Json::parse(text->toStdString(), nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    try {
+        return LocalExamDraft::fromJson(json);
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+void LocalExamDraftStore::clear(const QString& submissionId) const
+{
+    if (isBlank(submissionId))
+        return;
+    _preferences.remove(keyFor(submissionId));
+}
+
+void LocalExamDraftStore::markSynced(const QString& submissionId, const Json& answers) const
+{
+    if (isBlank(submissionId))
+        return;
+    const qint64 now = _now();
+    save(submissionId, answers, false, now, now);
+}
+
+bool shouldRestoreLocalDraft(
+    const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount, const Json& serverAnswers)
+{
+    if (!hasAnswers(draft.answers))
+        return false;
+    if (serverAnswers.is_object() && sameAnswers(serverAnswers, draft.answers))
+        return false;
+    if (!hasAnswers(serverAnswers))
+        return true;
+    if (draftAnsweredCount > serverAnsweredCount)
+        return true;
+    if (draft.dirty)
+        return !draft.lastSyncedAt || draft.lastModifiedAt > *draft.lastSyncedAt;
+    return false;
+}
+
+} // namespace korvane

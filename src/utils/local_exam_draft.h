@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/preferences.h"
+#include "utils/iso_time.h"
+#include "utils/json_text.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// The answers of one attempt as last written on this machine, so that a crash, a closed
+// window or a lost connection costs nothing. Times are microseconds since the epoch, UTC.
+struct LocalExamDraft {
+    QString submissionId;
+    Json answers = Json::object();
+    qint64 lastModifiedAt = 0;
+    // When the server last accepted these answers; none after an ordinary save.
+    std::optional<qint64> lastSyncedAt;
+    // The answers held changes the server had not accepted when the draft was written.
+    bool dirty = false;
+
+    // {"submissionId", "answers", "lastModifiedAt", "lastSyncedAt", "dirty"}, in that order,
+    // times as ISO 8601 UTC text ending in "Z".
+    [[nodiscard]] Json toJson() const;
+
+    // Reads what toJson wrote, forgiving damage: missing or unreadable fields take their
+    // defaults (the epoch for lastModifiedAt, none for lastSyncedAt, not dirty).
+    static LocalExamDraft fromJson(const Json& json);
+
+    // Field by field, key order of the answers included: the same record, not merely the
+    // same answers (shouldRestoreLocalDraft compares those).
+    friend bool operator==(const LocalExamDraft&, const LocalExamDraft&) = default;
+};
+
+// Drafts in the preferences store, one per attempt under "exam_draft_v1_" followed by the
+// submission id as given. Holds no state of its own: one instance serves every caller.
+// Every operation ignores an id that is blank once trimmed.
+class LocalExamDraftStore {
+public:
+    using Clock = std::function<qint64()>;
+
+    explicit LocalExamDraftStore(Preferences& preferences, Clock now = nowMicrosSinceEpoch);
+
+    // Writes the draft, replacing the stored one. lastModifiedAt defaults to now.
+    // Throws PreferencesError when the draft cannot be encoded or written: a save that did
+    // not land must not pass for one that did.
+    void save(const QString& submissionId, const Json& answers, bool dirty,
+        std::optional<qint64> lastModifiedAt = std::nullopt, std::optional<qint64> lastSyncedAt = std::nullopt) const;
+
+    // The stored draft, or nothing when there is none or it cannot be read back.
+    [[nodiscard]] std::optional<LocalExamDraft> load(const QString& submissionId) const;
+
+    // Throws PreferencesError when the store refuses.
+    void clear(const QString& submissionId) const;
+
+    // Records that the server accepted `answers` now: not dirty, modified and synced at once.
+    void markSynced(const QString& submissionId, const Json& answers) const;
+
+    [[nodiscard]] static QString keyFor(const QString& submissionId);
+
+private:
+    Preferences& _preferences;
+    Clock _now;
+};
+
+// Whether a local draft's answers should replace the ones the server returned with the
+// exam. The draft wins when the server has nothing, when it answers more questions, or
+// when it holds changes made after its last accepted sync; never when both hold the same.
+bool shouldRestoreLocalDraft(
+    const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount, const Json& serverAnswers);
+
+} // namespace korvane

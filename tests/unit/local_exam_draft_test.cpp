@@ -1,0 +1,339 @@
+#include "platform/fakes/fake_preferences.h"
+#include "platform/sqlite_preferences.h"
+#include "utils/local_exam_draft.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+using korvane::Json;
+using korvane::LocalExamDraft;
+using korvane::LocalExamDraftStore;
+using korvane::PreferencesError;
+using korvane::SqlitePreferences;
+
+namespace {
+
+constexpr qint64 base = 1765789445000000; // 2025-12-15T09:04:05Z
+
+QString dumped(const Json& json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+// A store whose reads fail, as a damaged database would.
+class UnreadablePreferences final : public korvane::Preferences {
+public:
+    [[nodiscard]] std::optional<QString> getString(const QString&) const override
+    {
+        throw PreferencesError("Preferences read failed: disk I/O error");
+    }
+    [[nodiscard]] std::optional<bool> getBool(const QString&) const override
+    {
+        throw PreferencesError("Preferences read failed: disk I/O error");
+    }
+    void setString(const QString&, const QString&) override { }
+    void setBool(const QString&, bool) override { }
+    void remove(const QString&) override { }
+};
+
+} // namespace
+
+class LocalExamDraftTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<SqlitePreferences> _preferences;
+    qint64 _now = base;
+
+    [[nodiscard]] QString storePath() const { return _dir.filePath(QStringLiteral("preferences.sqlite")); }
+
+    [[nodiscard]] LocalExamDraftStore store() const
+    {
+        return LocalExamDraftStore(*_preferences, [this] { return _now; });
+    }
+
+    void reopen()
+    {
+        _preferences.reset();
+        _preferences = std::make_unique<SqlitePreferences>(storePath());
+    }
+
+private slots:
+    void init()
+    {
+        _preferences.reset();
+        QFile::remove(storePath());
+        QFile::remove(storePath() + QStringLiteral("-wal"));
+        QFile::remove(storePath() + QStringLiteral("-shm"));
+        _preferences = std::make_unique<SqlitePreferences>(storePath());
+        _now = base;
+    }
+
+    void cleanup() { _preferences.reset(); }
+
+    void jsonForm()
+    {
+        LocalExamDraft draft;
+        draft.submissionId = QStringLiteral("abc");
+        draft.answers = Json::parse(R"({"2":"B","1":{"chat":"cat"}})");
+        draft.lastModifiedAt = base + 123456;
+        draft.dirty = true;
+        QCOMPARE(dumped(draft.toJson()),
+            QStringLiteral(R"({"submissionId":"abc","answers":{"2":"B","1":{"chat":"cat"}},)"
+                           R"("lastModifiedAt":"2025-12-15T09:04:05.123456Z","lastSyncedAt":null,"dirty":true})"));
+
+        draft.lastSyncedAt = base + 123000;
+        draft.dirty = false;
+        QCOMPARE(dumped(draft.toJson()),
+            QStringLiteral(R"({"submissionId":"abc","answers":{"2":"B","1":{"chat":"cat"}},)"
+                           R"("lastModifiedAt":"2025-12-15T09:04:05.123456Z",)"
+                           R"("lastSyncedAt":"2025-12-15T09:04:05.123Z","dirty":false})"));
+
+        QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+    }
+
+    void fromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("submissionId");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<qint64>("lastModifiedAt");
+        QTest::addColumn<std::optional<qint64>>("lastSyncedAt");
+        QTest::addColumn<bool>("dirty");
+
+        const std::optional<qint64> none;
+        QTest::newRow("written by us") << R"({"submissionId":"abc","answers":{"7":"A"},)"
+                                          R"("lastModifiedAt":"2025-12-15T09:04:05.000Z",)"
+                                          R"("lastSyncedAt":"2025-12-15T09:04:04.000Z","dirty":true})"
+                                       << "abc"
+                                       << R"({"7":"A"})" << base << std::optional(base - 1000000) << true;
+        QTest::newRow("empty object") << "{}"
+                                      << ""
+                                      << "{}" << qint64(0) << none << false;
+        QTest::newRow("numeric id") << R"({"submissionId":42})"
+                                    << "42"
+                                    << "{}" << qint64(0) << none << false;
+        QTest::newRow("null id") << R"({"submissionId":null})"
+                                 << ""
+                                 << "{}" << qint64(0) << none << false;
+        QTest::newRow("answers not an object") << R"({"answers":["A"]})"
+                                               << ""
+                                               << "{}" << qint64(0) << none << false;
+        QTest::newRow("times with an offset") << R"({"lastModifiedAt":"2025-12-15T10:04:05+01:00",)"
+                                                 R"("lastSyncedAt":"2025-12-15T09:04:05Z"})"
+                                              << ""
+                                              << "{}" << base << std::optional(base) << false;
+        QTest::newRow("unreadable times") << R"({"lastModifiedAt":"yesterday","lastSyncedAt":17})"
+                                          << ""
+                                          << "{}" << qint64(0) << none << false;
+        QTest::newRow("dirty as text") << R"({"dirty":"true"})"
+                                       << ""
+                                       << "{}" << qint64(0) << none << false;
+        QTest::newRow("dirty as number") << R"({"dirty":1})"
+                                         << ""
+                                         << "{}" << qint64(0) << none << false;
+    }
+
+    void fromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, submissionId);
+        QFETCH(QString, answers);
+        QFETCH(qint64, lastModifiedAt);
+        QFETCH(std::optional<qint64>, lastSyncedAt);
+        QFETCH(bool, dirty);
+
+        const LocalExamDraft draft = LocalExamDraft::fromJson(Json::parse(json.toStdString()));
+        QCOMPARE(draft.submissionId, submissionId);
+        QCOMPARE(dumped(draft.answers), answers);
+        QCOMPARE(draft.lastModifiedAt, lastModifiedAt);
+        QCOMPARE(draft.lastSyncedAt, lastSyncedAt);
+        QCOMPARE(draft.dirty, dirty);
+    }
+
+    void savedDraftSurvivesReopening()
+    {
+        const Json answers = Json::parse(R"({"12":"B","3":{"chat":"cat"}})");
+        store().save(QStringLiteral("abc"), answers, true);
+        QCOMPARE(_preferences->getString(QStringLiteral("exam_draft_v1_abc")),
+            QStringLiteral(R"({"submissionId":"abc","answers":{"12":"B","3":{"chat":"cat"}},)"
+                           R"("lastModifiedAt":"2025-12-15T09:04:05.000Z","lastSyncedAt":null,"dirty":true})"));
+
+        reopen();
+        const auto draft = store().load(QStringLiteral("abc"));
+        QVERIFY(draft);
+        QCOMPARE(draft->submissionId, QStringLiteral("abc"));
+        QCOMPARE(dumped(draft->answers), dumped(answers));
+        QCOMPARE(draft->lastModifiedAt, base);
+        QCOMPARE(draft->lastSyncedAt, std::nullopt);
+        QVERIFY(draft->dirty);
+        QCOMPARE(store().load(QStringLiteral("other")), std::nullopt);
+    }
+
+    void markSyncedReplacesTheDraft()
+    {
+        store().save(QStringLiteral("abc"), Json::parse(R"({"1":"A"})"), true, base - 5000000, base - 9000000);
+        auto draft = store().load(QStringLiteral("abc"));
+        QVERIFY(draft);
+        QCOMPARE(draft->lastModifiedAt, base - 5000000);
+        QCOMPARE(draft->lastSyncedAt, std::optional(base - 9000000));
+
+        _now = base + 10000007;
+        store().markSynced(QStringLiteral("abc"), Json::parse(R"({"1":"A","2":"B"})"));
+        draft = store().load(QStringLiteral("abc"));
+        QVERIFY(draft);
+        QCOMPARE(dumped(draft->answers), QStringLiteral(R"({"1":"A","2":"B"})"));
+        QCOMPARE(draft->lastModifiedAt, _now);
+        QCOMPARE(draft->lastSyncedAt, std::optional(_now));
+        QVERIFY(!draft->dirty);
+
+        store().clear(QStringLiteral("abc"));
+        QCOMPARE(store().load(QStringLiteral("abc")), std::nullopt);
+        QCOMPARE(_preferences->getString(QStringLiteral("exam_draft_v1_abc")), std::nullopt);
+    }
+
+    void idIsKeptAsGiven()
+    {
+        store().save(QStringLiteral(" abc "), Json::object(), false);
+        QVERIFY(_preferences->getString(QStringLiteral("exam_draft_v1_ abc ")));
+        QCOMPARE(_preferences->getString(QStringLiteral("exam_draft_v1_abc")), std::nullopt);
+        QVERIFY(store().load(QStringLiteral(" abc ")));
+        QCOMPARE(store().load(QStringLiteral("abc")), std::nullopt);
+    }
+
+    void blankIdsTouchNothing_data()
+    {
+        QTest::addColumn<QString>("submissionId");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("tab and newline") << "\t\n";
+    }
+
+    void blankIdsTouchNothing()
+    {
+        QFETCH(QString, submissionId);
+        // Any write would throw here, so getting through proves nothing was written or removed.
+        LocalExamDraft stored;
+        stored.submissionId = submissionId;
+        stored.answers = Json::parse(R"({"1":"A"})");
+        korvane::FakePreferences preferences;
+        preferences.setString(
+            LocalExamDraftStore::keyFor(submissionId), QString::fromStdString(stored.toJson().dump()));
+        preferences.failWrites = true;
+        const LocalExamDraftStore blankStore(preferences, [] { return base; });
+
+        blankStore.save(submissionId, Json::parse(R"({"1":"B"})"), true);
+        blankStore.markSynced(submissionId, Json::parse(R"({"1":"B"})"));
+        blankStore.clear(submissionId);
+        QCOMPARE(blankStore.load(submissionId), std::nullopt);
+        QVERIFY(preferences.contains(LocalExamDraftStore::keyFor(submissionId)));
+    }
+
+    void damagedTextIsNoDraft_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank") << " \n ";
+        QTest::newRow("not JSON") << "exam draft";
+        QTest::newRow("cut short") << R"({"submissionId":"abc","answers":{)";
+        QTest::newRow("list") << R"([{"submissionId":"abc"}])";
+        QTest::newRow("text") << R"("abc")";
+        QTest::newRow("null") << "null";
+    }
+
+    void damagedTextIsNoDraft()
+    {
+        QFETCH(QString, stored);
+        _preferences->setString(QStringLiteral("exam_draft_v1_abc"), stored);
+        QCOMPARE(store().load(QStringLiteral("abc")), std::nullopt);
+    }
+
+    void failedWritesReachTheCaller()
+    {
+        korvane::FakePreferences preferences;
+        preferences.failWrites = true;
+        const LocalExamDraftStore failing(preferences, [] { return base; });
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, failing.save(QStringLiteral("abc"), Json::object(), true));
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, failing.markSynced(QStringLiteral("abc"), Json::object()));
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, failing.clear(QStringLiteral("abc")));
+
+        // Text that is not UTF-8 cannot become JSON text: reported as a failed write, not a crash.
+        preferences.failWrites = false;
+        QVERIFY_THROWS_EXCEPTION(
+            PreferencesError, failing.save(QStringLiteral("abc"), Json { { "1", std::string("\xff\xfe") } }, true));
+        QVERIFY(!preferences.contains(QStringLiteral("exam_draft_v1_abc")));
+    }
+
+    void unreadableStoreIsNoDraft()
+    {
+        UnreadablePreferences preferences;
+        QCOMPARE(LocalExamDraftStore(preferences).load(QStringLiteral("abc")), std::nullopt);
+    }
+
+    void restoreRule_data()
+    {
+        QTest::addColumn<QString>("draftAnswers");
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<qint64>("lastModifiedAt");
+        QTest::addColumn<std::optional<qint64>>("lastSyncedAt");
+        QTest::addColumn<int>("draftCount");
+        QTest::addColumn<int>("serverCount");
+        QTest::addColumn<QString>("serverAnswers");
+        QTest::addColumn<bool>("restore");
+
+        const std::optional<qint64> never;
+        const std::optional<qint64> synced(base);
+        const QString abc = R"({"1":"A","2":"B","3":"C"})";
+        const QString abd = R"({"1":"A","2":"B","3":"D"})";
+
+        QTest::newRow("draft without answers") << "{}" << true << base << never << 0 << 0 << "{}" << false;
+        QTest::newRow("same answers") << abc << true << base << never << 3 << 3 << abc << false;
+        QTest::newRow("same answers, other key order")
+            << abc << true << base << never << 3 << 3 << R"({"3":"C","1":"A","2":"B"})" << false;
+        QTest::newRow("same pairs, other key order") << R"({"1":{"chat":"cat","chien":"dog"}})" << true << base << never
+                                                     << 1 << 1 << R"({"1":{"chien":"dog","chat":"cat"}})" << false;
+        QTest::newRow("list order is part of the answer")
+            << R"({"1":["a","b"]})" << true << base << never << 1 << 1 << R"({"1":["b","a"]})" << true;
+        QTest::newRow("number is not its text")
+            << R"({"1":0})" << true << base << never << 1 << 1 << R"({"1":"0"})" << true;
+        QTest::newRow("server has nothing") << abc << false << base << synced << 3 << 0 << "{}" << true;
+        QTest::newRow("draft answers more")
+            << R"({"1":"A","2":"B","3":"C","4":"D","5":"E"})" << false << base << synced << 5 << 3 << abd << true;
+        QTest::newRow("clean draft, same count") << abc << false << base << never << 3 << 3 << abd << false;
+        QTest::newRow("dirty, never synced") << abc << true << base << never << 3 << 3 << abd << true;
+        QTest::newRow("dirty, written after its sync") << abc << true << base + 1 << synced << 3 << 3 << abd << true;
+        QTest::newRow("dirty, written at its sync") << abc << true << base << synced << 3 << 3 << abd << false;
+        QTest::newRow("dirty, written before its sync") << abc << true << base - 1 << synced << 3 << 3 << abd << false;
+        QTest::newRow("server answers more, draft dirty")
+            << R"({"1":"A"})" << true << base << never << 1 << 2 << R"({"1":"B","2":"C"})" << true;
+        QTest::newRow("server holds more keys")
+            << R"({"1":"A"})" << false << base << never << 1 << 2 << R"({"1":"A","2":"B"})" << false;
+    }
+
+    void restoreRule()
+    {
+        QFETCH(QString, draftAnswers);
+        QFETCH(bool, dirty);
+        QFETCH(qint64, lastModifiedAt);
+        QFETCH(std::optional<qint64>, lastSyncedAt);
+        QFETCH(int, draftCount);
+        QFETCH(int, serverCount);
+        QFETCH(QString, serverAnswers);
+        QFETCH(bool, restore);
+
+        const LocalExamDraft draft { QStringLiteral("abc"), Json::parse(draftAnswers.toStdString()), lastModifiedAt,
+            lastSyncedAt, dirty };
+        QCOMPARE(
+            korvane::shouldRestoreLocalDraft(draft, draftCount, serverCount, Json::parse(serverAnswers.toStdString())),
+            restore);
+    }
+};
+
+QTEST_APPLESS_MAIN(LocalExamDraftTest)
+#include "local_exam_draft_test.moc"
