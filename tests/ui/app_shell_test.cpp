@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 #include "tests/server_process.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -35,6 +36,34 @@ QString currentView(QQuickWindow* window)
 {
     QQuickItem* screen = currentScreen(window);
     return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+}
+
+// Visible controls a screen reader would find without a name: buttons, fields, check boxes.
+// A screen without any control would pass vacuously, so finding none counts as a failure too.
+QStringList unnamedControls(QQuickItem* root)
+{
+    QStringList unnamed;
+    int controls = 0;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(item)) {
+            const QAccessible::Role role = control->role();
+            const bool named = !control->text(QAccessible::Name).trimmed().isEmpty();
+            const bool isControl = role == QAccessible::Button || role == QAccessible::EditableText
+                || role == QAccessible::CheckBox;
+            controls += isControl ? 1 : 0;
+            if (isControl && !named)
+                unnamed.append(QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ')
+                    + item->objectName());
+        }
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(root);
+    if (controls == 0)
+        unnamed.append(QStringLiteral("(no control found)"));
+    return unnamed;
 }
 
 } // namespace
@@ -70,6 +99,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("LoginScreen")), 15000);
         QTest::qWait(300);
         saveGrab(window, "login");
+        QCOMPARE(unnamedControls(window->contentItem()), QStringList());
 
         // The splash's logo flew into the sign-in screen's title bar and handed over to it there.
         auto* flight = window->findChild<QQuickItem*>(QStringLiteral("heroFlight"));
@@ -107,6 +137,7 @@ private slots:
         QCOMPARE(hub->property("error").toString(), QString());
         QTest::qWait(1000);
         saveGrab(window, "hub");
+        QCOMPARE(unnamedControls(window->contentItem()), QStringList());
 
         // The class badge opens the profile, the list icon the settings.
         auto* shell = window->findChild<QObject*>(QStringLiteral("workspaceShell"));
@@ -119,6 +150,7 @@ private slots:
             QTRY_VERIFY(opened->property("opened").toBool());
             QTest::qWait(200);
             saveGrab(window, dialogName);
+            QCOMPARE(unnamedControls(window->contentItem()), QStringList());
             QMetaObject::invokeMethod(opened, "close");
             QTRY_VERIFY(!window->findChild<QObject*>(QLatin1String(dialogName)));
         }
@@ -140,6 +172,7 @@ private slots:
         QTRY_VERIFY(alert->property("opened").toBool());
         QCOMPARE(alert->property("title").toString(), QStringLiteral("Examen termine"));
         saveGrab(window, "desktop_alert");
+        QCOMPARE(unnamedControls(window->contentItem()), QStringList());
         QMetaObject::invokeMethod(alert, "actionTriggered", Q_ARG(QString, QStringLiteral("quit")));
         QTRY_COMPARE(chosen, std::optional<QString>(QStringLiteral("quit")));
 
