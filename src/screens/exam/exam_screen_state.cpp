@@ -1,0 +1,356 @@
+#include "screens/exam/exam_screen_state.h"
+
+#include "platform/dialog_presenter.h"
+#include "platform/navigator.h"
+#include "services/api/api_service.h"
+#include "utils/console_log.h"
+#include "utils/exam_payload.h"
+#include "utils/exam_questions.h"
+#include "utils/failure.h"
+#include "utils/friendly_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QColor kRed(0xD9, 0x2D, 0x20);
+const QColor kGreen(0x07, 0x94, 0x55);
+const QColor kDark(0x1D, 0x29, 0x39);
+
+DialogSpec alert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions)
+{
+    DialogSpec spec;
+    spec.title = std::move(title);
+    spec.message = std::move(message);
+    spec.icon = std::move(icon);
+    spec.accent = accent;
+    spec.actions = std::move(actions);
+    return spec;
+}
+
+// Fire and forget, for the window: a window manager that fails while the screen closes changes nothing.
+QCoro::Task<> ignoringFailure(QCoro::Task<> step)
+{
+    try {
+        co_await std::move(step);
+    } catch (...) {
+    }
+}
+
+Json jsonFromVariant(const QVariant& value)
+{
+    const QJsonArray wrapped { QJsonValue::fromVariant(value) };
+    return Json::parse(QJsonDocument(wrapped).toJson(QJsonDocument::Compact).toStdString()).at(0);
+}
+
+} // namespace
+
+ExamScreenState::ExamScreenState(ExamServices services, const Json& examData, QString studentName, QObject* parent)
+    : QObject(parent)
+    , _services(std::move(services))
+    , _sync(_attempt, _services.screen.api, _services.screen.preferences, _services.screen.timings)
+    , _examData(examData)
+    , _studentName(std::move(studentName))
+{
+    _countdownTimer.setInterval(_services.screen.timings.examTick);
+    connect(&_countdownTimer, &QTimer::timeout, this, &ExamScreenState::_countdownTick);
+}
+
+ExamScreenState::~ExamScreenState()
+{
+    _stopProctoring();
+    _countdownTimer.stop();
+    ignoringFailure(_services.windowManager.setAlwaysOnTop(false));
+    ignoringFailure(_services.windowManager.setFullScreen(false));
+}
+
+void ExamScreenState::start()
+{
+    // Window events count from the moment the screen opens, also on the invalid-payload view.
+    _services.windowManager.addListener(this);
+
+    ExamPayload payload = readExamPayload(_examData);
+    _examData = Json(); // everything needed has been read
+    _payloadValid = payload.usable();
+    _attempt.submissionId = payload.submissionId;
+    _attempt.questions = std::move(payload.questions);
+    _attempt.answers = std::move(payload.answers);
+    _remainingSeconds = payload.remainingSeconds;
+    _examTitle = payload.title;
+    if (_payloadValid)
+        _bootstrapExamSession();
+}
+
+int ExamScreenState::answeredCount() const
+{
+    return answeredQuestionsCountFor(_attempt.questions, _attempt.answers);
+}
+
+QCoro::Task<> ExamScreenState::_bootstrapExamSession()
+{
+    _sync.restoreLocalDraftIfNeeded();
+    if (!_payloadValid)
+        co_return;
+    _currentIndex = findResumeQuestionIndex(_attempt.questions, _attempt.answers);
+    emit currentIndexChanged();
+    emit answersChanged();
+    _startTimer();
+    _sync.startSyncTimer();
+    _initNetworkListener();
+    if (_attempt.hasUnsyncedChanges)
+        _sync.scheduleProgressSync();
+}
+
+void ExamScreenState::recordAnswer(const QVariant& value)
+{
+    recordAnswerJson(jsonFromVariant(value));
+}
+
+void ExamScreenState::recordAnswerJson(Json value)
+{
+    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+        return;
+    const Json question = normalizeQuestion(_attempt.questions.at(static_cast<std::size_t>(_currentIndex)));
+    const QString key = normalizeQuestionId(question.contains("id") ? question.at("id") : Json());
+    _attempt.answers[key.toStdString()] = std::move(value);
+    _attempt.hasUnsyncedChanges = true;
+    ++_attempt.answersRevision;
+    emit answersChanged();
+    _sync.scheduleProgressSync();
+    _sync.scheduleLocalDraftSave();
+}
+
+void ExamScreenState::_startTimer()
+{
+    _countdownTimer.start();
+}
+
+// The countdown ignores every flag: it stops only at zero or with the screen.
+void ExamScreenState::_countdownTick()
+{
+    if (_remainingSeconds < 1) {
+        _countdownTimer.stop();
+        _handleTimeUp();
+        return;
+    }
+    --_remainingSeconds;
+    emit remainingSecondsChanged();
+}
+
+QCoro::Task<> ExamScreenState::_handleTimeUp()
+{
+    QPointer<ExamScreenState> self(this);
+    const DialogSpec spec = alert(QStringLiteral("Temps ecoule"), QStringLiteral("Soumission de l'examen en cours..."),
+        QStringLiteral("hourglass-off"), kDark, { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
+    const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
+    if (self && chosen == QStringLiteral("ok"))
+        _submitExam();
+}
+
+QCoro::Task<> ExamScreenState::_submitExam()
+{
+    QPointer<ExamScreenState> self(this);
+    if (_attempt.isSubmitting || _attempt.examFinished)
+        co_return; // the finish control is disabled meanwhile
+    if (_attempt.submissionId.isEmpty()) {
+        _showErrorPopup(QStringLiteral("Erreur"), QStringLiteral("Soumission invalide. Réessayez depuis l'accueil."));
+        co_return;
+    }
+    _setFlags(true, _attempt.isTerminating);
+    _sync.pause();
+    std::optional<QString> failure;
+    try {
+        co_await _sync.flushProgressSync(true);
+        if (!self)
+            co_return;
+        const QString submissionId = _attempt.submissionId;
+        const Json answers = _attempt.answers;
+        const Json incidents = _incidentsNow();
+        co_await _services.screen.api.submitExam(submissionId, answers, incidents);
+        if (!self)
+            co_return;
+        _attempt.hasUnsyncedChanges = false;
+        _sync.clearLocalDraft();
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        _sync.resume();
+        _showErrorPopup(QStringLiteral("Erreur de soumission"), _getFriendlyErrorMessage(*failure));
+        _setFlags(false, _attempt.isTerminating);
+        co_return;
+    }
+
+    _attempt.examFinished = true;
+    emit flagsChanged();
+    _stopProctoring();
+    const DialogSpec spec = alert(QStringLiteral("Soumis"),
+        QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
+        QStringLiteral("circle-check"), kGreen, { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
+    const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
+    if (self && chosen == QStringLiteral("done"))
+        _services.screen.navigator.pop();
+}
+
+QCoro::Task<> ExamScreenState::_confirmQuitExam()
+{
+    QPointer<ExamScreenState> self(this);
+    const DialogSpec spec = alert(QStringLiteral("Quitter l'examen ?"),
+        QStringLiteral("Votre examen sera termine et vous ne pourrez pas revenir en arriere."),
+        QStringLiteral("door-exit"), kRed,
+        { DialogAction { QStringLiteral("cancel"), QStringLiteral("Annuler"), DialogAction::Style::Outlined },
+            DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter") } });
+    const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
+    if (self && chosen == QStringLiteral("quit"))
+        co_await _quitExam();
+}
+
+QCoro::Task<> ExamScreenState::_quitExam()
+{
+    QPointer<ExamScreenState> self(this);
+    _setFlags(true, true);
+    _sync.pause();
+    std::optional<QString> failure;
+    try {
+        co_await _sync.flushProgressSync(true);
+        if (!self)
+            co_return;
+        if (!_attempt.submissionId.isEmpty()) {
+            const QString submissionId = _attempt.submissionId;
+            const Json answers = _attempt.answers;
+            const Json incidents = _incidentsNow();
+            const QString reason = QStringLiteral("quit");
+            const QString details = QStringLiteral("Student quit the exam");
+            co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, details);
+            if (!self)
+                co_return;
+            _attempt.hasUnsyncedChanges = false;
+            _sync.clearLocalDraft();
+        }
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        _setFlags(false, false);
+        _sync.resume();
+        _showErrorPopup(QStringLiteral("Erreur de finalisation"), _getFriendlyErrorMessage(*failure));
+        co_return;
+    }
+    _attempt.examFinished = true;
+    emit flagsChanged();
+    _stopProctoring();
+    _services.screen.navigator.popToRoot();
+}
+
+// The button of the terminated dialog; the attempt is already terminating. No forced sync first:
+// the request itself carries the answers.
+QCoro::Task<> ExamScreenState::_terminateAfterViolation()
+{
+    QPointer<ExamScreenState> self(this);
+    if (!_attempt.submissionId.isEmpty()) {
+        _sync.pause();
+        try {
+            const QString submissionId = _attempt.submissionId;
+            const Json answers = _attempt.answers;
+            const Json incidents = _incidentsNow();
+            const QString reason = QStringLiteral("violation");
+            const std::optional<QString> noDetails;
+            co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails);
+            if (!self)
+                co_return;
+            _attempt.hasUnsyncedChanges = false;
+            _sync.clearLocalDraft();
+        } catch (...) {
+            const QString failure = failureText(std::current_exception());
+            if (self)
+                _showErrorPopup(QStringLiteral("Erreur de finalisation"), _getFriendlyErrorMessage(failure));
+            co_return;
+        }
+    }
+    if (!self)
+        co_return;
+    _attempt.examFinished = true;
+    emit flagsChanged();
+    _stopProctoring();
+    _services.screen.navigator.popToRoot();
+}
+
+void ExamScreenState::_stopProctoring()
+{
+    if (_attempt.proctoringStopped)
+        return;
+    _attempt.proctoringStopped = true;
+    _services.windowManager.removeListener(this);
+    _sync.stop();
+    QObject::disconnect(_connectivitySubscription);
+}
+
+void ExamScreenState::_initNetworkListener()
+{
+    _connectivitySubscription = connect(
+        &_services.connectivity, &Connectivity::changed, this, &ExamScreenState::_onConnectivityChanged);
+}
+
+void ExamScreenState::_onConnectivityChanged(const QList<ConnectionKind>& kinds)
+{
+    if (_attempt.isBeingEnded())
+        return;
+    const bool lost = kinds.contains(ConnectionKind::None);
+    if (lost && !_isOffline) {
+        _isOffline = true;
+        ++_networkStrikes;
+        emit flagsChanged();
+        writeConsoleLine(QStringLiteral("NETWORK LOST. Strike: %1").arg(_networkStrikes));
+        if (_networkStrikes > 3)
+            _handleViolation(QStringLiteral("network_instability"),
+                QStringLiteral("Trop de déconnexions Internet (%1/3). Examen terminé.").arg(_networkStrikes));
+    } else if (!lost && _isOffline) {
+        _isOffline = false;
+        emit flagsChanged();
+        writeConsoleLine(QStringLiteral("NETWORK RESTORED."));
+    }
+}
+
+void ExamScreenState::_handleViolation(const QString& type, const QString& details)
+{
+    // The violation policy (warning, then termination) joins with the integrity monitor.
+    Q_UNUSED(type);
+    Q_UNUSED(details);
+}
+
+void ExamScreenState::_showErrorPopup(const QString& title, const QString& message)
+{
+    DialogSpec spec = alert(title, message, QStringLiteral("alert-triangle"), kRed,
+        { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
+    spec.dismissible = true;
+    _services.screen.dialogs.show(spec);
+}
+
+QString ExamScreenState::_getFriendlyErrorMessage(const QString& failure)
+{
+    return friendlyErrorMessage(failure, FriendlyVariant::Exam);
+}
+
+Json ExamScreenState::_incidentsNow() const
+{
+    return Json::array();
+}
+
+void ExamScreenState::_setFlags(bool isSubmitting, bool isTerminating)
+{
+    if (_attempt.isSubmitting == isSubmitting && _attempt.isTerminating == isTerminating)
+        return;
+    _attempt.isSubmitting = isSubmitting;
+    _attempt.isTerminating = isTerminating;
+    emit flagsChanged();
+}
+
+} // namespace korvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/connectivity.h"
+#include "platform/window_manager.h"
+#include "screens/exam/exam_attempt.h"
+#include "screens/exam/exam_services.h"
+#include "screens/exam/exam_sync_pipeline.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QTimer>
+#include <QVariant>
+
+namespace korvane {
+
+// The controller of one exam attempt: reads the payload, restores a newer local draft, runs the
+// countdown and the background sync, watches the network, and ends the attempt by submission,
+// time-up, quitting or termination. Every way out stops the monitoring, tells the server,
+// deletes the local draft and leaves the screen. Closing the screen, however it happens, stops
+// everything and takes the window out of its locked-down state.
+class ExamScreenState : public QObject, public WindowListener {
+    Q_OBJECT
+
+    Q_PROPERTY(bool payloadValid READ payloadValid CONSTANT)
+    Q_PROPERTY(QString examTitle READ examTitle CONSTANT)
+    Q_PROPERTY(QString studentName READ studentName CONSTANT)
+    Q_PROPERTY(int questionCount READ questionCount CONSTANT)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged)
+    Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answersChanged)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY flagsChanged)
+    Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged)
+    Q_PROPERTY(bool examFinished READ examFinished NOTIFY flagsChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged)
+
+public:
+    ExamScreenState(ExamServices services, const Json& examData, QString studentName, QObject* parent = nullptr);
+    ~ExamScreenState() override;
+
+    // The start steps, run when the screen is first shown.
+    void start();
+
+    [[nodiscard]] bool payloadValid() const { return _payloadValid; }
+    [[nodiscard]] QString examTitle() const { return _examTitle; }
+    [[nodiscard]] QString studentName() const { return _studentName; }
+    [[nodiscard]] int questionCount() const { return static_cast<int>(_attempt.questions.size()); }
+    [[nodiscard]] int currentIndex() const { return _currentIndex; }
+    [[nodiscard]] int remainingSeconds() const { return static_cast<int>(_remainingSeconds); }
+    [[nodiscard]] int answeredCount() const;
+    [[nodiscard]] bool isSubmitting() const { return _attempt.isSubmitting; }
+    [[nodiscard]] bool isTerminating() const { return _attempt.isTerminating; }
+    [[nodiscard]] bool examFinished() const { return _attempt.examFinished; }
+    [[nodiscard]] bool isOffline() const { return _isOffline; }
+    [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
+    [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
+    [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
+
+    // The shown question's view reports a new answer value.
+    Q_INVOKABLE void recordAnswer(const QVariant& value);
+    void recordAnswerJson(Json value);
+    // The finish control.
+    Q_INVOKABLE void submitExam() { _submitExam(); }
+    // The quit control.
+    Q_INVOKABLE void confirmQuitExam() { _confirmQuitExam(); }
+
+signals:
+    void currentIndexChanged();
+    void remainingSecondsChanged();
+    void answersChanged();
+    void flagsChanged();
+
+private:
+    QCoro::Task<> _bootstrapExamSession();
+    void _startTimer();
+    void _countdownTick();
+    QCoro::Task<> _handleTimeUp();
+    QCoro::Task<> _submitExam();
+    QCoro::Task<> _confirmQuitExam();
+    QCoro::Task<> _quitExam();
+    QCoro::Task<> _terminateAfterViolation();
+    void _stopProctoring();
+    void _initNetworkListener();
+    void _onConnectivityChanged(const QList<ConnectionKind>& kinds);
+    void _handleViolation(const QString& type, const QString& details);
+    void _showErrorPopup(const QString& title, const QString& message);
+    [[nodiscard]] static QString _getFriendlyErrorMessage(const QString& failure);
+    [[nodiscard]] Json _incidentsNow() const;
+    void _setFlags(bool isSubmitting, bool isTerminating);
+
+    ExamServices _services;
+    ExamAttempt _attempt;
+    ExamSyncPipeline _sync;
+    Json _examData;
+    QString _studentName;
+    QString _examTitle;
+    qint64 _remainingSeconds = 0;
+    int _currentIndex = 0;
+    bool _payloadValid = true;
+    bool _isOffline = false;
+    int _networkStrikes = 0;
+    QTimer _countdownTimer;
+    QMetaObject::Connection _connectivitySubscription;
+};
+
+} // namespace korvane
