@@ -16,6 +16,7 @@ struct Timings {
     ms syncIdlePoll { 50 }; // how often a forced sync looks whether another one finished
     ms requestBound { 15000 }; // a whole server exchange, status line to last body byte
     ms downloadConnectBound { 20000 }; // connecting to the installer's server
+    ms hostAnswerBound { 3000 }; // one call to the proctoring host or the display list
     ms splashWait { 4000 }; // splash stays this long after its checks
     ms splashCrossFade { 1500 }; // splash to the first real screen
     ms logoAnimation { 3000 }; // splash logo scale and fade
