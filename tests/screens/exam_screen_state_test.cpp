@@ -160,6 +160,7 @@ private slots:
         const Json body = Json::parse(submits.front().body);
         QCOMPARE(body.at("submissionId").get<std::string>(), std::string("abc"));
         QCOMPARE(body.at("answers").size(), std::size_t(1));
+        QCOMPARE(body.at("incidents"), Json::array());
         QVERIFY(!exam.drafts().load(QStringLiteral("abc")));
         QVERIFY(!state.syncPipeline().isSyncTimerActive());
 

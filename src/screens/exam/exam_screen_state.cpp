@@ -339,9 +339,10 @@ QString ExamScreenState::_getFriendlyErrorMessage(const QString& failure)
     return friendlyErrorMessage(failure, FriendlyVariant::Exam);
 }
 
+// A fixed copy: incidents logged while the request runs belong to no request.
 Json ExamScreenState::_incidentsNow() const
 {
-    return Json::array();
+    return _incidentLogger.incidents();
 }
 
 void ExamScreenState::_setFlags(bool isSubmitting, bool isTerminating)

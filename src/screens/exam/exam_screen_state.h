@@ -5,6 +5,7 @@
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
+#include "utils/incident_logger.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
+    [[nodiscard]] const IncidentLogger& incidentLogger() const { return _incidentLogger; }
 
     // The shown question's view reports a new answer value.
     Q_INVOKABLE void recordAnswer(const QVariant& value);
@@ -89,6 +91,7 @@ private:
 
     ExamServices _services;
     ExamAttempt _attempt;
+    IncidentLogger _incidentLogger;
     ExamSyncPipeline _sync;
     Json _examData;
     QString _studentName;
