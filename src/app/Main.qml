@@ -149,6 +149,22 @@ ApplicationWindow {
     Connections {
         target: window.dialogs
 
+        property var openDialogs: []
+
+        function track(dialog) {
+            openDialogs.push(dialog)
+        }
+
+        function forget(dialog) {
+            openDialogs = openDialogs.filter(open => open !== dialog)
+            dialog.destroy()
+        }
+
+        function onCloseAllDialogs() {
+            for (const dialog of openDialogs.slice())
+                dialog.close()
+        }
+
         function onOpenDialog(id, spec) {
             if (spec.look === "standard")
                 openStandard(id, spec)
@@ -158,9 +174,10 @@ ApplicationWindow {
 
         function openStandard(id, spec) {
             const dialog = standardDialog.createObject(window.contentItem, { dialogId: id, spec: spec })
+            track(dialog)
             dialog.finished.connect((dialogId, actionId) => {
                 window.dialogs.finish(dialogId, actionId)
-                dialog.destroy()
+                forget(dialog)
             })
             dialog.open()
         }
@@ -171,6 +188,7 @@ ApplicationWindow {
                 title: spec.title, message: spec.message, icon: spec.icon, accentColor: spec.accent,
                 actions: spec.actions, dismissible: spec.dismissible
             })
+            track(dialog)
             let chosen = ""
             dialog.actionTriggered.connect(actionId => {
                 chosen = actionId
@@ -178,7 +196,7 @@ ApplicationWindow {
             })
             dialog.closed.connect(() => {
                 window.dialogs.finish(id, chosen)
-                dialog.destroy()
+                forget(dialog)
             })
             dialog.open()
         }

@@ -41,6 +41,9 @@ public:
     // Completes with the id of the action chosen, or nothing when the dialog was dismissed
     // or closed from outside. The dialog is closed when the result arrives.
     virtual QCoro::Task<std::optional<QString>> show(DialogSpec spec) = 0;
+    // Closes every open dialog, each completing with nothing: the screens they belonged to
+    // are being left.
+    virtual void closeAll() = 0;
 };
 
 } // namespace korvane

@@ -1,12 +1,7 @@
 // One exam attempt against a loopback server, with the window and the network faked: the
 // countdown, the ways out, the network watch, and the draft and sync pipeline.
-#include "platform/fakes/fake_connectivity.h"
-#include "platform/fakes/fake_window_manager.h"
-#include "screens/exam/exam_screen_state.h"
+#include "exam_fixture.h"
 #include "support/console_capture.h"
-#include "support/loopback_peer.h"
-#include "support/screen_fixture.h"
-#include "utils/local_exam_draft.h"
 
 #include <QtTest>
 
@@ -14,68 +9,11 @@ using namespace korvane;
 using test::LoopbackPeer;
 using test::PeerAnswer;
 using test::RecordedRequest;
+using test::Exam;
+using test::payload;
+using test::quickTimings;
+using test::requestsTo;
 
-namespace {
-
-Timings quickTimings()
-{
-    Timings timings;
-    timings.examTick = std::chrono::milliseconds(20);
-    timings.syncPeriod = std::chrono::milliseconds(10000); // out of the way unless a test waits for it
-    timings.syncAfterChange = std::chrono::milliseconds(150);
-    timings.draftAfterChange = std::chrono::milliseconds(40);
-    timings.syncIdlePoll = std::chrono::milliseconds(5);
-    timings.requestBound = std::chrono::milliseconds(3000);
-    return timings;
-}
-
-Json payload(const std::string& submissionId = "abc", Json remaining = 600)
-{
-    Json exam = Json::object();
-    exam["submissionId"] = submissionId;
-    exam["remainingSeconds"] = std::move(remaining);
-    exam["exam"] = Json { { "title", "Reseaux" } };
-    exam["questions"] = Json::array({ Json { { "id", 1 }, { "type", "mcq" } }, Json { { "id", 2 }, { "type", "mcq" } },
-        Json { { "id", 3 }, { "type", "short_answer" } } });
-    exam["savedAnswers"] = Json::object();
-    return exam;
-}
-
-std::vector<RecordedRequest> requestsTo(const LoopbackPeer& peer, const std::string& path)
-{
-    std::vector<RecordedRequest> found;
-    for (const RecordedRequest& request : peer.requests()) {
-        if (request.target == path)
-            found.push_back(request);
-    }
-    return found;
-}
-
-struct Exam {
-    explicit Exam(Timings timings = quickTimings())
-        : screen(peer.baseAddress(), timings)
-    {
-        peer.answer(PeerAnswer { 200, R"({"success":true})" });
-    }
-
-    ExamScreenState& open(const Json& examData)
-    {
-        state = std::make_unique<ExamScreenState>(
-            ExamServices { screen.services(), window, connectivity }, examData, QStringLiteral("Salma Benali"));
-        state->start();
-        return *state;
-    }
-
-    LocalExamDraftStore drafts() { return LocalExamDraftStore(*screen.client.preferences); }
-
-    LoopbackPeer peer;
-    test::ScreenFixture screen;
-    FakeWindowManager window;
-    FakeConnectivity connectivity;
-    std::unique_ptr<ExamScreenState> state;
-};
-
-} // namespace
 
 class ExamScreenStateTest : public QObject {
     Q_OBJECT
@@ -177,7 +115,7 @@ private slots:
         LoopbackPeer gone;
         test::ScreenFixture offline(QUrl(QStringLiteral("http://127.0.0.1:9")), quickTimings());
         exam.state = std::make_unique<ExamScreenState>(
-            ExamServices { offline.services(), exam.window, exam.connectivity }, payload(), QString());
+            exam.services(offline.services()), payload(), QString());
         exam.state->start();
         exam.state->recordAnswerJson("B");
 

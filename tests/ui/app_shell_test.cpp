@@ -176,6 +176,24 @@ private slots:
         QMetaObject::invokeMethod(alert, "actionTriggered", Q_ARG(QString, QStringLiteral("quit")));
         QTRY_COMPARE(chosen, std::optional<QString>(QStringLiteral("quit")));
 
+        // Leaving for the hub closes whatever dialogs are still open, each finishing as dismissed.
+        std::optional<QString> first = QStringLiteral("unanswered");
+        std::optional<QString> second = QStringLiteral("unanswered");
+        auto opening = [](QmlDialogPresenter& presenter, std::optional<QString>& answer, DialogSpec::Look look)
+            -> QCoro::Task<> {
+            DialogSpec spec { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
+                QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
+                { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") } }, false, look };
+            answer = co_await presenter.show(spec);
+        };
+        opening(*dialogs, first, DialogSpec::Look::DesktopAlert);
+        opening(*dialogs, second, DialogSpec::Look::Standard);
+        QTRY_VERIFY(window->findChild<QObject*>(QStringLiteral("alertDialog")));
+        dialogs->closeAll();
+        QTRY_COMPARE(first, std::optional<QString>());
+        QTRY_COMPARE(second, std::optional<QString>());
+        QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("alertDialog")));
+
         QVERIFY2(console.warnings.isEmpty(), qPrintable(console.warnings.join(QLatin1Char('\n'))));
     }
 };

@@ -23,6 +23,8 @@ public:
     ~QmlDialogPresenter() override;
 
     QCoro::Task<std::optional<QString>> show(DialogSpec spec) override;
+    // The view closes each open dialog, which then finishes as dismissed.
+    void closeAll() override { emit closeAllDialogs(); }
 
     // From the view: the dialog `id` closed with the action chosen, or dismissed (empty id).
     Q_INVOKABLE void finish(int id, const QString& actionId);
@@ -31,6 +33,7 @@ signals:
     // spec: title, message, icon, accent, dismissible, look ("desktop" or "standard"),
     // actions: [{id, label, style}]
     void openDialog(int id, const QVariantMap& spec);
+    void closeAllDialogs();
 
 private:
     int _nextId = 1;

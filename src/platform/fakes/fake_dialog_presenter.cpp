@@ -16,6 +16,13 @@ QCoro::Task<std::optional<QString>> FakeDialogPresenter::show(DialogSpec spec)
     co_return co_await pending->wait();
 }
 
+void FakeDialogPresenter::closeAll()
+{
+    ++closeAllCalls;
+    while (!_open.isEmpty())
+        answer(std::nullopt);
+}
+
 void FakeDialogPresenter::answer(std::optional<QString> actionId)
 {
     if (_open.isEmpty())

@@ -20,6 +20,9 @@ public:
     [[nodiscard]] qsizetype openCount() const { return _open.size(); }
     [[nodiscard]] const DialogSpec& newestOpen() const { return shown.at(_open.constLast().first); }
 
+    void closeAll() override;
+    int closeAllCalls = 0;
+
     // Chooses an action (or dismisses, with nothing) on the newest open dialog.
     void answer(std::optional<QString> actionId);
 

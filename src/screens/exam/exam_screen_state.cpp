@@ -2,6 +2,7 @@
 
 #include "platform/dialog_presenter.h"
 #include "platform/navigator.h"
+#include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
 #include "utils/console_log.h"
 #include "utils/exam_payload.h"
@@ -52,12 +53,15 @@ Json jsonFromVariant(const QVariant& value)
 ExamScreenState::ExamScreenState(ExamServices services, const Json& examData, QString studentName, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
+    , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
     , _sync(_attempt, _services.screen.api, _services.screen.preferences, _services.screen.timings)
+    , _monitor(_attempt, _services, _incidentLogger, _proctoringContext, [this] { return _terminateAfterViolation(); })
     , _examData(examData)
     , _studentName(std::move(studentName))
 {
     _countdownTimer.setInterval(_services.screen.timings.examTick);
     connect(&_countdownTimer, &QTimer::timeout, this, &ExamScreenState::_countdownTick);
+    connect(&_monitor, &IntegrityMonitor::terminating, this, &ExamScreenState::flagsChanged);
 }
 
 ExamScreenState::~ExamScreenState()
@@ -100,7 +104,10 @@ QCoro::Task<> ExamScreenState::_bootstrapExamSession()
     emit answersChanged();
     _startTimer();
     _sync.startSyncTimer();
+    _monitor.startAntiCheatTimer();
+    _monitor.enableAntiCheatMeasures();
     _initNetworkListener();
+    _monitor.startKeyWatch();
     if (_attempt.hasUnsyncedChanges)
         _sync.scheduleProgressSync();
 }
@@ -247,12 +254,13 @@ QCoro::Task<> ExamScreenState::_quitExam()
     _attempt.examFinished = true;
     emit flagsChanged();
     _stopProctoring();
+    _services.screen.dialogs.closeAll();
     _services.screen.navigator.popToRoot();
 }
 
 // The button of the terminated dialog; the attempt is already terminating. No forced sync first:
-// the request itself carries the answers.
-QCoro::Task<> ExamScreenState::_terminateAfterViolation()
+// the request itself carries the answers. Gives the message to show when the request failed.
+QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
 {
     QPointer<ExamScreenState> self(this);
     if (!_attempt.submissionId.isEmpty()) {
@@ -265,22 +273,24 @@ QCoro::Task<> ExamScreenState::_terminateAfterViolation()
             const std::optional<QString> noDetails;
             co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails);
             if (!self)
-                co_return;
+                co_return std::nullopt;
             _attempt.hasUnsyncedChanges = false;
             _sync.clearLocalDraft();
         } catch (...) {
             const QString failure = failureText(std::current_exception());
-            if (self)
-                _showErrorPopup(QStringLiteral("Erreur de finalisation"), _getFriendlyErrorMessage(failure));
-            co_return;
+            if (!self)
+                co_return std::nullopt;
+            co_return _getFriendlyErrorMessage(failure);
         }
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     _attempt.examFinished = true;
     emit flagsChanged();
     _stopProctoring();
+    _services.screen.dialogs.closeAll();
     _services.screen.navigator.popToRoot();
+    co_return std::nullopt;
 }
 
 void ExamScreenState::_stopProctoring()
@@ -289,6 +299,7 @@ void ExamScreenState::_stopProctoring()
         return;
     _attempt.proctoringStopped = true;
     _services.windowManager.removeListener(this);
+    _monitor.stop();
     _sync.stop();
     QObject::disconnect(_connectivitySubscription);
 }
@@ -321,17 +332,12 @@ void ExamScreenState::_onConnectivityChanged(const QList<ConnectionKind>& kinds)
 
 void ExamScreenState::_handleViolation(const QString& type, const QString& details)
 {
-    // The violation policy (warning, then termination) joins with the integrity monitor.
-    Q_UNUSED(type);
-    Q_UNUSED(details);
+    _monitor.handleViolation(type, details);
 }
 
 void ExamScreenState::_showErrorPopup(const QString& title, const QString& message)
 {
-    DialogSpec spec = alert(title, message, QStringLiteral("alert-triangle"), kRed,
-        { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
-    spec.dismissible = true;
-    _services.screen.dialogs.show(spec);
+    _services.screen.dialogs.show(examErrorPopup(title, message));
 }
 
 QString ExamScreenState::_getFriendlyErrorMessage(const QString& failure)

@@ -5,6 +5,8 @@
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
+#include "screens/exam/integrity_monitor.h"
+#include "services/proctoring_context/proctoring_context_service.h"
 #include "utils/incident_logger.h"
 
 #include <QCoro/QCoroTask>
@@ -56,6 +58,18 @@ public:
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
     [[nodiscard]] const IncidentLogger& incidentLogger() const { return _incidentLogger; }
+    [[nodiscard]] IntegrityMonitor& integrityMonitor() { return _monitor; }
+
+    // The keyboard guard of the view asks with the type names of the focused control and its
+    // ancestors, nearest first.
+    Q_INVOKABLE bool allowsImplicitKeyboardActions(const QStringList& focusChain) const
+    {
+        return IntegrityMonitor::allowsImplicitKeyboardActions(focusChain);
+    }
+
+    void onWindowBlur() override { _monitor.onWindowBlur(); }
+    void onWindowMinimize() override { _monitor.onWindowMinimize(); }
+    void onWindowLeaveFullScreen() override { _monitor.onWindowLeaveFullScreen(); }
 
     // The shown question's view reports a new answer value.
     Q_INVOKABLE void recordAnswer(const QVariant& value);
@@ -79,7 +93,7 @@ private:
     QCoro::Task<> _submitExam();
     QCoro::Task<> _confirmQuitExam();
     QCoro::Task<> _quitExam();
-    QCoro::Task<> _terminateAfterViolation();
+    QCoro::Task<std::optional<QString>> _terminateAfterViolation();
     void _stopProctoring();
     void _initNetworkListener();
     void _onConnectivityChanged(const QList<ConnectionKind>& kinds);
@@ -92,7 +106,9 @@ private:
     ExamServices _services;
     ExamAttempt _attempt;
     IncidentLogger _incidentLogger;
+    ProctoringContextService _proctoringContext;
     ExamSyncPipeline _sync;
+    IntegrityMonitor _monitor;
     Json _examData;
     QString _studentName;
     QString _examTitle;
