@@ -250,6 +250,35 @@ private slots:
         QCOMPARE(sent.size(), std::size_t(2));
     }
 
+    // The screen closed while its way out waits for the server: nothing happens afterwards.
+    void closedWhileARequestRuns_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("submission") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void closedWhileARequestRuns()
+    {
+        QFETCH(bool, quit);
+        Exam exam;
+        exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
+        ExamScreenState& state = exam.open(payload());
+        if (quit) {
+            state.confirmQuitExam();
+            exam.screen.dialogs.answer(QStringLiteral("quit"));
+        } else {
+            state.submitExam();
+        }
+        QTRY_VERIFY(!exam.peer.requests().empty());
+        const qsizetype dialogs = exam.screen.dialogs.shown.size();
+        exam.state.reset();
+        QTest::qWait(600);
+        QCOMPARE(exam.screen.dialogs.shown.size(), dialogs);
+        QVERIFY(exam.screen.navigator.history.isEmpty());
+        QCOMPARE(exam.window.calls.constLast(), QStringLiteral("setFullScreen(false)"));
+    }
+
     // Closing the screen, however it happens, takes the window out of its locked-down state.
     void closingTheScreen()
     {
