@@ -180,8 +180,7 @@ QCoro::Task<> ExamScreenState::_submitExam()
         co_await _services.screen.api.submitExam(submissionId, answers, incidents);
         if (!self)
             co_return;
-        _attempt.hasUnsyncedChanges = false;
-        _sync.clearLocalDraft();
+        _forgetLocalAnswers();
     } catch (...) {
         failure = failureText(std::current_exception());
     }
@@ -194,9 +193,7 @@ QCoro::Task<> ExamScreenState::_submitExam()
         co_return;
     }
 
-    _attempt.examFinished = true;
-    emit flagsChanged();
-    _stopProctoring();
+    _finishAttempt();
     const DialogSpec spec = alert(QStringLiteral("Soumis"),
         QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
         QStringLiteral("circle-check"), kGreen, { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
@@ -237,8 +234,7 @@ QCoro::Task<> ExamScreenState::_quitExam()
             co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, details);
             if (!self)
                 co_return;
-            _attempt.hasUnsyncedChanges = false;
-            _sync.clearLocalDraft();
+            _forgetLocalAnswers();
         }
     } catch (...) {
         failure = failureText(std::current_exception());
@@ -251,11 +247,8 @@ QCoro::Task<> ExamScreenState::_quitExam()
         _showErrorPopup(QStringLiteral("Erreur de finalisation"), _getFriendlyErrorMessage(*failure));
         co_return;
     }
-    _attempt.examFinished = true;
-    emit flagsChanged();
-    _stopProctoring();
-    _services.screen.dialogs.closeAll();
-    _services.screen.navigator.popToRoot();
+    _finishAttempt();
+    _leaveToHub();
 }
 
 // The button of the terminated dialog; the attempt is already terminating. No forced sync first:
@@ -274,8 +267,7 @@ QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
             co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails);
             if (!self)
                 co_return std::nullopt;
-            _attempt.hasUnsyncedChanges = false;
-            _sync.clearLocalDraft();
+            _forgetLocalAnswers();
         } catch (...) {
             const QString failure = failureText(std::current_exception());
             if (!self)
@@ -285,12 +277,30 @@ QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
     }
     if (!self)
         co_return std::nullopt;
+    _finishAttempt();
+    _leaveToHub();
+    co_return std::nullopt;
+}
+
+// The server holds the final answers now: the local copy has nothing left to protect.
+void ExamScreenState::_forgetLocalAnswers()
+{
+    _attempt.hasUnsyncedChanges = false;
+    _sync.clearLocalDraft();
+}
+
+void ExamScreenState::_finishAttempt()
+{
     _attempt.examFinished = true;
     emit flagsChanged();
     _stopProctoring();
+}
+
+// Back to the hub, with every screen and dialog above it closed.
+void ExamScreenState::_leaveToHub()
+{
     _services.screen.dialogs.closeAll();
     _services.screen.navigator.popToRoot();
-    co_return std::nullopt;
 }
 
 void ExamScreenState::_stopProctoring()

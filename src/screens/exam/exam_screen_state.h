@@ -94,6 +94,9 @@ private:
     QCoro::Task<> _confirmQuitExam();
     QCoro::Task<> _quitExam();
     QCoro::Task<std::optional<QString>> _terminateAfterViolation();
+    void _forgetLocalAnswers();
+    void _finishAttempt();
+    void _leaveToHub();
     void _stopProctoring();
     void _initNetworkListener();
     void _onConnectivityChanged(const QList<ConnectionKind>& kinds);
