@@ -180,7 +180,7 @@ private slots:
         QVERIFY(console.lines.contains(QStringLiteral("NETWORK RESTORED.")));
     }
 
-    // A burst of changes gives one draft save after the last change and one sync after the debounce.
+    // A burst of changes is saved as it goes and synced once, after the sync debounce.
     void burstOfChanges()
     {
         Exam exam;
@@ -190,10 +190,10 @@ private slots:
             state.recordAnswerJson(std::to_string(i));
             QTest::qWait(10);
         }
-        QVERIFY(!exam.drafts().load(QStringLiteral("abc")));
-        QTRY_VERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
-        const LocalExamDraft draft = *exam.drafts().load(QStringLiteral("abc"));
-        QVERIFY(draft.dirty);
+        // Saved while the changes go on, and the last change at most one draft wait after it.
+        QVERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
+        QTRY_COMPARE(exam.drafts().load(QStringLiteral("abc"))->answers.front(), Json("9"));
+        QVERIFY(exam.drafts().load(QStringLiteral("abc"))->dirty);
         QVERIFY(requestsTo(exam.peer, "/api/exam/sync").empty());
 
         QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
