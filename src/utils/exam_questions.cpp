@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace korvane {
@@ -73,14 +74,30 @@ const Json& questionOf(const Json& entry)
     return entry.is_object() ? entry : noQuestion;
 }
 
-const Json* answerFor(const Json& question, const Json& answers)
-{
-    if (!answers.is_object())
-        return nullptr;
-    const Json* id = memberOf(question, "id");
-    const QString key = id ? normalizeQuestionId(*id) : QString();
-    return memberOf(answers, key.toStdString());
-}
+// The ordered answers map finds a key by walking its entries; counting over a whole exam looks
+// up every question, so the keys are indexed once per count instead.
+class AnswerIndex {
+public:
+    explicit AnswerIndex(const Json& answers)
+    {
+        if (!answers.is_object())
+            return;
+        _byKey.reserve(answers.size());
+        for (auto entry = answers.begin(); entry != answers.end(); ++entry)
+            _byKey.emplace(entry.key(), &entry.value());
+    }
+
+    const Json* answerFor(const Json& question) const
+    {
+        const Json* id = memberOf(question, "id");
+        const std::string key = (id ? normalizeQuestionId(*id) : QString()).toStdString();
+        const auto found = _byKey.find(key);
+        return found == _byKey.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<std::string, const Json*> _byKey;
+};
 
 } // namespace
 
@@ -135,10 +152,11 @@ int answeredQuestionsCountFor(const Json& questions, const Json& answers)
 {
     if (!questions.is_array())
         return 0;
+    const AnswerIndex index(answers);
     int count = 0;
     for (const Json& entry : questions) {
         const Json& question = questionOf(entry);
-        if (isQuestionAnswered(question, answerFor(question, answers)))
+        if (isQuestionAnswered(question, index.answerFor(question)))
             ++count;
     }
     return count;
@@ -148,10 +166,11 @@ int findResumeQuestionIndex(const Json& questions, const Json& answers)
 {
     if (!questions.is_array() || questions.empty())
         return 0;
+    const AnswerIndex answered(answers);
     const int count = int(questions.size());
     for (int index = 0; index < count; ++index) {
         const Json& question = questionOf(questions[std::size_t(index)]);
-        if (!isQuestionAnswered(question, answerFor(question, answers)))
+        if (!isQuestionAnswered(question, answered.answerFor(question)))
             return index;
     }
     return count - 1;

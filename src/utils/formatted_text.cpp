@@ -80,8 +80,7 @@ QString normalizeFormattedHtml(const QString& text)
 
 QString plainTextFromFormattedHtml(const QString& text)
 {
-    static const QRegularExpression lineBreak(
-        QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression blockEnd(
         QStringLiteral("</(p|div|li|h[1-6])>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression listItem(QStringLiteral("<li\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);

@@ -61,8 +61,8 @@ struct Exam {
 
     ExamScreenState& open(const Json& examData)
     {
-        state = std::make_unique<ExamScreenState>(
-            services(screen.services()), examData, QStringLiteral("Salma Benali"));
+        state
+            = std::make_unique<ExamScreenState>(services(screen.services()), examData, QStringLiteral("Salma Benali"));
         state->start();
         return *state;
     }

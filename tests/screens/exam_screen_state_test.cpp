@@ -6,14 +6,13 @@
 #include <QtTest>
 
 using namespace korvane;
-using test::LoopbackPeer;
-using test::PeerAnswer;
-using test::RecordedRequest;
 using test::Exam;
+using test::LoopbackPeer;
 using test::payload;
+using test::PeerAnswer;
 using test::quickTimings;
+using test::RecordedRequest;
 using test::requestsTo;
-
 
 class ExamScreenStateTest : public QObject {
     Q_OBJECT
@@ -114,8 +113,7 @@ private slots:
         Exam exam;
         LoopbackPeer gone;
         test::ScreenFixture offline(QUrl(QStringLiteral("http://127.0.0.1:9")), quickTimings());
-        exam.state = std::make_unique<ExamScreenState>(
-            exam.services(offline.services()), payload(), QString());
+        exam.state = std::make_unique<ExamScreenState>(exam.services(offline.services()), payload(), QString());
         exam.state->start();
         exam.state->recordAnswerJson("B");
 
@@ -211,7 +209,8 @@ private slots:
         Exam exam;
         ExamScreenState& state = exam.open(payload());
         QTRY_VERIFY(state.syncPipeline().isSyncTimerActive());
-        exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
+        exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
         state.recordAnswerJson("A");
         QTRY_VERIFY(state.syncPipeline().isSyncInFlight());
         state.recordAnswerJson("B");
@@ -226,7 +225,8 @@ private slots:
         Exam exam;
         ExamScreenState& state = exam.open(payload());
         QTRY_VERIFY(state.syncPipeline().isSyncTimerActive());
-        exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(200) });
+        exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(200) });
         state.recordAnswerJson("A");
         QTRY_VERIFY(state.syncPipeline().isSyncInFlight());
         state.submitExam();
@@ -262,7 +262,8 @@ private slots:
     {
         QFETCH(bool, quit);
         Exam exam;
-        exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
+        exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
         ExamScreenState& state = exam.open(payload());
         if (quit) {
             state.confirmQuitExam();

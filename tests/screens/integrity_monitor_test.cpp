@@ -112,7 +112,8 @@ private slots:
     void violationsDuringASubmission()
     {
         Exam exam;
-        exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
+        exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
         ExamScreenState& state = exam.open(payload());
         state.submitExam();
         QVERIFY(state.isSubmitting());

@@ -50,12 +50,12 @@ QStringList unnamedControls(QQuickItem* root)
         if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(item)) {
             const QAccessible::Role role = control->role();
             const bool named = !control->text(QAccessible::Name).trimmed().isEmpty();
-            const bool isControl = role == QAccessible::Button || role == QAccessible::EditableText
-                || role == QAccessible::CheckBox;
+            const bool isControl
+                = role == QAccessible::Button || role == QAccessible::EditableText || role == QAccessible::CheckBox;
             controls += isControl ? 1 : 0;
             if (isControl && !named)
-                unnamed.append(QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ')
-                    + item->objectName());
+                unnamed.append(
+                    QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ') + item->objectName());
         }
         for (QQuickItem* child : item->childItems())
             visit(child);
@@ -179,8 +179,8 @@ private slots:
         // Leaving for the hub closes whatever dialogs are still open, each finishing as dismissed.
         std::optional<QString> first = QStringLiteral("unanswered");
         std::optional<QString> second = QStringLiteral("unanswered");
-        auto opening = [](QmlDialogPresenter& presenter, std::optional<QString>& answer, DialogSpec::Look look)
-            -> QCoro::Task<> {
+        auto opening = [](QmlDialogPresenter& presenter, std::optional<QString>& answer,
+                           DialogSpec::Look look) -> QCoro::Task<> {
             DialogSpec spec { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
                 QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
                 { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") } }, false, look };

@@ -31,9 +31,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("html");
-        QTest::newRow("three kinds of line end") << QStringLiteral("Ligne 1\r\nLigne 2\rLigne 3")
-                                               << QStringLiteral("Ligne 1\nLigne 2\nLigne 3")
-                                               << QStringLiteral("Ligne 1<br />Ligne 2<br />Ligne 3");
+        QTest::newRow("three kinds of line end")
+            << QStringLiteral("Ligne 1\r\nLigne 2\rLigne 3") << QStringLiteral("Ligne 1\nLigne 2\nLigne 3")
+            << QStringLiteral("Ligne 1<br />Ligne 2<br />Ligne 3");
         QTest::newRow("only invisible characters")
             << QStringLiteral("\u00ad\u200b\u200c\u200d\u2060\ufeff") << QString() << QString();
         QTest::newRow("escaped plain text") << QStringLiteral("Tom & Jerry\n<3") << QStringLiteral("Tom & Jerry\n<3")
@@ -58,21 +58,21 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("list") << QStringLiteral("<ul><li>A</li><li>B</li></ul>") << QStringLiteral("\u2022 A\n\u2022 B");
+        QTest::newRow("list") << QStringLiteral("<ul><li>A</li><li>B</li></ul>")
+                              << QStringLiteral("\u2022 A\n\u2022 B");
         QTest::newRow("paragraph") << QStringLiteral("<p>Vrai</p>") << QStringLiteral("Vrai");
         QTest::newRow("entities") << QStringLiteral("A&nbsp;&amp;&nbsp;B") << QStringLiteral("A & B");
         QTest::newRow("line break forms") << QStringLiteral("a<br>b<BR/>c<br />d") << QStringLiteral("a\nb\nc\nd");
         // A break with attributes is not a break: it goes with the other tags.
-        QTest::newRow("break with attributes") << QStringLiteral("Ligne<br class='x'>suite")
-                                               << QStringLiteral("Lignesuite");
+        QTest::newRow("break with attributes")
+            << QStringLiteral("Ligne<br class='x'>suite") << QStringLiteral("Lignesuite");
         QTest::newRow("a link is no list item") << QStringLiteral("<link rel=\"x\">Texte") << QStringLiteral("Texte");
         QTest::newRow("headings and divisions")
             << QStringLiteral("<h2>Titre</h2><div>Corps</div>") << QStringLiteral("Titre\nCorps");
         // One pass per entity, ampersand before the others, so "&amp;lt;" ends as "<"; other
         // entities stay as written.
         QTest::newRow("entities in order")
-            << QStringLiteral("&amp;lt; &quot;x&quot; &#39;y&#39; &eacute;")
-            << QStringLiteral("< \"x\" 'y' &eacute;");
+            << QStringLiteral("&amp;lt; &quot;x&quot; &#39;y&#39; &eacute;") << QStringLiteral("< \"x\" 'y' &eacute;");
     }
 
     void plainTextFromMarkup()

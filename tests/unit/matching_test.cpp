@@ -17,16 +17,24 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("after");
 
-        QTest::newRow("first choice") << Json::object() << "A" << "x" << R"({"A":"x"})";
-        QTest::newRow("taking a partner from an unmatched item") << Json { { "A", "x" } } << "B" << "x" << R"({"B":"x"})";
-        QTest::newRow("exchanging partners keeps the order")
-            << Json { { "A", "x" }, { "B", "y" } } << "B" << "x" << R"({"A":"y","B":"x"})";
-        QTest::newRow("the partner it already has") << Json { { "A", "x" }, { "B", "y" } } << "A" << "x"
+        QTest::newRow("first choice") << Json::object() << "A"
+                                      << "x"
+                                      << R"({"A":"x"})";
+        QTest::newRow("taking a partner from an unmatched item") << Json { { "A", "x" } } << "B"
+                                                                 << "x"
+                                                                 << R"({"B":"x"})";
+        QTest::newRow("exchanging partners keeps the order") << Json { { "A", "x" }, { "B", "y" } } << "B"
+                                                             << "x"
+                                                             << R"({"A":"y","B":"x"})";
+        QTest::newRow("the partner it already has") << Json { { "A", "x" }, { "B", "y" } } << "A"
+                                                    << "x"
                                                     << R"({"A":"x","B":"y"})";
-        QTest::newRow("changing a partner keeps its place")
-            << Json { { "A", "x" }, { "B", "y" } } << "A" << "z" << R"({"A":"z","B":"y"})";
-        QTest::newRow("an empty previous partner is not handed over")
-            << Json { { "A", "" }, { "B", "x" } } << "A" << "x" << R"({"A":"x"})";
+        QTest::newRow("changing a partner keeps its place") << Json { { "A", "x" }, { "B", "y" } } << "A"
+                                                            << "z"
+                                                            << R"({"A":"z","B":"y"})";
+        QTest::newRow("an empty previous partner is not handed over") << Json { { "A", "" }, { "B", "x" } } << "A"
+                                                                      << "x"
+                                                                      << R"({"A":"x"})";
     }
 
     void updateMatch()

@@ -45,11 +45,12 @@ private slots:
         QTest::newRow("mcq with a number") << "mcq" << Json { "A", 2 } << int(Kind::Invalid) << none;
         QTest::newRow("type in capitals") << "MCQ" << Json { "A", "B" } << int(Kind::Invalid) << none;
         QTest::newRow("type with a blank") << " mcq" << Json { "A", "B" } << int(Kind::Invalid) << none;
-        QTest::newRow("true/false with one choice") << "true_false" << Json { "Vrai" } << int(Kind::TrueFalse) << vraiFaux;
-        QTest::newRow("true/false with a number") << "true_false" << Json { "Vrai", 1 } << int(Kind::TrueFalse)
-                                                  << vraiFaux;
-        QTest::newRow("true/false of its own") << "true_false" << Json { "Oui", "Non" } << int(Kind::TrueFalse)
-                                               << QStringList { "Oui", "Non" };
+        QTest::newRow("true/false with one choice")
+            << "true_false" << Json { "Vrai" } << int(Kind::TrueFalse) << vraiFaux;
+        QTest::newRow("true/false with a number")
+            << "true_false" << Json { "Vrai", 1 } << int(Kind::TrueFalse) << vraiFaux;
+        QTest::newRow("true/false of its own")
+            << "true_false" << Json { "Oui", "Non" } << int(Kind::TrueFalse) << QStringList { "Oui", "Non" };
         QTest::newRow("fill blank") << "fill_blank" << noOptions() << int(Kind::ShortAnswer) << none;
         QTest::newRow("tracing without choices")
             << "tracing" << Json { { "code", "x = 1" }, { "choices", Json::array() } } << int(Kind::Invalid) << none;
@@ -57,8 +58,8 @@ private slots:
                                  << int(Kind::Tracing) << QStringList { "1" };
         QTest::newRow("scenario in the wrong case")
             << "scenario" << Json { { "scenario", "S" }, { "subQuestion", "Q" } } << int(Kind::Invalid) << none;
-        QTest::newRow("options as JSON text") << "scenario" << Json("{\"scenario\":\"S\",\"sub_question\":\"Q\"}")
-                                              << int(Kind::Invalid) << none;
+        QTest::newRow("options as JSON text")
+            << "scenario" << Json("{\"scenario\":\"S\",\"sub_question\":\"Q\"}") << int(Kind::Invalid) << none;
         QTest::newRow("an unknown type") << "essay" << noOptions() << int(Kind::Invalid) << none;
     }
 
@@ -76,8 +77,8 @@ private slots:
     // The starting code comes from "template" for coding and "code" for debugging, never the other.
     void codingQuestions()
     {
-        const QuestionView coding
-            = QuestionFactory::build(QStringLiteral("coding"), question({ { "template", "int main() {}" }, { "language", 5 } }));
+        const QuestionView coding = QuestionFactory::build(
+            QStringLiteral("coding"), question({ { "template", "int main() {}" }, { "language", 5 } }));
         QCOMPARE(int(coding.kind), int(Kind::Coding));
         QCOMPARE(coding.code, QStringLiteral("int main() {}"));
         QCOMPARE(coding.language, QStringLiteral("text"));
@@ -97,9 +98,9 @@ private slots:
     {
         QTest::addColumn<Json>("options");
         QTest::addColumn<int>("pairs");
-        QTest::newRow("two pairs, kept untrimmed")
-            << Json { { "pairs", { { { "left", " IP " }, { "right", "couche 3" } }, { { "left", "TCP" }, { "right", "couche 4" } } } } }
-            << 2;
+        QTest::newRow("two pairs, kept untrimmed") << Json { { "pairs",
+            { { { "left", " IP " }, { "right", "couche 3" } }, { { "left", "TCP" }, { "right", "couche 4" } } } } }
+                                                   << 2;
         QTest::newRow("a blank right") << Json { { "pairs", { { { "left", "IP" }, { "right", "  " } } } } } << 0;
         QTest::newRow("no pairs") << Json { { "pairs", Json::array() } } << 0;
         QTest::newRow("a pair that is no object") << Json { { "pairs", { "IP" } } } << 0;

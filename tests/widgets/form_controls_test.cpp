@@ -44,7 +44,8 @@ private slots:
         QVERIFY(view.show());
         auto* button = findItem(view.window->contentItem(), QStringLiteral("button"));
         const QRect area = sceneRect(button).toRect();
-        QVERIFY(countPixels(view.window->grabWindow(), area, QColor(0x4F, 0x46, 0xE5)) > area.width() * area.height() / 2);
+        QVERIFY(
+            countPixels(view.window->grabWindow(), area, QColor(0x4F, 0x46, 0xE5)) > area.width() * area.height() / 2);
         QSignalSpy clicks(button, SIGNAL(clicked()));
 
         button->setProperty("busy", true);
@@ -81,7 +82,6 @@ private slots:
         QCOMPARE(border(second), std::pair(1, QColor(0xD0, 0xD5, 0xDD)));
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
-
 };
 
 KORVANE_TEST_MAIN(FormControlsTest)

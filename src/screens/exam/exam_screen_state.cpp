@@ -196,7 +196,8 @@ QCoro::Task<> ExamScreenState::_submitExam()
     _finishAttempt();
     const DialogSpec spec = alert(QStringLiteral("Soumis"),
         QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
-        QStringLiteral("circle-check"), kGreen, { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
+        QStringLiteral("circle-check"), kGreen,
+        { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
     if (self && chosen == QStringLiteral("done"))
         _services.screen.navigator.pop();
@@ -316,8 +317,8 @@ void ExamScreenState::_stopProctoring()
 
 void ExamScreenState::_initNetworkListener()
 {
-    _connectivitySubscription = connect(
-        &_services.connectivity, &Connectivity::changed, this, &ExamScreenState::_onConnectivityChanged);
+    _connectivitySubscription
+        = connect(&_services.connectivity, &Connectivity::changed, this, &ExamScreenState::_onConnectivityChanged);
 }
 
 void ExamScreenState::_onConnectivityChanged(const QList<ConnectionKind>& kinds)
