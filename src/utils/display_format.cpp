@@ -1,0 +1,64 @@
+#include "utils/display_format.h"
+
+#include "utils/iso_time.h"
+
+#include <QDateTime>
+
+namespace korvane {
+
+namespace {
+
+std::optional<QDateTime> localDateTime(const QString& text, const QTimeZone& zone)
+{
+    const std::optional<qint64> micros = microsFromIso(text);
+    if (!micros)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*micros / 1000, zone);
+}
+
+QString clock(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+QString formatDuration(const Json& minutes)
+{
+    if (!minutes.is_number_integer())
+        return QStringLiteral("Duree");
+    const qint64 value = minutes.get<qint64>();
+    if (value <= 0)
+        return QStringLiteral("Duree");
+    if (value < 60)
+        return QStringLiteral("%1 min").arg(value);
+    const qint64 hours = value / 60;
+    const qint64 rest = value % 60;
+    if (rest == 0)
+        return QStringLiteral("%1h").arg(hours);
+    return QStringLiteral("%1h%2").arg(hours).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString formatFullDate(QDate date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString formatExamSchedule(const QString& start, const std::optional<QString>& end, const QTimeZone& zone)
+{
+    const std::optional<QDateTime> from = localDateTime(start, zone);
+    if (!from)
+        return start;
+    const QString startDate = formatFullDate(from->date());
+    if (!end)
+        return startDate + QLatin1Char(' ') + clock(*from);
+    const std::optional<QDateTime> to = localDateTime(*end, zone);
+    if (!to)
+        return start;
+    if (from->date() == to->date())
+        return startDate + QStringLiteral(" \u2022 ") + clock(*from) + QLatin1Char('-') + clock(*to);
+    return startDate + QLatin1Char(' ') + clock(*from) + QStringLiteral(" - ") + formatFullDate(to->date())
+        + QLatin1Char(' ') + clock(*to);
+}
+
+} // namespace korvane
