@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace korvane {
+
+class Preferences;
+
+// The client's local settings. Nothing in the client writes them: a school's deployment does.
+class AppSettingsService {
+public:
+    explicit AppSettingsService(Preferences& preferences);
+
+    // Whether the exam room's rules are shown before a new exam; shown unless set to false.
+    QCoro::Task<bool> getShowPreExamChecklist();
+
+private:
+    Preferences& _preferences;
+};
+
+} // namespace korvane
