@@ -70,7 +70,7 @@ QString escapeHtml(const QString& text)
 
 QString normalizeFormattedHtml(const QString& text)
 {
-    const QString normalized = normalizePlainFormattedText(text);
+    QString normalized = normalizePlainFormattedText(text);
     if (normalized.trimmed().isEmpty())
         return {};
     if (looksLikeMarkup(normalized))

@@ -50,13 +50,13 @@ Json jsonFromVariant(const QVariant& value)
 
 } // namespace
 
-ExamScreenState::ExamScreenState(ExamServices services, const Json& examData, QString studentName, QObject* parent)
+ExamScreenState::ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
     , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
     , _sync(_attempt, _services.screen.api, _services.screen.preferences, _services.screen.timings)
     , _monitor(_attempt, _services, _incidentLogger, _proctoringContext, [this] { return _terminateAfterViolation(); })
-    , _examData(examData)
+    , _examData(std::move(examData))
     , _studentName(std::move(studentName))
 {
     _countdownTimer.setInterval(_services.screen.timings.examTick);

@@ -37,7 +37,7 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged)
 
 public:
-    ExamScreenState(ExamServices services, const Json& examData, QString studentName, QObject* parent = nullptr);
+    ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent = nullptr);
     ~ExamScreenState() override;
 
     // The start steps, run when the screen is first shown.
