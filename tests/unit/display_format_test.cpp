@@ -40,14 +40,24 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end"); // "-" for none
         QTest::addColumn<QString>("text");
-        QTest::newRow("one day") << "2025-03-07T08:00:00Z" << "2025-03-07T10:00:00Z" << "07/03/2025 \u2022 09:00-11:00";
-        QTest::newRow("across local midnight")
-            << "2025-03-07T22:00:00.000Z" << "2025-03-08T00:30:00Z" << "07/03/2025 23:00 - 08/03/2025 01:30";
-        QTest::newRow("same UTC day, next local day")
-            << "2025-03-07T21:00:00Z" << "2025-03-07T23:30:00Z" << "07/03/2025 22:00 - 08/03/2025 00:30";
-        QTest::newRow("no end") << "2025-03-07T08:05:00Z" << "-" << "07/03/2025 09:05";
-        QTest::newRow("start is no date") << "bientot" << "2025-03-07T10:00:00Z" << "bientot";
-        QTest::newRow("end is no date") << "2025-03-07T08:00:00Z" << "plus tard" << "2025-03-07T08:00:00Z";
+        QTest::newRow("one day") << "2025-03-07T08:00:00Z"
+                                 << "2025-03-07T10:00:00Z"
+                                 << "07/03/2025 \u2022 09:00-11:00";
+        QTest::newRow("across local midnight") << "2025-03-07T22:00:00.000Z"
+                                               << "2025-03-08T00:30:00Z"
+                                               << "07/03/2025 23:00 - 08/03/2025 01:30";
+        QTest::newRow("same UTC day, next local day") << "2025-03-07T21:00:00Z"
+                                                      << "2025-03-07T23:30:00Z"
+                                                      << "07/03/2025 22:00 - 08/03/2025 00:30";
+        QTest::newRow("no end") << "2025-03-07T08:05:00Z"
+                                << "-"
+                                << "07/03/2025 09:05";
+        QTest::newRow("start is no date") << "bientot"
+                                          << "2025-03-07T10:00:00Z"
+                                          << "bientot";
+        QTest::newRow("end is no date") << "2025-03-07T08:00:00Z"
+                                        << "plus tard"
+                                        << "2025-03-07T08:00:00Z";
     }
 
     void schedule()

@@ -1,0 +1,304 @@
+#include "screens/evaluations/home_screen_controller.h"
+
+#include "platform/dialog_presenter.h"
+#include "platform/navigator.h"
+#include "platform/window_manager.h"
+#include "services/api/api_service.h"
+#include "utils/display_format.h"
+#include "utils/failure.h"
+#include "utils/friendly_error.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QColor kSlate(0x1D, 0x29, 0x39);
+
+const Json* member(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+// The text form of a field, or `fallback` when it is missing or null.
+QString textOr(const Json& object, const char* key, const QString& fallback)
+{
+    const Json* value = member(object, key);
+    return !value || value->is_null() ? fallback : jsonText(*value);
+}
+
+QString requiredText(const Json& object, const char* key, const QString& what)
+{
+    const Json* value = member(object, key);
+    if (!value || !value->is_string())
+        throw Failure::withMessage(what);
+    return QString::fromStdString(value->get<std::string>());
+}
+
+struct StateBadge {
+    QString label;
+    QString tone;
+};
+
+StateBadge badgeFor(const QString& status)
+{
+    if (status == QLatin1String("completed"))
+        return { QStringLiteral("Termine"), QStringLiteral("success") };
+    if (status == QLatin1String("ongoing"))
+        return { QStringLiteral("En cours"), QStringLiteral("warning") };
+    if (status == QLatin1String("restricted"))
+        return { QStringLiteral("Restreint"), QStringLiteral("danger") };
+    return { QStringLiteral("Disponible"), QStringLiteral("neutral") };
+}
+
+} // namespace
+
+HomeScreenController::HomeScreenController(
+    EvaluationsServices services, std::optional<Json> user, std::optional<Json> exams, QObject* parent)
+    : QObject(parent)
+    , _services(std::move(services))
+    , _settings(_services.screen.preferences)
+    , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
+    , _user(std::move(user))
+{
+    if (exams && exams->is_array()) {
+        _exams = *exams;
+        _passedList = true;
+        _loading = !_user.has_value();
+    }
+}
+
+void HomeScreenController::start()
+{
+    if (!_user || !_passedList)
+        _loadData(_passedList);
+}
+
+std::vector<Json> HomeScreenController::_shown() const
+{
+    std::vector<Json> shown;
+    for (const Json& exam : _exams) {
+        if (exam.is_object())
+            shown.push_back(exam);
+    }
+    return shown;
+}
+
+QVariantList HomeScreenController::exams() const
+{
+    QVariantList rows;
+    for (const Json& exam : _shown()) {
+        const Json* duration = member(exam, "durationMinutes");
+        const Json* count = member(exam, "questionCount");
+        const Json* start = member(exam, "scheduledStartTime");
+        const Json* end = member(exam, "scheduledEndTime");
+        QString schedule;
+        if (start && !start->is_null()) {
+            const std::optional<QString> endText
+                = end && !end->is_null() ? std::optional<QString>(jsonText(*end)) : std::nullopt;
+            schedule = formatExamSchedule(jsonText(*start), endText);
+        }
+        const StateBadge badge = badgeFor(textOr(exam, "status", QStringLiteral("new")));
+        rows.append(QVariantMap { { QStringLiteral("title"), textOr(exam, "title", QStringLiteral("Examen")) },
+            { QStringLiteral("duration"), formatDuration(duration ? *duration : Json()) },
+            { QStringLiteral("questions"),
+                (count && !count->is_null() ? jsonText(*count) : QStringLiteral("0")) + QStringLiteral(" questions") },
+            { QStringLiteral("schedule"), schedule }, { QStringLiteral("statusLabel"), badge.label },
+            { QStringLiteral("statusTone"), badge.tone } });
+    }
+    return rows;
+}
+
+QString HomeScreenController::statusLine() const
+{
+    if (_joining)
+        return QStringLiteral("Ouverture de l evaluation en cours...");
+    if (_loading)
+        return QStringLiteral("Synchronisation des evaluations en cours...");
+    const int count = examCount();
+    if (count == 0)
+        return QStringLiteral("Aucune evaluation disponible pour le moment.");
+    if (count == 1)
+        return QStringLiteral("1 evaluation disponible.");
+    return QStringLiteral("%1 evaluations disponibles.").arg(count);
+}
+
+void HomeScreenController::_setState(bool loading, bool joining, bool refreshing)
+{
+    if (_loading == loading && _joining == joining && _refreshing == refreshing)
+        return;
+    _loading = loading;
+    _joining = joining;
+    _refreshing = refreshing;
+    emit stateChanged();
+}
+
+QCoro::Task<> HomeScreenController::_loadData(bool silent)
+{
+    if (_loadInFlight)
+        co_return;
+    QPointer<HomeScreenController> self(this);
+    _loadInFlight = true;
+    if (!silent)
+        _setState(true, _joining, _refreshing);
+    try {
+        Json exams = co_await _services.screen.api.getExams();
+        if (!self)
+            co_return;
+        std::optional<Json> user = _user ? _user : _services.screen.api.getUser();
+        _exams = exams.is_array() ? std::move(exams) : Json::array();
+        _user = std::move(user);
+        _setState(false, _joining, _refreshing);
+        emit examsChanged();
+    } catch (...) {
+        const QString failure = failureText(std::current_exception());
+        if (!self)
+            co_return;
+        _setState(false, _joining, _refreshing);
+        if (!silent)
+            _showErrorPopup(
+                QStringLiteral("Erreur de connexion"), friendlyErrorMessage(failure, FriendlyVariant::General));
+    }
+    _loadInFlight = false;
+}
+
+QCoro::Task<> HomeScreenController::_handleRefresh()
+{
+    if (_refreshing)
+        co_return;
+    QPointer<HomeScreenController> self(this);
+    QElapsedTimer started;
+    started.start();
+    _setState(_loading, _joining, true);
+    co_await _loadData(false);
+    if (!self)
+        co_return;
+    const auto minimum = _services.screen.timings.minimumRefresh;
+    const auto elapsed = std::chrono::milliseconds(started.elapsed());
+    if (elapsed < minimum) {
+        co_await QCoro::sleepFor(minimum - elapsed);
+        if (!self)
+            co_return;
+    }
+    _setState(_loading, _joining, false);
+}
+
+void HomeScreenController::join(int row)
+{
+    const std::vector<Json> shown = _shown();
+    if (row < 0 || row >= static_cast<int>(shown.size()))
+        return;
+    _joinExam(shown.at(static_cast<std::size_t>(row)));
+}
+
+void HomeScreenController::back()
+{
+    _services.screen.navigator.pop(QVariant(), Transition::None);
+}
+
+QCoro::Task<> HomeScreenController::_joinExam(Json exam)
+{
+    if (!_user || _joining)
+        co_return;
+    QPointer<HomeScreenController> self(this);
+    const QString status = textOr(exam, "status", QStringLiteral("new"));
+    if (status == QLatin1String("completed")) {
+        _showResultsFlow(exam);
+        co_return;
+    }
+    if (status == QLatin1String("new")) {
+        const bool accepted = co_await _confirmExamStart(exam);
+        if (!self || !accepted)
+            co_return;
+    }
+
+    _setState(_loading, true, _refreshing);
+    try {
+        const std::optional<Json> virtualization = co_await _proctoringContext.getVirtualization();
+        if (!self)
+            co_return;
+        const Json examId = requiredText(exam, "id", QStringLiteral("Identifiant d'examen invalide")).toStdString();
+        const QString name = requiredText(*_user, "name", QStringLiteral("Profil etudiant incomplet"));
+        const QString email = requiredText(*_user, "email", QStringLiteral("Profil etudiant incomplet"));
+        Json metadata = Json::object();
+        if (virtualization)
+            metadata["virtualization"] = *virtualization;
+
+        Json payload = co_await _services.screen.api.startExam(examId, name, email, metadata);
+        if (!self)
+            co_return;
+        co_await _services.windowManager.setFullScreen(true);
+        co_await QCoro::sleepFor(_services.screen.timings.fullScreenSettle);
+        if (!self)
+            co_return;
+
+        QVariantMap arguments { { QStringLiteral("examData"), QString::fromStdString(payload.dump()) },
+            { QStringLiteral("studentName"), name } };
+        Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
+        co_await _services.screen.navigator.push(std::move(examScreen), Transition::Slide);
+        if (!self)
+            co_return;
+        co_await _services.windowManager.setFullScreen(false);
+        if (self)
+            _loadData(false);
+    } catch (...) {
+        const QString failure = failureText(std::current_exception());
+        if (self)
+            _showErrorPopup(QStringLiteral("Impossible de rejoindre"), withoutExceptionPrefix(failure));
+    }
+    if (self)
+        _setState(_loading, false, _refreshing);
+}
+
+QCoro::Task<bool> HomeScreenController::_confirmExamStart(Json exam)
+{
+    QPointer<HomeScreenController> self(this);
+    const bool show = co_await _settings.getShowPreExamChecklist();
+    if (!show)
+        co_return true;
+    if (!self || !_services.showGuidelines)
+        co_return false;
+    const QString title = textOr(exam, "title", QStringLiteral("Examen"));
+    co_return co_await _services.showGuidelines(title);
+}
+
+void HomeScreenController::_showResultsFlow(const Json& exam)
+{
+    const Json* submission = member(exam, "submissionId");
+    if (!submission || submission->is_null()) {
+        _showErrorPopup(QStringLiteral("Erreur"), QStringLiteral("Aucune soumission trouvée pour cet examen."));
+        return;
+    }
+    // Only a text identifier leads anywhere; the screen expects nothing else there.
+    if (submission->is_string())
+        _navigateToResults(QString::fromStdString(submission->get<std::string>()));
+}
+
+QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
+{
+    QPointer<HomeScreenController> self(this);
+    Route results { QStringLiteral("ExamResults"), { { QStringLiteral("submissionId"), submissionId } } };
+    co_await _services.screen.navigator.push(std::move(results), Transition::None);
+    if (self)
+        _loadData(false);
+}
+
+void HomeScreenController::_showErrorPopup(const QString& title, const QString& message)
+{
+    DialogSpec spec;
+    spec.title = title;
+    spec.message = message;
+    spec.icon = QStringLiteral("info-circle");
+    spec.accent = kSlate;
+    spec.actions = { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } };
+    spec.dismissible = true;
+    _services.screen.dialogs.show(spec);
+}
+
+} // namespace korvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "screens/evaluations/evaluations_services.h"
+#include "services/app_settings_service.h"
+#include "services/proctoring_context/proctoring_context_service.h"
+#include "utils/json_text.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QVariantList>
+
+#include <optional>
+
+namespace korvane {
+
+// The evaluations screen: the student's exams with their schedule, length and state; refreshing,
+// opening the results of a finished exam, and joining one: the rules when the setting asks for
+// them, the start request with the machine's virtualization report, full-screen, then the exam.
+class HomeScreenController : public QObject {
+    Q_OBJECT
+
+    Q_PROPERTY(QVariantList exams READ exams NOTIFY examsChanged)
+    Q_PROPERTY(int examCount READ examCount NOTIFY examsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool joining READ joining NOTIFY stateChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY stateChanged)
+
+public:
+    // Both inputs come from the hub when it has them.
+    HomeScreenController(
+        EvaluationsServices services, std::optional<Json> user, std::optional<Json> exams, QObject* parent = nullptr);
+
+    void start();
+
+    // One map per exam shown: title, duration, questions, schedule ("" for none), statusLabel,
+    // statusTone ("success", "warning", "danger" or "neutral").
+    [[nodiscard]] QVariantList exams() const;
+    [[nodiscard]] int examCount() const { return static_cast<int>(_shown().size()); }
+    [[nodiscard]] bool loading() const { return _loading; }
+    [[nodiscard]] bool joining() const { return _joining; }
+    [[nodiscard]] bool refreshing() const { return _refreshing; }
+    [[nodiscard]] QString statusLine() const;
+
+    Q_INVOKABLE void refresh() { _handleRefresh(); }
+    Q_INVOKABLE void join(int row);
+    Q_INVOKABLE void back();
+
+    QCoro::Task<> loadData(bool silent = false) { return _loadData(silent); }
+
+signals:
+    void examsChanged();
+    void stateChanged();
+
+private:
+    [[nodiscard]] std::vector<Json> _shown() const;
+    QCoro::Task<> _loadData(bool silent);
+    QCoro::Task<> _handleRefresh();
+    QCoro::Task<> _joinExam(Json exam);
+    QCoro::Task<bool> _confirmExamStart(Json exam);
+    void _showResultsFlow(const Json& exam);
+    QCoro::Task<> _navigateToResults(QString submissionId);
+    void _showErrorPopup(const QString& title, const QString& message);
+    void _setState(bool loading, bool joining, bool refreshing);
+
+    EvaluationsServices _services;
+    AppSettingsService _settings;
+    ProctoringContextService _proctoringContext;
+    std::optional<Json> _user;
+    Json _exams = Json::array();
+    bool _passedList = false;
+    bool _loading = true;
+    bool _joining = false;
+    bool _refreshing = false;
+    bool _loadInFlight = false;
+};
+
+} // namespace korvane
