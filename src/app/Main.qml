@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.App
+import Korvane.Screens
 import Korvane.Widgets
 
 // The client's one window. It opens hidden: the start-up code sizes and frames it first.
@@ -133,6 +134,11 @@ ApplicationWindow {
     }
 
     Component {
+        id: guidelinesDialog
+        ExamGuidelinesDialog {}
+    }
+
+    Component {
         id: standardDialog
         StandardAlertDialog {}
     }
@@ -163,6 +169,19 @@ ApplicationWindow {
         function onCloseAllDialogs() {
             for (const dialog of openDialogs.slice())
                 dialog.close()
+        }
+
+        // The rules dialog brings its own state; it goes back to the presenter when closed.
+        function onOpenGuidelines(state) {
+            const dialog = guidelinesDialog.createObject(window.contentItem, {
+                controller: state, release: () => window.dialogs.releaseGuidelines(state)
+            })
+            track(dialog)
+            dialog.closed.connect(() => {
+                openDialogs = openDialogs.filter(open => open !== dialog)
+                dialog.destroy()
+            })
+            dialog.open()
         }
 
         function onOpenDialog(id, spec) {

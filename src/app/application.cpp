@@ -6,6 +6,8 @@
 #include "app/shell/qml_navigator.h"
 #include "app/shell/screen_factory.h"
 #include "platform/build_app_info.h"
+#include "platform/proctoring_host_factory.h"
+#include "platform/qt_display_list.h"
 #include "platform/keychain_secret_store.h"
 #include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
@@ -63,8 +65,14 @@ bool Application::start()
 
     _dialogs = std::make_unique<QmlDialogPresenter>();
     _messages = std::make_unique<QmlMessageBar>();
-    _navigator
-        = std::make_unique<QmlNavigator>([this](const Route& route) { return makeScreen(route, *_screenServices); });
+    _proctoringHost = createProctoringHost();
+    _displays = std::make_unique<QtDisplayList>();
+    _navigator = std::make_unique<QmlNavigator>([this](const Route& route) {
+        const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },
+            *_proctoringHost, *_displays,
+            [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); } };
+        return makeScreen(route, context);
+    });
     _screenServices = std::make_unique<ScreenServices>(ScreenServices { *_api, *_preferences, *_appInfo, *_navigator,
         *_dialogs, *_messages, *_urlOpener, _configuration.supportEmail, timings, {} });
 

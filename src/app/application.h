@@ -10,6 +10,8 @@ class QQmlApplicationEngine;
 namespace korvane {
 
 class ApiService;
+class DisplayList;
+class ProctoringHost;
 class BuildAppInfo;
 class KeychainSecretStore;
 class Preferences;
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<QmlDialogPresenter> _dialogs;
     std::unique_ptr<QmlMessageBar> _messages;
     std::unique_ptr<ScreenServices> _screenServices;
+    std::unique_ptr<ProctoringHost> _proctoringHost;
+    std::unique_ptr<DisplayList> _displays;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
 };

@@ -155,6 +155,36 @@ private slots:
             QTRY_VERIFY(!window->findChild<QObject*>(QLatin1String(dialogName)));
         }
 
+        // The evaluations tile opens the list of the demo student's exams; a new one asks for the rules first.
+        QMetaObject::invokeMethod(hub, "openModule", Q_ARG(int, 2));
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
+        QObject* evaluations = currentScreen(window)->property("controller").value<QObject*>();
+        QTRY_VERIFY(!evaluations->property("loading").toBool());
+        QVERIFY(evaluations->property("examCount").toInt() > 0);
+        QTest::qWait(300);
+        saveGrab(window, "evaluations");
+        QCOMPARE(unnamedControls(window->contentItem()), QStringList());
+        const QVariantList rows = evaluations->property("exams").toList();
+        int fresh = -1;
+        for (int row = 0; row < rows.size() && fresh < 0; ++row)
+            fresh = rows.at(row).toMap().value(QStringLiteral("statusLabel")).toString() == QLatin1String("Disponible")
+                ? row
+                : -1;
+        QVERIFY(fresh >= 0);
+        QMetaObject::invokeMethod(evaluations, "join", Q_ARG(int, fresh));
+        QObject* guidelines = nullptr;
+        QTRY_VERIFY((guidelines = window->findChild<QObject*>(QStringLiteral("guidelinesDialog"))) != nullptr);
+        QTRY_VERIFY(guidelines->property("opened").toBool());
+        QTest::qWait(1500);
+        saveGrab(window, "guidelines");
+        QObject* rules = guidelines->property("controller").value<QObject*>();
+        QVERIFY(!rules->property("acceptEnabled").toBool());
+        QMetaObject::invokeMethod(rules, "refuse");
+        QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("guidelinesDialog")));
+        QVERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
+        QMetaObject::invokeMethod(evaluations, "back");
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("StudentHubScreen")));
+
         // The application's own alert dialog, as the exam screens will ask for it.
         auto* dialogs = window->property("dialogs").value<QmlDialogPresenter*>();
         QVERIFY(dialogs);

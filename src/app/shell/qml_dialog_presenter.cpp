@@ -1,5 +1,7 @@
 #include "app/shell/qml_dialog_presenter.h"
 
+#include "screens/guidelines/exam_guidelines_state.h"
+
 #include <QVariantList>
 
 namespace korvane {
@@ -50,6 +52,18 @@ QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogSpec spec)
     _open.emplace(id, pending);
     emit openDialog(id, toVariant(spec));
     co_return co_await pending->wait();
+}
+
+QCoro::Task<bool> QmlDialogPresenter::showGuidelines(QString examTitle, Timings timings)
+{
+    // The view owns the state once it shows it, and drops it when the dialog closes.
+    auto* state = new ExamGuidelinesState(std::move(examTitle), timings);
+    auto answer = std::make_shared<PendingAnswer<bool>>();
+    connect(state, &ExamGuidelinesState::finished, state, [answer](bool accepted) { answer->give(accepted); });
+    connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
+    emit openGuidelines(state);
+    state->start();
+    co_return co_await answer->wait();
 }
 
 void QmlDialogPresenter::finish(int id, const QString& actionId)

@@ -2,6 +2,7 @@
 
 #include "platform/dialog_presenter.h"
 #include "utils/pending_answer.h"
+#include "utils/timings.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -26,6 +27,12 @@ public:
     // The view closes each open dialog, which then finishes as dismissed.
     void closeAll() override { emit closeAllDialogs(); }
 
+    // The exam room's rules for the exam titled so; true only when the student accepted them.
+    QCoro::Task<bool> showGuidelines(QString examTitle, Timings timings);
+
+    // From the view: the rules dialog has closed and its state can go.
+    Q_INVOKABLE void releaseGuidelines(QObject* state) { state->deleteLater(); }
+
     // From the view: the dialog `id` closed with the action chosen, or dismissed (empty id).
     Q_INVOKABLE void finish(int id, const QString& actionId);
 
@@ -34,6 +41,8 @@ signals:
     // actions: [{id, label, style}]
     void openDialog(int id, const QVariantMap& spec);
     void closeAllDialogs();
+    // state: the rules dialog's controller, which says when it is finished.
+    void openGuidelines(QObject* state);
 
 private:
     int _nextId = 1;

@@ -1,5 +1,7 @@
 #include "app/shell/screen_factory.h"
 
+#include "screens/evaluations/home_screen_controller.h"
+#include "screens/hub/placeholder_controller.h"
 #include "screens/hub/student_hub_controller.h"
 #include "screens/login/login_screen_controller.h"
 #include "screens/login/register_screen_controller.h"
@@ -14,10 +16,23 @@ QUrl view(const char* path)
     return QUrl(QStringLiteral("qrc:/Korvane/Screens/") + QLatin1String(path));
 }
 
+// A JSON value passed along as text, or nothing when it is absent or unreadable.
+std::optional<Json> jsonArgument(const Route& route, const QString& name)
+{
+    const QVariant value = route.arguments.value(name);
+    if (!value.isValid())
+        return std::nullopt;
+    Json parsed = Json::parse(value.toString().toStdString(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
 } // namespace
 
-QmlNavigator::Screen makeScreen(const Route& route, const ScreenServices& services)
+QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context)
 {
+    const ScreenServices& services = context.screen;
     if (route.screen == QLatin1String("Splash")) {
         auto* splash = new SplashScreenController(services);
         splash->start();
@@ -32,8 +47,16 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenServices& servic
         hub->start();
         return { view("hub/StudentHubScreen.qml"), hub };
     }
-    // The screens after the hub come next; until then they open a placeholder.
-    return { view("hub/StudentHubPlaceholder.qml"), nullptr };
+    if (route.screen == QLatin1String("Home")) {
+        EvaluationsServices evaluations { services, context.windowManager(), context.proctoringHost, context.displays,
+            context.showGuidelines };
+        auto* home = new HomeScreenController(std::move(evaluations), jsonArgument(route, QStringLiteral("user")),
+            jsonArgument(route, QStringLiteral("exams")));
+        home->start();
+        return { view("evaluations/HomeScreen.qml"), home };
+    }
+    // The screens still to come open a placeholder with a way back.
+    return { view("hub/StudentHubPlaceholder.qml"), new PlaceholderController(services.navigator) };
 }
 
 } // namespace korvane

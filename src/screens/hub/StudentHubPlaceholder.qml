@@ -1,7 +1,7 @@
 import QtQuick
 import Korvane.Widgets
 
-// Stands where the hub will be, so sign-in has somewhere to lead.
+// Stands for a screen still to be built, with a way back.
 Rectangle {
     property QtObject controller
 
@@ -16,11 +16,24 @@ Rectangle {
         heroLogo: true
     }
 
-    Text {
+    Column {
         anchors.centerIn: parent
-        text: "Espace étudiant"
-        color: Theme.ink
-        font.pixelSize: 28
-        font.weight: Font.Bold
+        spacing: 20
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Bientot disponible"
+            color: Theme.ink
+            font.pixelSize: 28
+            font.weight: Font.Bold
+        }
+        FilledButton {
+            objectName: "backButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            dark: true
+            text: "Retour"
+            visible: parent.parent.controller !== null
+            onClicked: parent.parent.controller.back()
+        }
     }
 }

@@ -21,7 +21,8 @@ set(KORVANE_ICONS
   list-check            # evaluations
   bulb                  # resources
   list                  # settings
-  refresh               # checking for updates
+  refresh               # checking for updates, refreshing lists
+  arrow-left            # back
   chevron-right         # settings rows
   # window buttons, when the Windows icon font is missing
   minus

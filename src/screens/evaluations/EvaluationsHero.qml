@@ -1,0 +1,112 @@
+import QtQuick
+import Korvane.Widgets
+import Korvane.Screens
+
+// The dark banner: "Evaluations", what the list is doing, and the back and refresh pill.
+Item {
+    id: hero
+
+    required property QtObject controller
+    property bool compact: false
+
+    height: compact ? 96 : 108
+
+    BannerBackground {
+        anchors.fill: parent
+        radius: hero.compact ? 16 : 20
+        compact: hero.compact
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: hero.compact ? 20 : 28
+        anchors.right: pill.left
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+
+        Text {
+            text: "Evaluations"
+            color: "white"
+            font.pixelSize: hero.compact ? 22 : 27
+            font.weight: Font.Bold
+        }
+        Text {
+            objectName: "statusLine"
+            width: parent.width
+            text: hero.controller.statusLine
+            color: "#D0D5DD"
+            font.pixelSize: hero.compact ? 13 : 14
+            elide: Text.ElideRight
+        }
+    }
+
+    Rectangle {
+        id: pill
+
+        anchors.right: parent.right
+        anchors.rightMargin: hero.compact ? 16 : 24
+        anchors.verticalCenter: parent.verticalCenter
+        width: 112
+        height: 48
+        radius: 24
+        color: "#F3EEE6"
+
+        Row {
+            anchors.fill: parent
+
+            Item {
+                width: parent.width / 2
+                height: parent.height
+                Accessible.role: Accessible.Button
+                Accessible.name: "Retour"
+                Accessible.onPressAction: hero.controller.back()
+
+                AppIcon {
+                    anchors.centerIn: parent
+                    icon: "arrow-left"
+                    size: 20
+                    color: Theme.ink
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: hero.controller.back()
+                }
+            }
+            Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: "#D9CFBF" }
+            Item {
+                width: parent.width / 2 - 1
+                height: parent.height
+                Accessible.role: Accessible.Button
+                Accessible.name: "Actualiser"
+                Accessible.onPressAction: hero.controller.refresh()
+
+                AppIcon {
+                    id: refreshIcon
+                    objectName: "refreshIcon"
+                    anchors.centerIn: parent
+                    icon: "refresh"
+                    size: 20
+                    color: Theme.ink
+                    scale: hero.controller.refreshing ? 0.92 : 1
+                    Behavior on scale { NumberAnimation { duration: 180 } }
+
+                    RotationAnimation on rotation {
+                        running: hero.controller.refreshing
+                        from: 0
+                        to: 360
+                        duration: 900
+                        loops: Animation.Infinite
+                        onRunningChanged: if (!running) refreshIcon.rotation = 0
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: hero.controller.refresh()
+                }
+            }
+        }
+    }
+}

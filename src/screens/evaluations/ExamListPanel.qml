@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+
+// The exams, one row each; a ring while loading; a friendly empty state when there are none.
+Rectangle {
+    id: panel
+
+    required property QtObject controller
+
+    radius: 20
+    color: "white"
+    border.color: "#EFE8DD"
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: panel.controller.loading
+        running: visible
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+        visible: !panel.controller.loading && panel.controller.examCount === 0
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 64
+            height: 64
+            radius: 32
+            color: "#F3EEE6"
+            AppIcon { anchors.centerIn: parent; icon: "bulb"; size: 28; color: "#6B5B45" }
+        }
+        Text {
+            text: "Aucune evaluation"
+            color: Theme.muted
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
+    }
+
+    ListView {
+        objectName: "examList"
+        anchors.fill: parent
+        anchors.margins: 14
+        visible: !panel.controller.loading
+        clip: true
+        spacing: 10
+        model: panel.controller.exams
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: ExamRow {
+            required property var modelData
+            required property int index
+            width: ListView.view.width
+            exam: modelData
+            enabled: !panel.controller.joining
+            onClicked: panel.controller.join(index)
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvane.Widgets
+
+// One exam: its title and chips on the left, its state on the right; the whole row joins it.
+Rectangle {
+    id: row
+
+    property var exam: ({})
+
+    signal clicked
+
+    implicitHeight: content.implicitHeight + 28
+    radius: 16
+    color: hover.hovered && row.enabled ? "#FAF6EF" : "white"
+    border.color: "#EAE3D8"
+    Accessible.role: Accessible.Button
+    Accessible.name: exam.title + ", " + exam.statusLabel
+    Accessible.onPressAction: if (row.enabled) row.clicked()
+
+    HoverHandler { id: hover }
+
+    RowLayout {
+        id: content
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 18
+        anchors.rightMargin: 18
+        spacing: 14
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Text {
+                Layout.fillWidth: true
+                text: row.exam.title
+                color: Theme.ink
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: [row.exam.duration, row.exam.questions].concat(row.exam.schedule ? [row.exam.schedule] : [])
+                    delegate: Rectangle {
+                        required property string modelData
+                        width: chipText.implicitWidth + 20
+                        height: chipText.implicitHeight + 8
+                        radius: height / 2
+                        color: "#F4F5F7"
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: parent.modelData
+                            color: Theme.body
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            readonly property color tone: row.exam.statusTone === "success" ? "#067647"
+                                        : row.exam.statusTone === "warning" ? "#B54708"
+                                        : row.exam.statusTone === "danger" ? "#B42318" : "#475467"
+            Layout.alignment: Qt.AlignVCenter
+            width: badgeText.implicitWidth + 22
+            height: badgeText.implicitHeight + 10
+            radius: height / 2
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: row.exam.statusLabel
+                color: parent.tone
+                font.pixelSize: 12
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: row.enabled
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.clicked()
+    }
+}

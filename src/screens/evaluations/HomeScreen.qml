@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+
+// The evaluations screen: the dark banner with the count, back and refresh, over the exam list.
+Rectangle {
+    id: home
+
+    required property QtObject controller
+    readonly property bool compact: width < 1040
+
+    color: Theme.sand
+
+    CustomTitleBar {
+        id: titleBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Korvane - Student Hub"
+        backgroundColor: home.color
+        showLogo: true
+        heroLogo: true
+    }
+
+    Rectangle {
+        id: panel
+
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: home.compact ? 14 : 24
+        anchors.topMargin: home.compact ? 6 : 10
+        radius: home.compact ? 22 : 28
+        color: "#FBF8F3"
+        border.color: "#E7DED0"
+
+        EvaluationsHero {
+            id: hero
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: home.compact ? 10 : 14
+            compact: home.compact
+            controller: home.controller
+        }
+
+        ExamListPanel {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: hero.bottom
+            anchors.bottom: parent.bottom
+            anchors.margins: home.compact ? 10 : 14
+            controller: home.controller
+        }
+    }
+}

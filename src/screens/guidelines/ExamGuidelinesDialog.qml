@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvane.Widgets
+import Korvane.Screens
+
+// The exam room's rules, typed out while the accept button counts down. Only its buttons close it.
+Popup {
+    id: dialog
+
+    required property QtObject controller
+    // Hands the state back once the dialog is gone, so no binding outlives it.
+    property var release: null
+
+    objectName: "guidelinesDialog"
+    anchors.centerIn: parent
+    width: Math.min(840, parent.width - 48)
+    modal: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+
+    background: Rectangle {
+        radius: 20
+        color: "#F8F4EC"
+        border.color: "#E7DED0"
+    }
+
+    Connections {
+        target: dialog.controller
+        function onFinished() { dialog.close() }
+    }
+
+    Component.onDestruction: if (release) release()
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 112
+
+            BannerBackground {
+                anchors.fill: parent
+                anchors.margins: 10
+                radius: 16
+                compact: true
+            }
+            Column {
+                anchors.left: parent.left
+                anchors.leftMargin: 34
+                anchors.right: close.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                Text { text: "Avant de commencer"; color: "white"; font.pixelSize: 22; font.weight: Font.Bold }
+                Text {
+                    width: parent.width
+                    text: dialog.controller.examTitle
+                    color: "#E7D7BC"
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
+                }
+                Text {
+                    text: "Quelques rappels essentiels avant d entrer dans la salle."
+                    color: "#D0D5DD"
+                    font.pixelSize: 12
+                }
+            }
+            Item {
+                id: close
+                anchors.right: parent.right
+                anchors.rightMargin: 26
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                Accessible.role: Accessible.Button
+                Accessible.name: "Fermer"
+                Accessible.onPressAction: dialog.controller.refuse()
+                ToolTip.visible: closeArea.containsMouse
+                ToolTip.text: "Fermer"
+                AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: "white" }
+                MouseArea {
+                    id: closeArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: dialog.controller.refuse()
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            Layout.topMargin: 10
+            implicitHeight: rules.implicitHeight + 36
+            radius: 16
+            color: "white"
+            border.color: "#EAE3D8"
+
+            Column {
+                id: rules
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 18
+                spacing: 10
+
+                Text { text: "A éviter"; color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold }
+                Repeater {
+                    model: dialog.controller.avoidLines
+                    delegate: typedLine
+                }
+                Text { text: "Conséquences"; color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold; topPadding: 6 }
+                Repeater {
+                    model: dialog.controller.consequenceLines
+                    delegate: typedLine
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.bottomMargin: 20
+            spacing: 10
+
+            Item { Layout.fillWidth: true }
+            Button {
+                id: cancel
+                text: "Annuler"
+                focusPolicy: Qt.NoFocus
+                Accessible.name: text
+                implicitHeight: 44
+                onClicked: dialog.controller.refuse()
+                contentItem: Text {
+                    text: cancel.text
+                    color: Theme.ink
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    implicitWidth: 110
+                    radius: Theme.controlRadius
+                    color: cancel.down ? "#EFE8DD" : "transparent"
+                    border.color: Theme.ink
+                }
+            }
+            FilledButton {
+                objectName: "acceptButton"
+                dark: true
+                text: dialog.controller.acceptLabel
+                enabled: dialog.controller.acceptEnabled
+                opacity: enabled ? 1 : 0.45
+                onClicked: dialog.controller.accept()
+            }
+        }
+    }
+
+    Component {
+        id: typedLine
+        Row {
+            required property string modelData
+            spacing: 10
+            Rectangle { width: 14; height: 3; radius: 1.5; color: "#C9A45C"; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                text: parent.modelData
+                color: Theme.body
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+}
