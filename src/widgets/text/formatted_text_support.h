@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvane {
+
+// The formatted-text rules, for views that show question and correction texts.
+class FormattedTextSupport : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static bool isMarkup(const QString& text);
+    Q_INVOKABLE static QString plain(const QString& text);
+    Q_INVOKABLE static QString html(const QString& text);
+};
+
+} // namespace korvane
