@@ -72,13 +72,14 @@ struct Evaluations {
         return *controller;
     }
 
+    // What the peer answers with: declared before it, so they outlive its thread.
+    Json list;
+    PeerAnswer startAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})" };
     LoopbackPeer peer;
     test::ScreenFixture screen;
     FakeWindowManager window;
     FakeProctoringHost host;
     FakeDisplayList displays;
-    Json list;
-    PeerAnswer startAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})" };
     QStringList guidelinesAskedFor;
     bool acceptGuidelines = true;
     std::unique_ptr<HomeScreenController> controller;
