@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -37,6 +39,17 @@ QString formatDuration(const Json& minutes)
     if (rest == 0)
         return QStringLiteral("%1h").arg(hours);
     return QStringLiteral("%1h%2").arg(hours).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString formatCountdown(qint64 seconds)
+{
+    const qint64 left = std::max<qint64>(seconds, 0);
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg((left % 3600) / 60, 2, 10, QLatin1Char('0'))
+                                          .arg(left % 60, 2, 10, QLatin1Char('0'));
+    if (left >= 3600)
+        return QStringLiteral("%1:").arg(left / 3600) + minutesAndSeconds;
+    return minutesAndSeconds;
 }
 
 QString formatFullDate(QDate date)

@@ -14,6 +14,9 @@ namespace korvane {
 // anything that is not a whole positive number of minutes.
 QString formatDuration(const Json& minutes);
 
+// The exam countdown: "1:02:05" from an hour up, "02:05" below; a negative count shows as zero.
+QString formatCountdown(qint64 seconds);
+
 // "07/03/2025".
 QString formatFullDate(QDate date);
 

@@ -280,6 +280,58 @@ private slots:
         QCOMPARE(exam.window.calls.constLast(), QStringLiteral("setFullScreen(false)"));
     }
 
+    // Forward only once the shown question is answered; the reminder names what answering takes.
+    void movingOn()
+    {
+        Exam exam;
+        Json data = payload("abc", 3725);
+        data["questions"] = Json::array({ Json { { "id", 1 }, { "type", "short_answer" } },
+            Json { { "id", 2 }, { "type", "coding" }, { "options", { { "template", "int x;" } } } } });
+        ExamScreenState& state = exam.open(data);
+        QCOMPARE(state.timerText(), QStringLiteral("1:02:05"));
+        QVERIFY(!state.timerUrgent());
+        QTRY_VERIFY(state.syncPipeline().isSyncTimerActive());
+        QCOMPARE(state.progressLine(), QStringLiteral("Progression: 0/2 \u2022 Restantes: 2"));
+
+        const int first = state.currentIndex();
+        QCOMPARE(first, 0);
+        QVERIFY(!state.onLastQuestion());
+        // Whichever question the attempt's order puts first, an unanswered one keeps the student there.
+        const bool codingFirst = state.attempt().questions.at(0).at("type") == Json("coding");
+        state.recordAnswerJson(codingFirst ? Json(" int x; ") : Json("  "));
+        state.goToNextQuestion();
+        QCOMPARE(state.currentIndex(), first);
+        QCOMPARE(exam.screen.messages.shown.size(), 1);
+        const auto& reminder = exam.screen.messages.shown.constLast();
+        QCOMPARE(reminder.text,
+            codingFirst ? QStringLiteral("Veuillez modifier le code par défaut pour répondre.")
+                        : QStringLiteral("Veuillez répondre à la question avant de continuer."));
+        QCOMPARE(reminder.duration, std::chrono::milliseconds(2000));
+
+        state.recordAnswerJson(codingFirst ? Json("int x = 1;") : Json("adresse IP"));
+        state.goToNextQuestion();
+        QCOMPARE(state.currentIndex(), first + 1);
+        QVERIFY(state.onLastQuestion());
+        QCOMPARE(state.progressValue(), 0.5);
+        QCOMPARE(state.progressLine(), QStringLiteral("Progression: 1/2 \u2022 Restantes: 1"));
+        state.goToNextQuestion(); // no further: the finish control takes over
+        QCOMPARE(state.currentIndex(), first + 1);
+    }
+
+    void urgentTimer()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload("abc", 300));
+        QVERIFY(!state.timerUrgent());
+        QStringList firstUrgent;
+        connect(&state, &ExamScreenState::remainingSecondsChanged, this, [&] {
+            if (firstUrgent.isEmpty() && state.timerUrgent())
+                firstUrgent.append(state.timerText());
+        });
+        QTRY_VERIFY(!firstUrgent.isEmpty());
+        QCOMPARE(firstUrgent, QStringList { QStringLiteral("04:59") });
+    }
+
     // Closing the screen, however it happens, takes the window out of its locked-down state.
     void closingTheScreen()
     {

@@ -34,6 +34,16 @@ private slots:
         QCOMPARE(formatDuration(minutes), text);
     }
 
+    void countdown()
+    {
+        QCOMPARE(formatCountdown(3725), QStringLiteral("1:02:05"));
+        QCOMPARE(formatCountdown(3600), QStringLiteral("1:00:00"));
+        QCOMPARE(formatCountdown(3599), QStringLiteral("59:59"));
+        QCOMPARE(formatCountdown(125), QStringLiteral("02:05"));
+        QCOMPARE(formatCountdown(0), QStringLiteral("00:00"));
+        QCOMPARE(formatCountdown(-5), QStringLiteral("00:00"));
+    }
+
     // In Paris (UTC+1 in winter), so the local day is not the UTC one.
     void schedule_data()
     {

@@ -1,10 +1,12 @@
 #include "screens/exam/exam_screen_state.h"
 
 #include "platform/dialog_presenter.h"
+#include "platform/message_bar.h"
 #include "platform/navigator.h"
 #include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
 #include "utils/console_log.h"
+#include "utils/display_format.h"
 #include "utils/exam_payload.h"
 #include "utils/exam_questions.h"
 #include "utils/failure.h"
@@ -13,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -112,6 +116,56 @@ QCoro::Task<> ExamScreenState::_bootstrapExamSession()
         _sync.scheduleProgressSync();
 }
 
+Json ExamScreenState::_shownQuestion() const
+{
+    return normalizeQuestion(_attempt.questions.at(static_cast<std::size_t>(_currentIndex)));
+}
+
+QString ExamScreenState::_keyOf(const Json& question)
+{
+    return normalizeQuestionId(question.contains("id") ? question.at("id") : Json());
+}
+
+QString ExamScreenState::timerText() const
+{
+    return formatCountdown(_remainingSeconds);
+}
+
+double ExamScreenState::progressValue() const
+{
+    const int total = questionCount();
+    return total == 0 ? 0.0 : std::clamp(answeredCount(), 0, total) / double(total);
+}
+
+QString ExamScreenState::progressLine() const
+{
+    const int total = questionCount();
+    const int answered = std::clamp(answeredCount(), 0, total);
+    return QStringLiteral("Progression: %1/%2 \u2022 Restantes: %3").arg(answered).arg(total).arg(total - answered);
+}
+
+void ExamScreenState::goToNextQuestion()
+{
+    if (!_payloadValid || onLastQuestion())
+        return;
+    const Json question = _shownQuestion();
+    const QString key = _keyOf(question);
+    const auto answer = _attempt.answers.find(key.toStdString());
+    if (isQuestionAnswered(question, answer == _attempt.answers.end() ? nullptr : &*answer)) {
+        ++_currentIndex;
+        emit currentIndexChanged();
+        return;
+    }
+    const Json* type = question.contains("type") ? &question.at("type") : nullptr;
+    const QString kind = type && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString();
+    QString reminder = QStringLiteral("Veuillez répondre à la question avant de continuer.");
+    if (kind == QLatin1String("coding") || kind == QLatin1String("debugging"))
+        reminder = QStringLiteral("Veuillez modifier le code par défaut pour répondre.");
+    else if (kind == QLatin1String("matching"))
+        reminder = QStringLiteral("Veuillez associer au moins un élément.");
+    _services.screen.messages.show(reminder, MessageBar::Kind::Warning, std::chrono::seconds(2));
+}
+
 void ExamScreenState::recordAnswer(const QVariant& value)
 {
     recordAnswerJson(jsonFromVariant(value));
@@ -121,8 +175,8 @@ void ExamScreenState::recordAnswerJson(Json value)
 {
     if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return;
-    const Json question = normalizeQuestion(_attempt.questions.at(static_cast<std::size_t>(_currentIndex)));
-    const QString key = normalizeQuestionId(question.contains("id") ? question.at("id") : Json());
+    const Json question = _shownQuestion();
+    const QString key = _keyOf(question);
     _attempt.answers[key.toStdString()] = std::move(value);
     _attempt.hasUnsyncedChanges = true;
     ++_attempt.answersRevision;

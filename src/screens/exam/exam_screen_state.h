@@ -30,6 +30,12 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(int questionCount READ questionCount CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged)
+    Q_PROPERTY(QString timerText READ timerText NOTIFY remainingSecondsChanged)
+    // Less than five minutes left: the badge turns red.
+    Q_PROPERTY(bool timerUrgent READ timerUrgent NOTIFY remainingSecondsChanged)
+    Q_PROPERTY(double progressValue READ progressValue NOTIFY answersChanged)
+    Q_PROPERTY(QString progressLine READ progressLine NOTIFY answersChanged)
+    Q_PROPERTY(bool onLastQuestion READ onLastQuestion NOTIFY currentIndexChanged)
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answersChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY flagsChanged)
     Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged)
@@ -50,6 +56,11 @@ public:
     [[nodiscard]] int currentIndex() const { return _currentIndex; }
     [[nodiscard]] int remainingSeconds() const { return static_cast<int>(_remainingSeconds); }
     [[nodiscard]] int answeredCount() const;
+    [[nodiscard]] QString timerText() const;
+    [[nodiscard]] bool timerUrgent() const { return _remainingSeconds < 300; }
+    [[nodiscard]] double progressValue() const;
+    [[nodiscard]] QString progressLine() const;
+    [[nodiscard]] bool onLastQuestion() const { return _currentIndex >= questionCount() - 1; }
     [[nodiscard]] bool isSubmitting() const { return _attempt.isSubmitting; }
     [[nodiscard]] bool isTerminating() const { return _attempt.isTerminating; }
     [[nodiscard]] bool examFinished() const { return _attempt.examFinished; }
@@ -74,6 +85,9 @@ public:
     // The shown question's view reports a new answer value.
     Q_INVOKABLE void recordAnswer(const QVariant& value);
     void recordAnswerJson(Json value);
+    // Forward only, and only once the shown question is answered; otherwise a reminder of what
+    // answering it takes.
+    Q_INVOKABLE void goToNextQuestion();
     // The finish control.
     Q_INVOKABLE void submitExam() { _submitExam(); }
     // The quit control.
@@ -86,6 +100,8 @@ signals:
     void flagsChanged();
 
 private:
+    [[nodiscard]] Json _shownQuestion() const;
+    [[nodiscard]] static QString _keyOf(const Json& question);
     QCoro::Task<> _bootstrapExamSession();
     void _startTimer();
     void _countdownTick();
