@@ -13,13 +13,6 @@ namespace {
 constexpr qint64 defaultDurationMinutes = 30;
 
 // The member of an object, or nothing when the key is missing or the value is not an object.
-const Json* member(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
 
 bool isNothing(const Json* value)
 {
@@ -69,16 +62,16 @@ QString normalizeQuestionId(const Json& value)
 
 qint64 deriveRemainingSeconds(const Json& payload)
 {
-    if (const Json* remaining = member(payload, "remainingSeconds")) {
+    if (const Json* remaining = jsonMember(payload, "remainingSeconds")) {
         if (const auto seconds = wholeNumber(*remaining))
             return *seconds;
     }
 
     // A null duration says no more than a missing one, so durationMinutes still gets its turn.
-    const Json* exam = member(payload, "exam");
-    const Json* duration = exam ? member(*exam, "duration") : nullptr;
+    const Json* exam = jsonMember(payload, "exam");
+    const Json* duration = exam ? jsonMember(*exam, "duration") : nullptr;
     if (isNothing(duration) && exam)
-        duration = member(*exam, "durationMinutes");
+        duration = jsonMember(*exam, "durationMinutes");
 
     qint64 minutes = defaultDurationMinutes;
     if (!isNothing(duration)) {
@@ -100,16 +93,16 @@ Json normalizeSavedAnswers(const Json& value)
 ExamPayload readExamPayload(const Json& payload)
 {
     ExamPayload result;
-    if (const Json* id = member(payload, "submissionId"))
+    if (const Json* id = jsonMember(payload, "submissionId"))
         result.submissionId = normalizeQuestionId(*id);
-    if (const Json* questions = member(payload, "questions"); questions && questions->is_array())
+    if (const Json* questions = jsonMember(payload, "questions"); questions && questions->is_array())
         result.questions = *questions;
-    if (const Json* saved = member(payload, "savedAnswers"))
+    if (const Json* saved = jsonMember(payload, "savedAnswers"))
         result.answers = normalizeSavedAnswers(*saved);
     result.remainingSeconds = deriveRemainingSeconds(payload);
 
-    const Json* exam = member(payload, "exam");
-    const Json* title = exam ? member(*exam, "title") : nullptr;
+    const Json* exam = jsonMember(payload, "exam");
+    const Json* title = exam ? jsonMember(*exam, "title") : nullptr;
     result.title = title && title->is_string() ? jsonText(*title) : QStringLiteral("Examen");
 
     if (result.usable())

@@ -37,16 +37,10 @@ QString trimmedText(const Json* value)
     return jsonText(*value).trimmed();
 }
 
-const Json* memberOf(const Json& object, const std::string& key)
-{
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 const Json* optionsMember(const Json& question, const char* key)
 {
-    const Json* options = memberOf(question, "options");
-    return options && options->is_object() ? memberOf(*options, key) : nullptr;
+    const Json* options = jsonMember(question, "options");
+    return options && options->is_object() ? jsonMember(*options, key) : nullptr;
 }
 
 // Code questions start with code in the editor; handing it back unchanged is not an answer.
@@ -89,7 +83,7 @@ public:
 
     const Json* answerFor(const Json& question) const
     {
-        const Json* id = memberOf(question, "id");
+        const Json* id = jsonMember(question, "id");
         const std::string key = (id ? normalizeQuestionId(*id) : QString()).toStdString();
         const auto found = _byKey.find(key);
         return found == _byKey.end() ? nullptr : found->second;
@@ -134,7 +128,7 @@ bool isQuestionAnswered(const Json& question, const Json* answer)
     if (answer == nullptr || answer->is_null())
         return false;
 
-    const Json* type = question.is_object() ? memberOf(question, "type") : nullptr;
+    const Json* type = question.is_object() ? jsonMember(question, "type") : nullptr;
     const std::string noType;
     const std::string& typeName = type && type->is_string() ? type->get_ref<const std::string&>() : noType;
     if (typeName == "coding")

@@ -5,6 +5,14 @@
 
 namespace korvane {
 
+const Json* jsonMember(const Json& object, std::string_view key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 namespace {
 
 std::string shortestFraction(double value)

@@ -3,9 +3,14 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 namespace korvane {
 
 using Json = nlohmann::ordered_json;
+
+// The member `key` of an object, or nothing when the value is no object or has no such member.
+const Json* jsonMember(const Json& object, std::string_view key);
 
 // The text form of a JSON value, as used for ids, titles and points:
 // strings as they are, whole numbers in decimal, fractions in the shortest form

@@ -18,24 +18,16 @@ namespace {
 
 const QColor kSlate(0x1D, 0x29, 0x39);
 
-const Json* member(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 // The text form of a field, or `fallback` when it is missing or null.
 QString textOr(const Json& object, const char* key, const QString& fallback)
 {
-    const Json* value = member(object, key);
+    const Json* value = jsonMember(object, key);
     return !value || value->is_null() ? fallback : jsonText(*value);
 }
 
 QString requiredText(const Json& object, const char* key, const QString& what)
 {
-    const Json* value = member(object, key);
+    const Json* value = jsonMember(object, key);
     if (!value || !value->is_string())
         throw Failure::withMessage(what);
     return QString::fromStdString(value->get<std::string>());
@@ -94,10 +86,10 @@ QVariantList HomeScreenController::exams() const
 {
     QVariantList rows;
     for (const Json& exam : _shown()) {
-        const Json* duration = member(exam, "durationMinutes");
-        const Json* count = member(exam, "questionCount");
-        const Json* start = member(exam, "scheduledStartTime");
-        const Json* end = member(exam, "scheduledEndTime");
+        const Json* duration = jsonMember(exam, "durationMinutes");
+        const Json* count = jsonMember(exam, "questionCount");
+        const Json* start = jsonMember(exam, "scheduledStartTime");
+        const Json* end = jsonMember(exam, "scheduledEndTime");
         QString schedule;
         if (start && !start->is_null()) {
             const std::optional<QString> endText
@@ -270,7 +262,7 @@ QCoro::Task<bool> HomeScreenController::_confirmExamStart(Json exam)
 
 void HomeScreenController::_showResultsFlow(const Json& exam)
 {
-    const Json* submission = member(exam, "submissionId");
+    const Json* submission = jsonMember(exam, "submissionId");
     if (!submission || submission->is_null()) {
         _showErrorPopup(QStringLiteral("Erreur"), QStringLiteral("Aucune soumission trouvée pour cet examen."));
         return;

@@ -2,14 +2,21 @@
 
 namespace korvane {
 
-DialogSpec examErrorPopup(const QString& title, const QString& message)
+DialogSpec examAlert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions)
 {
     DialogSpec spec;
-    spec.title = title;
-    spec.message = message;
-    spec.icon = QStringLiteral("alert-triangle");
-    spec.accent = QColor(0xD9, 0x2D, 0x20);
-    spec.actions = { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } };
+    spec.title = std::move(title);
+    spec.message = std::move(message);
+    spec.icon = std::move(icon);
+    spec.accent = accent;
+    spec.actions = std::move(actions);
+    return spec;
+}
+
+DialogSpec examErrorPopup(const QString& title, const QString& message)
+{
+    DialogSpec spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamRed,
+        { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
     spec.dismissible = true;
     return spec;
 }

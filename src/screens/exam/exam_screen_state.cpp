@@ -22,21 +22,6 @@ namespace korvane {
 
 namespace {
 
-const QColor kRed(0xD9, 0x2D, 0x20);
-const QColor kGreen(0x07, 0x94, 0x55);
-const QColor kDark(0x1D, 0x29, 0x39);
-
-DialogSpec alert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions)
-{
-    DialogSpec spec;
-    spec.title = std::move(title);
-    spec.message = std::move(message);
-    spec.icon = std::move(icon);
-    spec.accent = accent;
-    spec.actions = std::move(actions);
-    return spec;
-}
-
 // Fire and forget, for the window: a window manager that fails while the screen closes changes nothing.
 QCoro::Task<> ignoringFailure(QCoro::Task<> step)
 {
@@ -205,8 +190,9 @@ void ExamScreenState::_countdownTick()
 QCoro::Task<> ExamScreenState::_handleTimeUp()
 {
     QPointer<ExamScreenState> self(this);
-    const DialogSpec spec = alert(QStringLiteral("Temps ecoule"), QStringLiteral("Soumission de l'examen en cours..."),
-        QStringLiteral("hourglass-off"), kDark, { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
+    const DialogSpec spec = examAlert(QStringLiteral("Temps ecoule"),
+        QStringLiteral("Soumission de l'examen en cours..."), QStringLiteral("hourglass-off"), kExamDark,
+        { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
     if (self && chosen == QStringLiteral("ok"))
         _submitExam();
@@ -248,9 +234,9 @@ QCoro::Task<> ExamScreenState::_submitExam()
     }
 
     _finishAttempt();
-    const DialogSpec spec = alert(QStringLiteral("Soumis"),
+    const DialogSpec spec = examAlert(QStringLiteral("Soumis"),
         QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
-        QStringLiteral("circle-check"), kGreen,
+        QStringLiteral("circle-check"), kExamGreen,
         { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
     if (self && chosen == QStringLiteral("done"))
@@ -260,9 +246,9 @@ QCoro::Task<> ExamScreenState::_submitExam()
 QCoro::Task<> ExamScreenState::_confirmQuitExam()
 {
     QPointer<ExamScreenState> self(this);
-    const DialogSpec spec = alert(QStringLiteral("Quitter l'examen ?"),
+    const DialogSpec spec = examAlert(QStringLiteral("Quitter l'examen ?"),
         QStringLiteral("Votre examen sera termine et vous ne pourrez pas revenir en arriere."),
-        QStringLiteral("door-exit"), kRed,
+        QStringLiteral("door-exit"), kExamRed,
         { DialogAction { QStringLiteral("cancel"), QStringLiteral("Annuler"), DialogAction::Style::Outlined },
             DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);

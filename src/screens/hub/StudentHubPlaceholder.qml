@@ -3,7 +3,9 @@ import Korvane.Widgets
 
 // Stands for a screen still to be built, with a way back.
 Rectangle {
-    property QtObject controller
+    id: placeholder
+
+    required property QtObject controller
 
     color: Theme.pageGrey
 
@@ -32,8 +34,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             dark: true
             text: "Retour"
-            visible: parent.parent.controller !== null
-            onClicked: parent.parent.controller.back()
+            onClicked: placeholder.controller.back()
         }
     }
 }
