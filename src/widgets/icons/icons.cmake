@@ -10,6 +10,13 @@ set(KORVANE_ICONS
   circle-check          # exam submitted
   alert-triangle        # errors
   info-circle           # neutral information
+  # the exam screen
+  clock                 # time left
+  check                 # finishing the exam
+  # question views
+  circle-x              # a choice that does not affirm
+  code                  # code editor
+  eye                   # code to read
   # sign-in and registration
   user
   mail
