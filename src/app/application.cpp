@@ -8,6 +8,8 @@
 #include "platform/build_app_info.h"
 #include "platform/keychain_secret_store.h"
 #include "platform/proctoring_host_factory.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_connectivity.h"
 #include "platform/qt_display_list.h"
 #include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
@@ -67,9 +69,11 @@ bool Application::start()
     _messages = std::make_unique<QmlMessageBar>();
     _proctoringHost = createProctoringHost();
     _displays = std::make_unique<QtDisplayList>();
+    _connectivity = std::make_unique<QtConnectivity>();
+    _clipboard = std::make_unique<QtClipboard>();
     _navigator = std::make_unique<QmlNavigator>([this](const Route& route) {
         const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },
-            *_proctoringHost, *_displays,
+            *_proctoringHost, *_displays, *_connectivity, *_clipboard,
             [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); } };
         return makeScreen(route, context);
     });

@@ -10,6 +10,8 @@ class QQmlApplicationEngine;
 namespace korvane {
 
 class ApiService;
+class Clipboard;
+class Connectivity;
 class DisplayList;
 class ProctoringHost;
 class BuildAppInfo;
@@ -52,6 +54,8 @@ private:
     std::unique_ptr<ScreenServices> _screenServices;
     std::unique_ptr<ProctoringHost> _proctoringHost;
     std::unique_ptr<DisplayList> _displays;
+    std::unique_ptr<Connectivity> _connectivity;
+    std::unique_ptr<Clipboard> _clipboard;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
 };

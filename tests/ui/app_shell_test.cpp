@@ -4,6 +4,7 @@
 #include "support/console_capture.h"
 #include "support/test_main.h"
 #include "tests/server_process.h"
+#include "widgets/widget_test_support.h"
 
 #include <QAccessible>
 #include <QQmlApplicationEngine>
@@ -17,6 +18,7 @@ Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using namespace korvane;
+using korvane::test::unnamedControls;
 
 namespace {
 
@@ -36,34 +38,6 @@ QString currentView(QQuickWindow* window)
 {
     QQuickItem* screen = currentScreen(window);
     return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
-}
-
-// Visible controls a screen reader would find without a name: buttons, fields, check boxes.
-// A screen without any control would pass vacuously, so finding none counts as a failure too.
-QStringList unnamedControls(QQuickItem* root)
-{
-    QStringList unnamed;
-    int controls = 0;
-    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
-        if (!item->isVisible())
-            return;
-        if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(item)) {
-            const QAccessible::Role role = control->role();
-            const bool named = !control->text(QAccessible::Name).trimmed().isEmpty();
-            const bool isControl
-                = role == QAccessible::Button || role == QAccessible::EditableText || role == QAccessible::CheckBox;
-            controls += isControl ? 1 : 0;
-            if (isControl && !named)
-                unnamed.append(
-                    QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ') + item->objectName());
-        }
-        for (QQuickItem* child : item->childItems())
-            visit(child);
-    };
-    visit(root);
-    if (controls == 0)
-        unnamed.append(QStringLiteral("(no control found)"));
-    return unnamed;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/console_capture.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace korvane::test {
@@ -83,6 +85,34 @@ inline void saveScreenshot(const QImage& image, const QString& name)
 {
     if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         QVERIFY(image.save(dir + QLatin1Char('/') + name));
+}
+
+// Visible controls a screen reader would find without a name: buttons, fields, check boxes.
+// A screen without any control would pass vacuously, so finding none counts as a failure too.
+inline QStringList unnamedControls(QQuickItem* root)
+{
+    QStringList unnamed;
+    int controls = 0;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(item)) {
+            const QAccessible::Role role = control->role();
+            const bool named = !control->text(QAccessible::Name).trimmed().isEmpty();
+            const bool isControl
+                = role == QAccessible::Button || role == QAccessible::EditableText || role == QAccessible::CheckBox;
+            controls += isControl ? 1 : 0;
+            if (isControl && !named)
+                unnamed.append(
+                    QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ') + item->objectName());
+        }
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(root);
+    if (controls == 0)
+        unnamed.append(QStringLiteral("(no control found)"));
+    return unnamed;
 }
 
 } // namespace korvane::test

@@ -1,11 +1,14 @@
 #include "app/shell/screen_factory.h"
 
 #include "screens/evaluations/home_screen_controller.h"
+#include "screens/exam/exam_screen_state.h"
 #include "screens/hub/placeholder_controller.h"
 #include "screens/hub/student_hub_controller.h"
 #include "screens/login/login_screen_controller.h"
 #include "screens/login/register_screen_controller.h"
 #include "screens/splash/splash_screen_controller.h"
+
+#include <QCoreApplication>
 
 namespace korvane {
 
@@ -54,6 +57,15 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
             jsonArgument(route, QStringLiteral("exams")));
         home->start();
         return { view("evaluations/HomeScreen.qml"), home };
+    }
+    if (route.screen == QLatin1String("Exam")) {
+        ExamServices exam { services, context.windowManager(), context.connectivity, context.clipboard,
+            context.displays, context.proctoringHost, QCoreApplication::applicationPid() };
+        // An unreadable payload still opens the screen, which then says the exam cannot start.
+        auto* state = new ExamScreenState(std::move(exam), jsonArgument(route, QStringLiteral("examData")).value_or(Json()),
+            route.arguments.value(QStringLiteral("studentName")).toString());
+        state->start();
+        return { view("exam/ExamScreen.qml"), state };
     }
     // The screens still to come open a placeholder with a way back.
     return { view("hub/StudentHubPlaceholder.qml"), new PlaceholderController(services.navigator) };

@@ -9,6 +9,8 @@
 
 namespace korvane {
 
+class Clipboard;
+class Connectivity;
 class DisplayList;
 class ProctoringHost;
 class WindowManager;
@@ -20,6 +22,8 @@ struct ScreenContext {
     std::function<WindowManager&()> windowManager;
     ProctoringHost& proctoringHost;
     DisplayList& displays;
+    Connectivity& connectivity;
+    Clipboard& clipboard;
     std::function<QCoro::Task<bool>(QString examTitle)> showGuidelines;
 };
 

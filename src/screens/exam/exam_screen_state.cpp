@@ -3,7 +3,9 @@
 #include "platform/dialog_presenter.h"
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
+#include "questions/question_view_variant.h"
 #include "screens/exam/exam_dialogs.h"
+#include "screens/exam/script_json.h"
 #include "services/api/api_service.h"
 #include "utils/console_log.h"
 #include "utils/display_format.h"
@@ -12,8 +14,7 @@
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJSEngine>
 #include <QPointer>
 
 #include <algorithm>
@@ -29,12 +30,6 @@ QCoro::Task<> ignoringFailure(QCoro::Task<> step)
         co_await std::move(step);
     } catch (...) {
     }
-}
-
-Json jsonFromVariant(const QVariant& value)
-{
-    const QJsonArray wrapped { QJsonValue::fromVariant(value) };
-    return Json::parse(QJsonDocument(wrapped).toJson(QJsonDocument::Compact).toStdString()).at(0);
 }
 
 } // namespace
@@ -91,6 +86,7 @@ QCoro::Task<> ExamScreenState::_bootstrapExamSession()
     _currentIndex = findResumeQuestionIndex(_attempt.questions, _attempt.answers);
     emit currentIndexChanged();
     emit answersChanged();
+    emit currentAnswerChanged();
     _startTimer();
     _sync.startSyncTimer();
     _monitor.startAntiCheatTimer();
@@ -109,6 +105,30 @@ Json ExamScreenState::_shownQuestion() const
 QString ExamScreenState::_keyOf(const Json& question)
 {
     return normalizeQuestionId(question.contains("id") ? question.at("id") : Json());
+}
+
+QVariantMap ExamScreenState::currentQuestion() const
+{
+    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+        return {};
+    const Json question = _shownQuestion();
+    const Json* type = jsonMember(question, "type");
+    const QString typeName = type && !type->is_null() ? jsonText(*type) : QStringLiteral("mcq");
+    const Json* text = jsonMember(question, "text");
+    QVariantMap shown = questionViewVariant(QuestionFactory::build(typeName, question));
+    shown.insert(QStringLiteral("key"), _keyOf(question));
+    shown.insert(QStringLiteral("type"), typeName);
+    shown.insert(QStringLiteral("text"), text && !text->is_null() ? jsonText(*text) : QString());
+    return shown;
+}
+
+QJSValue ExamScreenState::currentAnswer() const
+{
+    QJSEngine* engine = qjsEngine(this);
+    if (!engine || !_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+        return {};
+    const auto answer = _attempt.answers.find(_keyOf(_shownQuestion()).toStdString());
+    return answer == _attempt.answers.end() ? QJSValue() : scriptFromJson(*engine, *answer);
 }
 
 QString ExamScreenState::timerText() const
@@ -139,6 +159,7 @@ void ExamScreenState::goToNextQuestion()
     if (isQuestionAnswered(question, answer == _attempt.answers.end() ? nullptr : &*answer)) {
         ++_currentIndex;
         emit currentIndexChanged();
+        emit currentAnswerChanged();
         return;
     }
     const Json* type = question.contains("type") ? &question.at("type") : nullptr;
@@ -151,9 +172,9 @@ void ExamScreenState::goToNextQuestion()
     _services.screen.messages.show(reminder, MessageBar::Kind::Warning, std::chrono::seconds(2));
 }
 
-void ExamScreenState::recordAnswer(const QVariant& value)
+void ExamScreenState::recordAnswer(const QJSValue& value)
 {
-    recordAnswerJson(jsonFromVariant(value));
+    recordAnswerJson(jsonFromScript(value));
 }
 
 void ExamScreenState::recordAnswerJson(Json value)
@@ -166,6 +187,7 @@ void ExamScreenState::recordAnswerJson(Json value)
     _attempt.hasUnsyncedChanges = true;
     ++_attempt.answersRevision;
     emit answersChanged();
+    emit currentAnswerChanged();
     _sync.scheduleProgressSync();
     _sync.scheduleLocalDraftSave();
 }
@@ -335,6 +357,12 @@ void ExamScreenState::_finishAttempt()
     _attempt.examFinished = true;
     emit flagsChanged();
     _stopProctoring();
+}
+
+void ExamScreenState::leave()
+{
+    if (!_payloadValid)
+        _services.screen.navigator.pop();
 }
 
 // Back to the hub, with every screen and dialog above it closed.

@@ -10,9 +10,11 @@
 #include "utils/incident_logger.h"
 
 #include <QCoro/QCoroTask>
+#include <QJSValue>
 #include <QObject>
 #include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace korvane {
 
@@ -41,6 +43,11 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged)
     Q_PROPERTY(bool examFinished READ examFinished NOTIFY flagsChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged)
+    // The shown question: "key", "text" (its statement as text), "type" ("mcq" when it names
+    // none), and the factory's decision of which view shows it (see questionViewVariant).
+    Q_PROPERTY(QVariantMap currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
+    // What is stored for the shown question: text, an ordered object for matching, or undefined.
+    Q_PROPERTY(QJSValue currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
 
 public:
     ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent = nullptr);
@@ -65,6 +72,8 @@ public:
     [[nodiscard]] bool isTerminating() const { return _attempt.isTerminating; }
     [[nodiscard]] bool examFinished() const { return _attempt.examFinished; }
     [[nodiscard]] bool isOffline() const { return _isOffline; }
+    [[nodiscard]] QVariantMap currentQuestion() const;
+    [[nodiscard]] QJSValue currentAnswer() const;
     [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
@@ -83,7 +92,7 @@ public:
     void onWindowLeaveFullScreen() override { _monitor.onWindowLeaveFullScreen(); }
 
     // The shown question's view reports a new answer value.
-    Q_INVOKABLE void recordAnswer(const QVariant& value);
+    Q_INVOKABLE void recordAnswer(const QJSValue& value);
     void recordAnswerJson(Json value);
     // Forward only, and only once the shown question is answered; otherwise a reminder of what
     // answering it takes.
@@ -92,11 +101,14 @@ public:
     Q_INVOKABLE void submitExam() { _submitExam(); }
     // The quit control.
     Q_INVOKABLE void confirmQuitExam() { _confirmQuitExam(); }
+    // The way back from the invalid-payload view, to the exam list.
+    Q_INVOKABLE void leave();
 
 signals:
     void currentIndexChanged();
     void remainingSecondsChanged();
     void answersChanged();
+    void currentAnswerChanged();
     void flagsChanged();
 
 private:

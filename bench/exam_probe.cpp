@@ -1,0 +1,197 @@
+// One running exam of 200 questions with long formatted statements, drawn offscreen, for
+// whole-process figures: the time from pressing "next" on an answered question to the frame
+// that shows the next one, the resident memory once every question has been shown, and the CPU
+// time the idle exam takes (the countdown, the integrity tick and the background sync).
+// bench/exam_figures drives it over several runs.
+//   exam_probe --idle-seconds N
+// The window, the network and the machine are faked; the server address leads nowhere, so the
+// background sync fails quietly as it does offline.
+#include "platform/fakes/fake_app_info.h"
+#include "platform/fakes/fake_clipboard.h"
+#include "platform/fakes/fake_connectivity.h"
+#include "platform/fakes/fake_dialog_presenter.h"
+#include "platform/fakes/fake_display_list.h"
+#include "platform/fakes/fake_message_bar.h"
+#include "platform/fakes/fake_navigator.h"
+#include "platform/fakes/fake_proctoring_host.h"
+#include "platform/fakes/fake_secret_store.h"
+#include "platform/fakes/fake_url_opener.h"
+#include "platform/fakes/fake_window_manager.h"
+#include "platform/sqlite_preferences.h"
+#include "screens/exam/exam_screen_state.h"
+#include "services/api/api_service.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
+
+using namespace korvane;
+
+namespace {
+
+constexpr int kQuestions = 200;
+
+long long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    }
+    return -1;
+}
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Statements of a few paragraphs with markup, and every type of question in turn.
+Json examData()
+{
+    std::string statement;
+    for (int paragraph = 0; paragraph < 6; ++paragraph)
+        statement += "<p>Dans un r&eacute;seau d'entreprise, <b>chaque poste</b> re&ccedil;oit une adresse par DHCP; "
+                     "le routeur <i>filtre</i> le trafic entre les VLAN et journalise les refus. Expliquez comment "
+                     "le client obtient sa passerelle, puis ce qui change lorsque le bail expire.</p>";
+    const Json kinds = Json::array({
+        Json { { "type", "mcq" }, { "options", Json::array({ "Vrai routage", "Pont", "Commutation", "NAT" }) } },
+        Json { { "type", "true_false" } },
+        Json { { "type", "short_answer" } },
+        Json { { "type", "coding" }, { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } },
+        Json { { "type", "matching" },
+            { "options", Json { { "pairs", Json::array({ Json { { "left", "DHCP" }, { "right", "adresse" } },
+                                              Json { { "left", "DNS" }, { "right", "nom" } },
+                                              Json { { "left", "ARP" }, { "right", "MAC" } } }) } } } },
+    });
+    Json questions = Json::array();
+    for (int i = 0; i < kQuestions; ++i) {
+        Json question = kinds.at(std::size_t(i) % kinds.size());
+        question["id"] = i + 1;
+        question["text"] = statement;
+        questions.push_back(question);
+    }
+    return Json { { "submissionId", "bench-submission" }, { "remainingSeconds", 7200 },
+        { "exam", Json { { "title", "Reseaux et services" } } }, { "questions", questions },
+        { "savedAnswers", Json::object() } };
+}
+
+QString argumentAfter(const QStringList& arguments, const QString& flag)
+{
+    const qsizetype at = arguments.indexOf(flag);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const int idleSeconds = std::max(1, argumentAfter(QGuiApplication::arguments(), QStringLiteral("--idle-seconds")).toInt());
+
+    QTemporaryDir profile;
+    SqlitePreferences preferences(profile.filePath(QStringLiteral("preferences.sqlite")));
+    FakeSecretStore secrets;
+    const Timings timings;
+    ApiService api(QUrl(QStringLiteral("http://127.0.0.1:9")), preferences, secrets, timings);
+    FakeAppInfo appInfo;
+    FakeNavigator navigator;
+    FakeDialogPresenter dialogs;
+    FakeMessageBar messages;
+    FakeUrlOpener urlOpener;
+    FakeWindowManager window;
+    window.focused = true;
+    window.fullScreen = true;
+    FakeConnectivity connectivity;
+    FakeClipboard clipboard;
+    FakeDisplayList displays;
+    FakeProctoringHost host;
+    ExamServices services { ScreenServices { api, preferences, appInfo, navigator, dialogs, messages, urlOpener,
+                                QStringLiteral("support@example.org"), timings, {} },
+        window, connectivity, clipboard, displays, host, QCoreApplication::applicationPid() };
+    ExamScreenState state(services, examData(), QStringLiteral("Salma Benali"));
+    state.start();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({ { QStringLiteral("examController"), QVariant::fromValue<QObject*>(&state) } });
+    engine.loadData(R"(
+import QtQuick
+import Korvane.Screens
+Window {
+    required property QtObject examController
+    width: 1200
+    height: 800
+    visible: true
+    ExamScreen { anchors.fill: parent; controller: examController }
+}
+)");
+    auto* view = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!view)
+        return 1;
+
+    QList<double> switches;
+    QElapsedTimer sinceNext;
+    int shown = 0;
+    // Each frame after a switch ends one measurement and starts the next switch.
+    QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+        if (sinceNext.isValid()) {
+            switches.append(double(sinceNext.nsecsElapsed()) / 1e6);
+            sinceNext.invalidate();
+        }
+        if (shown >= kQuestions - 1)
+            return;
+        QTimer::singleShot(0, view, [&] {
+            if (sinceNext.isValid() || shown >= kQuestions - 1)
+                return;
+            const bool matching = state.currentQuestion().value(QStringLiteral("type")) == QLatin1String("matching");
+            state.recordAnswerJson(matching ? Json { { "DHCP", "adresse" } } : Json("reponse " + std::to_string(shown)));
+            ++shown;
+            sinceNext.start();
+            state.goToNextQuestion();
+        });
+    });
+
+    QTimer done;
+    done.setInterval(200);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        if (shown < kQuestions - 1 || sinceNext.isValid())
+            return;
+        done.stop();
+        std::sort(switches.begin(), switches.end());
+        std::printf("switch-median-ms %.3f\n", switches.at(switches.size() / 2));
+        std::printf("switch-max-ms %.3f\n", switches.constLast());
+        std::printf("exam-rss-kb %lld\n", residentKilobytes());
+        std::fflush(stdout);
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTimer::singleShot(idleSeconds * 1000, [=] {
+            const double share = (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
+            std::printf("idle-cpu-percent %.3f\n", share * 100);
+            std::fflush(stdout);
+            QGuiApplication::quit();
+        });
+    });
+    done.start();
+    return QGuiApplication::exec();
+}

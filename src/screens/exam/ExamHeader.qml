@@ -1,0 +1,82 @@
+import QtQuick
+import Korvane.Widgets
+
+// The exam's title, the time left and the way out, over the progress of the attempt. There is
+// no back control: the exam is left only through the quit control.
+Rectangle {
+    id: header
+
+    required property QtObject controller
+
+    implicitHeight: 64 + progress.height
+    color: "white"
+
+    Text {
+        objectName: "examTitle"
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.right: actions.left
+        anchors.rightMargin: 16
+        anchors.verticalCenter: bar.verticalCenter
+        text: header.controller.examTitle
+        elide: Text.ElideRight
+        color: Theme.ink
+        font.family: Theme.fontFamily
+        font.pixelSize: 18
+        font.weight: Font.Bold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    Item {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 64
+    }
+
+    Row {
+        id: actions
+
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.verticalCenter: bar.verticalCenter
+        spacing: 12
+
+        TimerBadge {
+            objectName: "timerBadge"
+            anchors.verticalCenter: parent.verticalCenter
+            text: header.controller.timerText
+            urgent: header.controller.timerUrgent
+        }
+        QuitExamButton {
+            objectName: "quitButton"
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: !header.controller.isSubmitting && !header.controller.isTerminating
+            onClicked: header.controller.confirmQuitExam()
+        }
+    }
+
+    // The share of questions answered, across the whole width.
+    Rectangle {
+        id: progress
+
+        objectName: "progressTrack"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 4
+        color: "#E4E7EC"
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: "Progression de l'examen"
+
+        Rectangle {
+            objectName: "progressFill"
+            width: parent.width * header.controller.progressValue
+            height: parent.height
+            color: Theme.ink
+            Behavior on width { NumberAnimation { duration: Theme.animationMs } }
+        }
+    }
+}

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Questions
+
+// One question at a time, answered forward only, under the exam's title, the time left and the
+// progress of the attempt. Everything shown follows the controller; the views only report.
+Item {
+    id: screen
+
+    required property QtObject controller
+    readonly property var question: screen.controller.currentQuestion
+
+    InvalidExamPayloadScreen {
+        objectName: "invalidPayloadView"
+        anchors.fill: parent
+        visible: !screen.controller.payloadValid
+        controller: screen.controller
+    }
+
+    ExamKeyboardIntentGuard {
+        anchors.fill: parent
+        visible: screen.controller.payloadValid
+        predicate: chain => screen.controller.allowsImplicitKeyboardActions(chain)
+
+        // The focus point of the screen: keys land here unless a field or selector holds them.
+        FocusScope {
+            id: content
+
+            objectName: "examContent"
+            anchors.fill: parent
+            focus: true
+            Component.onCompleted: forceActiveFocus()
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.pageGrey
+            }
+
+            ExamHeader {
+                id: header
+
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                controller: screen.controller
+            }
+
+            Item {
+                id: body
+
+                anchors.top: header.bottom
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(800, parent.width - 48)
+
+                Item {
+                    id: progressLine
+
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    height: 52
+
+                    Text {
+                        objectName: "progressLine"
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: screen.controller.progressLine
+                        color: Theme.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: screen.controller.studentName
+                        color: Theme.placeholder
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                    }
+                }
+
+                // Keeps its position from one question to the next.
+                Flickable {
+                    id: questionArea
+
+                    objectName: "questionArea"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: progressLine.bottom
+                    anchors.bottom: navigation.top
+                    clip: true
+                    contentWidth: width
+                    contentHeight: questionColumn.implicitHeight + 24
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {
+                        policy: questionArea.contentHeight > questionArea.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+                    }
+
+                    Column {
+                        id: questionColumn
+
+                        width: questionArea.width - 12
+                        spacing: 28
+                        topPadding: 8
+
+                        FormattedHtmlText {
+                            objectName: "questionText"
+                            width: parent.width
+                            source: screen.question.text || ""
+                            color: Theme.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 22
+                            font.weight: Font.Bold
+                            lineHeight: 1.3
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: FormattedTextSupport.plain(source)
+                        }
+
+                        // A fresh view for every question: its own field, matches and order.
+                        Repeater {
+                            model: screen.controller.payloadValid ? [screen.controller.currentQuestion] : []
+
+                            QuestionAnswerView {
+                                objectName: "answerView"
+                                width: questionColumn.width
+                                question: modelData
+                                answer: screen.controller.currentAnswer
+                                onAnswered: value => screen.controller.recordAnswer(value)
+                            }
+                        }
+                    }
+                }
+
+                ExamNavigationBar {
+                    id: navigation
+
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 12
+                    controller: screen.controller
+                }
+            }
+
+            // Once the exam is being handed in, nothing on it can be pressed.
+            MouseArea {
+                objectName: "inputBlocker"
+                anchors.fill: parent
+                visible: screen.controller.isSubmitting || screen.controller.examFinished
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                preventStealing: true
+                onWheel: wheel => wheel.accepted = true
+            }
+        }
+
+        OfflineOverlay {
+            objectName: "offlineOverlay"
+            anchors.fill: parent
+            visible: screen.controller.isOffline
+            source: content
+        }
+    }
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+
+// Shown instead of the exam when what the server sent cannot be taken: a way back and nothing else.
+Rectangle {
+    id: invalid
+
+    required property QtObject controller
+
+    color: Theme.pageGrey
+
+    Rectangle {
+        id: titleBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 64
+        color: "white"
+
+        ToolButton {
+            id: back
+
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            implicitWidth: 40
+            implicitHeight: 40
+            contentItem: AppIcon {
+                icon: "arrow-left"
+                size: 22
+                color: Theme.ink
+            }
+            Accessible.name: "Retour"
+            onClicked: invalid.controller.leave()
+        }
+        Text {
+            anchors.left: back.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            text: invalid.controller.examTitle
+            elide: Text.ElideRight
+            color: Theme.ink
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.weight: Font.Bold
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Theme.rule
+        }
+    }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.min(520, parent.width - 48)
+        height: column.implicitHeight + 64
+        radius: 16
+        color: "white"
+        border.color: Theme.rule
+
+        Column {
+            id: column
+
+            anchors.centerIn: parent
+            width: parent.width - 64
+            spacing: 14
+
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                icon: "alert-triangle"
+                size: 56
+                color: "#D92D20"
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Impossible de démarrer cet examen."
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: 20
+                font.weight: Font.Bold
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Les données reçues sont incomplètes. Retournez à l'accueil et réessayez."
+                color: Theme.body
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                lineHeight: 1.3
+            }
+            Item { width: 1; height: 6 }
+            FilledButton {
+                objectName: "backHomeButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Retour à l'accueil"
+                onClicked: invalid.controller.leave()
+            }
+        }
+    }
+}

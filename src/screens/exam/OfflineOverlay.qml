@@ -1,0 +1,75 @@
+import QtQuick
+import Korvane.Widgets
+
+// Lies over the whole exam while the network is lost: the screen behind, blurred and darkened
+// almost to black, and nothing to press. The blur is the content drawn at a fraction of its size
+// and stretched back, which every renderer can do.
+Item {
+    id: overlay
+
+    property Item source
+
+    ShaderEffectSource {
+        anchors.fill: parent
+        sourceItem: overlay.visible ? overlay.source : null
+        hideSource: overlay.visible
+        live: true
+        smooth: true
+        textureSize: Qt.size(Math.max(1, Math.round(overlay.width / 14)), Math.max(1, Math.round(overlay.height / 14)))
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: "#04060A"
+        opacity: 0.88
+    }
+
+    // Takes every press, move and wheel turn.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 22
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 112
+            height: 112
+            radius: width / 2
+            color: Qt.rgba(1, 1, 1, 0.08)
+            border.color: Qt.rgba(1, 1, 1, 0.14)
+
+            AppIcon {
+                anchors.centerIn: parent
+                icon: "wifi-off"
+                size: 52
+                color: "white"
+            }
+        }
+        Text {
+            objectName: "offlineTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Connexion Perdue"
+            color: "white"
+            font.family: Theme.fontFamily
+            font.pixelSize: 34
+            font.weight: Font.Light
+            font.letterSpacing: 4
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Tentative de reconnexion au serveur..."
+            color: Qt.rgba(1, 1, 1, 0.62)
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.letterSpacing: 1
+        }
+    }
+}

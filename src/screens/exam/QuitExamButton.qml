@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+
+// The red text button that leaves the exam, after a confirmation.
+Button {
+    id: button
+
+    text: "Quitter"
+    flat: true
+    focusPolicy: Qt.NoFocus
+    Accessible.name: "Quitter l'examen"
+    implicitHeight: 36
+
+    contentItem: Row {
+        spacing: 6
+        opacity: button.enabled ? 1 : 0.45
+
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "door-exit"
+            size: 18
+            color: "#D92D20"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            color: "#D92D20"
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
+    }
+    background: Rectangle {
+        radius: 8
+        color: button.down ? "#FEE4E2" : button.hovered && button.enabled ? "#FEF3F2" : "transparent"
+    }
+}

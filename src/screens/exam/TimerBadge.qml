@@ -1,0 +1,46 @@
+import QtQuick
+import Korvane.Widgets
+
+// The time left, in a pill: grey, then red in the last five minutes.
+Rectangle {
+    id: badge
+
+    property string text
+    property bool urgent: false
+
+    readonly property color tone: urgent ? "#D92D20" : "#344054"
+
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: 34
+    radius: height / 2
+    color: urgent ? "#FEF3F2" : "#F2F4F7"
+    border.color: urgent ? "#FDA29B" : "#D0D5DD"
+    border.width: 1
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Temps restant " + text
+
+    Row {
+        id: row
+
+        anchors.centerIn: parent
+        spacing: 6
+
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "clock"
+            size: 18
+            color: badge.tone
+        }
+        Text {
+            objectName: "timerText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: badge.text
+            color: badge.tone
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            font.features: { "tnum": 1 }
+        }
+    }
+}

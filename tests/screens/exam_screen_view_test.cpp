@@ -1,0 +1,309 @@
+// The exam screen drawn offscreen over its real controller, with the server on loopback and the
+// window, network and machine faked.
+#include "exam_fixture.h"
+#include "screens/exam/exam_keyboard_intent_guard.h"
+#include "support/test_main.h"
+#include "widgets/widget_test_support.h"
+
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
+
+using namespace korvane;
+using test::Exam;
+using test::findItem;
+using test::PeerAnswer;
+using test::quickTimings;
+using test::requestsTo;
+using test::sceneRect;
+
+namespace {
+
+const QByteArray kWindow = R"(
+import QtQuick
+import Korvane.Screens
+
+Window {
+    required property QtObject examController
+    width: 1200
+    height: 800
+    ExamScreen {
+        anchors.fill: parent
+        controller: examController
+    }
+}
+)";
+
+Json question(int id, const std::string& type, Json options = nullptr)
+{
+    Json q { { "id", id }, { "type", type }, { "text", "Question " + std::to_string(id) } };
+    if (!options.is_null())
+        q["options"] = std::move(options);
+    return q;
+}
+
+Json examWith(Json questions, Json remaining = 600)
+{
+    Json exam = test::payload("view-sub", std::move(remaining));
+    exam["questions"] = std::move(questions);
+    return exam;
+}
+
+// Slow enough that the badge text stays put while a test reads it.
+Timings viewTimings()
+{
+    Timings timings = quickTimings();
+    timings.examTick = std::chrono::milliseconds(60000);
+    return timings;
+}
+
+struct ExamView {
+    explicit ExamView(const Json& examData, Timings timings = viewTimings())
+        : exam(timings)
+    {
+        state = &exam.open(examData);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                warnings.append(error.toString());
+        });
+        engine.setInitialProperties({ { QStringLiteral("examController"), QVariant::fromValue<QObject*>(state) } });
+        engine.loadData(kWindow);
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        if (window) {
+            window->show();
+            exposed = QTest::qWaitForWindowExposed(window);
+        }
+    }
+
+    QQuickItem* item(const char* name) const { return findItem(window->contentItem(), QLatin1String(name)); }
+
+    void click(const char* name) const
+    {
+        QQuickItem* target = item(name);
+        QVERIFY2(target, name);
+        QTest::mouseClick(window, Qt::LeftButton, {}, sceneRect(target).center().toPoint());
+    }
+
+    QString shownText(const char* name) const { return item(name)->property("text").toString(); }
+
+    void save(const QString& name) const { test::saveScreenshot(window->grabWindow(), name); }
+
+    Exam exam;
+    ExamScreenState* state = nullptr;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    bool exposed = false;
+    QStringList warnings;
+};
+
+} // namespace
+
+class ExamScreenViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The shown question, its progress, the badge and the one forward control.
+    void showsTheAttempt()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") }), 3725));
+        QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
+        QCOMPARE(view.shownText("examTitle"), QStringLiteral("Reseaux"));
+        QCOMPARE(view.shownText("progressLine"), QStringLiteral("Progression: 0/2 \u2022 Restantes: 2"));
+        QCOMPARE(view.shownText("timerText"), QStringLiteral("1:02:05"));
+        QCOMPARE(view.shownText("questionText"), view.state->currentQuestion().value("text").toString());
+        QVERIFY(view.item("nextButton")->isVisible());
+        QVERIFY(!view.item("finishButton")->isVisible());
+        QVERIFY(!view.item("invalidPayloadView")->isVisible());
+        QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
+        view.save(QStringLiteral("exam-screen.png"));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // Moving on needs an answer; the reminder says what answering takes, and the index stays.
+    void nextRefusesAnUnansweredQuestion_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QString>("reminder");
+        QTest::newRow("short answer") << QByteArray("short_answer") << QByteArray("null")
+                                      << QStringLiteral("Veuillez répondre à la question avant de continuer.");
+        QTest::newRow("coding") << QByteArray("coding") << QByteArray(R"({"template":"print(1)"})")
+                                << QStringLiteral("Veuillez modifier le code par défaut pour répondre.");
+        QTest::newRow("matching") << QByteArray("matching") << QByteArray(R"({"pairs":[{"left":"A","right":"1"}]})")
+                                  << QStringLiteral("Veuillez associer au moins un élément.");
+    }
+
+    void nextRefusesAnUnansweredQuestion()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, options);
+        QFETCH(QString, reminder);
+        Json first = question(1, type.toStdString(), Json::parse(options.toStdString()));
+        ExamView view(examWith(Json::array({ first, question(2, "short_answer") })));
+        QVERIFY(view.exposed);
+        const QString shownKey = view.state->currentQuestion().value("key").toString();
+
+        view.click("nextButton");
+        QTRY_COMPARE(view.exam.screen.messages.shown.size(), 1);
+        QCOMPARE(view.exam.screen.messages.shown.constLast().text, reminder);
+        QCOMPARE(view.exam.screen.messages.shown.constLast().duration, std::chrono::milliseconds(2000));
+        QCOMPARE(view.state->currentIndex(), 0);
+        QCOMPARE(view.state->currentQuestion().value("key").toString(), shownKey);
+    }
+
+    // An answered question moves on; a fresh view shows the next question's stored answer.
+    void answeredQuestionMovesOn()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })));
+        QVERIFY(view.exposed);
+        view.state->recordAnswerJson("Paris");
+        QTRY_COMPARE(view.shownText("progressLine"), QStringLiteral("Progression: 1/2 \u2022 Restantes: 1"));
+        QTRY_COMPARE(view.item("progressFill")->width(), view.item("progressTrack")->width() / 2);
+        view.click("nextButton");
+        QTRY_COMPARE(view.state->currentIndex(), 1);
+        QVERIFY(view.item("finishButton")->isVisible());
+        QVERIFY(!view.item("nextButton")->isVisible());
+        QCOMPARE(view.shownText("questionText"), view.state->currentQuestion().value("text").toString());
+    }
+
+    // Grey with time to spare, red under five minutes; hours shown from one hour up.
+    void timerBadge_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("one hour") << 3600 << QStringLiteral("1:00:00") << false;
+        QTest::newRow("five minutes") << 300 << QStringLiteral("05:00") << false;
+        QTest::newRow("4:59") << 299 << QStringLiteral("04:59") << true;
+    }
+
+    void timerBadge()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        ExamView view(examWith(Json::array({ question(1, "short_answer") }), seconds));
+        QVERIFY(view.exposed);
+        QCOMPARE(view.shownText("timerText"), text);
+        const QImage grab = view.window->grabWindow();
+        const QRect badge = sceneRect(view.item("timerBadge")).toRect();
+        QCOMPARE(test::countPixels(grab, badge, QColor("#FEF3F2")) > 100, red);
+        QCOMPARE(test::countPixels(grab, badge, QColor("#F2F4F7")) > 100, !red);
+    }
+
+    // One question: the finish control at once; it submits without asking, and while the
+    // submission runs nothing on the screen can be pressed.
+    void finishingBlocksTheScreen()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer") })));
+        QVERIFY(view.exposed);
+        QCOMPARE(view.shownText("progressLine"), QStringLiteral("Progression: 0/1 \u2022 Restantes: 1"));
+        QVERIFY(view.item("finishButton")->isVisible());
+        view.exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(800) });
+
+        view.click("finishButton");
+        QTRY_VERIFY(view.state->isSubmitting());
+        QVERIFY(!view.item("finishButton")->isEnabled());
+        QVERIFY(!view.item("quitButton")->isEnabled());
+        QVERIFY(view.item("inputBlocker")->isVisible());
+        view.click("quitButton");
+        QTest::qWait(50);
+        QVERIFY(view.exam.screen.dialogs.shown.isEmpty());
+        QTRY_COMPARE(requestsTo(view.exam.peer, "/api/exam/submit").size(), std::size_t(1));
+        QTRY_COMPARE(view.exam.screen.dialogs.shown.size(), 1);
+        QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Soumis"));
+    }
+
+    // The quit control asks first.
+    void quitAsksFirst()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer") })));
+        QVERIFY(view.exposed);
+        view.click("quitButton");
+        QTRY_COMPARE(view.exam.screen.dialogs.shown.size(), 1);
+        QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Quitter l'examen ?"));
+    }
+
+    // The overlay covers everything while the network is lost and takes every click.
+    void offlineOverlay()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })));
+        QVERIFY(view.exposed);
+        view.state->recordAnswerJson("Paris");
+        view.exam.connectivity.report({ ConnectionKind::None });
+        QTRY_VERIFY(view.item("offlineOverlay")->isVisible());
+        view.click("nextButton");
+        QTest::qWait(50);
+        QCOMPARE(view.state->currentIndex(), 0);
+        const QImage grab = view.window->grabWindow();
+        // Darkened almost to black, away from the centred message.
+        const QRgb corner = grab.pixel(40, 400);
+        QVERIFY2(qGray(corner) < 40, qPrintable(QString::number(qGray(corner))));
+        view.save(QStringLiteral("exam-offline.png"));
+
+        view.exam.connectivity.report({ ConnectionKind::Wifi });
+        QTRY_VERIFY(!view.item("offlineOverlay")->isVisible());
+        view.click("nextButton");
+        QTRY_COMPARE(view.state->currentIndex(), 1);
+    }
+
+    // Nothing to take: the way back, and nothing else.
+    void invalidPayload()
+    {
+        Json empty = examWith(Json::array());
+        ExamView view(empty);
+        QVERIFY(view.exposed);
+        QVERIFY(view.item("invalidPayloadView")->isVisible());
+        QVERIFY(!view.item("examContent")->isVisible());
+        QCOMPARE(test::unnamedControls(view.item("invalidPayloadView")), QStringList());
+        view.save(QStringLiteral("exam-invalid-payload.png"));
+        view.click("backHomeButton");
+        QTRY_COMPARE(view.exam.screen.navigator.history, QStringList { QStringLiteral("pop") });
+    }
+
+    // Keys that would activate or move focus act inside text fields only; the content holds the
+    // focus when the screen opens.
+    void keyboardIntents()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })));
+        QVERIFY(view.exposed);
+        QQuickItem* content = view.item("examContent");
+        QTRY_VERIFY(content->hasActiveFocus());
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down }) {
+            QTest::keyClick(view.window, key);
+            QVERIFY2(content->hasActiveFocus(), qPrintable(QString::number(key)));
+        }
+
+        // A click into the answer field gives it the keys, Enter included.
+        const QList<QQuickItem*> fields = view.window->contentItem()->findChildren<QQuickItem*>();
+        QQuickItem* field = nullptr;
+        for (QQuickItem* candidate : fields) {
+            if (QByteArray(candidate->metaObject()->className()).contains("TextArea") && candidate->isVisible())
+                field = candidate;
+        }
+        QVERIFY(field);
+        QTest::mouseClick(view.window, Qt::LeftButton, {}, sceneRect(field).center().toPoint());
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClicks(view.window, QStringLiteral("a"));
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTest::keyClicks(view.window, QStringLiteral("b"));
+        QTRY_COMPARE(view.state->attempt().answers.at(view.state->currentQuestion().value("key").toString().toStdString()),
+            Json("a\nb"));
+    }
+
+    void focusChainNamesWhatItemsAre()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer") })));
+        QVERIFY(view.exposed);
+        QStringList chain = ExamKeyboardIntentGuard::focusChain(view.item("examContent"));
+        QVERIFY(chain.constFirst().contains(QLatin1String("FocusScope")));
+        QVERIFY(!view.state->allowsImplicitKeyboardActions(chain));
+    }
+};
+
+KORVANE_TEST_MAIN(ExamScreenViewTest)
+#include "exam_screen_view_test.moc"
