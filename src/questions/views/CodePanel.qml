@@ -1,0 +1,87 @@
+import QtQuick
+import Korvane.Widgets
+
+// The dark panel code is shown in: a title strip over the content, rounded, on a soft shadow.
+// The shadow is layered rectangles, not a shader effect, so the software renderer draws it too.
+Item {
+    id: panel
+
+    // The title strip's items, left to right, and those kept at its right end.
+    property alias strip: stripRow.data
+    property alias stripEnd: stripEndRow.data
+    // The panel's content, under the strip.
+    default property alias content: body.data
+
+    readonly property color fill: "#0F172A"
+    readonly property color stripFill: "#1E293B"
+    readonly property color ruleColour: "#334155"
+    readonly property color gutterText: "#64748B"
+    readonly property color codeText: "#E2E8F0"
+    readonly property string codeFont: "Courier New"
+
+    implicitWidth: 480
+    implicitHeight: frame.height
+
+    Repeater {
+        model: 6
+        delegate: Rectangle {
+            required property int index
+            readonly property real spread: index + 1
+            x: -spread
+            y: 2 + spread / 2 - spread
+            width: frame.width + 2 * spread
+            height: frame.height + 2 * spread
+            radius: frame.radius + spread
+            color: Qt.rgba(0.06, 0.09, 0.16, 0.035)
+        }
+    }
+
+    Rectangle {
+        id: frame
+        width: panel.width
+        height: stripBox.height + body.height
+        radius: 12
+        color: panel.fill
+
+        Rectangle {
+            id: stripBox
+            width: parent.width
+            height: 42
+            radius: frame.radius
+            color: panel.stripFill
+
+            // Square lower corners, where the strip meets the content.
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: parent.radius
+                color: parent.color
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: panel.ruleColour
+            }
+            Row {
+                id: stripRow
+                x: 16
+                height: parent.height
+                spacing: 8
+            }
+            Row {
+                id: stripEndRow
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                height: parent.height
+                spacing: 8
+            }
+        }
+
+        Column {
+            id: body
+            y: stripBox.height
+            width: parent.width
+        }
+    }
+}

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Questions
+
+// A code editor: the starting code or the stored answer, numbered lines, and the language as a
+// label only (no highlighting, indentation or completion). Every edit reports the whole text.
+CodePanel {
+    id: root
+
+    property string startingCode
+    property string language
+    property var answer
+
+    signal answered(var value)
+
+    readonly property TextArea field: field
+    readonly property int lineCount: QuestionSupport.lineCount(field.text)
+    readonly property real lineHeight: 1.5
+
+    property bool _applying: false
+    property string _lastText
+    property var _lineStarts: [0]
+
+    function _show(text) {
+        if (text === field.text)
+            return;
+        _applying = true;
+        field.text = text;
+        _lastText = text;
+        field.cursorPosition = text.length;
+        _applying = false;
+    }
+
+    // With no stored answer the editor's content is the answer from the first moment: the
+    // starting code is reported once, after the exam screen has finished building its view.
+    function _reportStartingCode() {
+        root.answered(root.startingCode);
+    }
+
+    Component.onCompleted: {
+        _show(QuestionSupport.answerText(answer, startingCode));
+        if (QuestionSupport.isAbsent(answer))
+            Qt.callLater(_reportStartingCode);
+    }
+    onAnswerChanged: _show(QuestionSupport.answerText(answer, startingCode))
+
+    strip: [
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+            Repeater {
+                model: ["#FF5F57", "#FEBC2E", "#28C840"]
+                delegate: Rectangle {
+                    required property color modelData
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: modelData
+                }
+            }
+        },
+        Item {
+            width: 6
+            height: 1
+        },
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: badge.implicitWidth + 16
+            height: 22
+            radius: 6
+            color: root.ruleColour
+
+            Text {
+                id: badge
+                objectName: "languageBadge"
+                anchors.centerIn: parent
+                text: QuestionSupport.languageBadge(root.language)
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.6
+                color: "#CBD5E1"
+            }
+        }
+    ]
+
+    stripEnd: AppIcon {
+        anchors.verticalCenter: parent.verticalCenter
+        icon: "code"
+        size: 18
+        color: "#94A3B8"
+    }
+
+    Item {
+        id: editor
+        width: root.width
+        height: Math.max(field.implicitHeight, 3 * 20) + 2 * 14
+
+        Item {
+            id: gutter
+            objectName: "gutter"
+            width: 52
+            height: parent.height
+
+            Repeater {
+                model: root.lineCount
+                delegate: Text {
+                    required property int index
+                    objectName: "lineNumber" + (index + 1)
+                    // Beside the first row of its line, wrapped rows included.
+                    y: {
+                        field.contentHeight;
+                        field.width;
+                        return field.y + field.positionToRectangle(root._lineStarts[index] || 0).y;
+                    }
+                    width: gutter.width - 14
+                    horizontalAlignment: Text.AlignRight
+                    text: index + 1
+                    font.family: root.codeFont
+                    font.pixelSize: 13
+                    lineHeight: root.lineHeight
+                    color: root.gutterText
+                }
+            }
+        }
+        Rectangle {
+            x: gutter.width
+            width: 1
+            height: parent.height
+            color: root.ruleColour
+        }
+
+        TextArea {
+            id: field
+            objectName: "codeField"
+            x: gutter.width + 1 + 14
+            y: 14
+            width: parent.width - x - 16
+            padding: 0
+            background: null
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font.family: root.codeFont
+            font.pixelSize: 13
+            color: root.codeText
+            selectionColor: "#1D4ED8"
+            selectedTextColor: "white"
+            selectByMouse: true
+            persistentSelection: false
+            Accessible.name: "Code " + QuestionSupport.languageBadge(root.language)
+
+            cursorDelegate: Rectangle {
+                objectName: "caret"
+                width: 2
+                color: "#60A5FA"
+                visible: field.cursorVisible
+            }
+
+            onTextChanged: {
+                root._lineStarts = QuestionSupport.lineStarts(text);
+                if (!root._applying && text !== root._lastText) {
+                    root._lastText = text;
+                    root.answered(text);
+                }
+                // The numbers stand beside their lines because both use the same spacing.
+                QuestionSupport.spaceLines(textDocument, root.lineHeight);
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import Korvane.Widgets
+import Korvane.Questions
+
+// Shown for a question whose content cannot be shown. It stores the marker as the answer, so
+// the question counts as answered and the student can finish the exam; an answer already kept
+// for it (from a draft or the server) is left alone.
+Rectangle {
+    id: root
+
+    property var answer
+
+    signal answered(var value)
+
+    property bool _markerPending: false
+
+    // Deferred: the exam screen is still building its view when this one is created.
+    function _markAsRecoverableIfNeeded() {
+        if (_markerPending || QuestionSupport.hasPersistedAnswer(answer))
+            return;
+        _markerPending = true;
+        Qt.callLater(_reportMarker);
+    }
+    function _reportMarker() {
+        _markerPending = false;
+        if (!QuestionSupport.hasPersistedAnswer(answer))
+            answered(QuestionSupport.invalidQuestionMarker);
+    }
+
+    Component.onCompleted: _markAsRecoverableIfNeeded()
+    onAnswerChanged: _markAsRecoverableIfNeeded()
+
+    implicitWidth: 480
+    implicitHeight: content.implicitHeight + 2 * 18
+    radius: 12
+    color: "#FFFAEB"
+    border.color: "#FEDF89"
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: "Question indisponible"
+    Accessible.description: message.text
+
+    Row {
+        id: content
+        x: 18
+        y: 18
+        width: parent.width - 2 * x
+        spacing: 14
+
+        AppIcon {
+            id: mark
+            objectName: "warningIcon"
+            icon: "alert-square-rounded"
+            size: 28
+            color: "#B54708"
+        }
+        Column {
+            width: parent.width - mark.width - parent.spacing
+            spacing: 4
+
+            Text {
+                objectName: "title"
+                width: parent.width
+                text: "Question indisponible"
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.bold: true
+                color: "#7A2E0E"
+                wrapMode: Text.Wrap
+            }
+            Text {
+                id: message
+                objectName: "message"
+                width: parent.width
+                text: "Le contenu de cette question est invalide. Vous pouvez continuer l'examen."
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                lineHeight: 1.3
+                color: "#93370D"
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

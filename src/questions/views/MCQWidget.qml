@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Questions
+
+// One card per choice, stacked. A tap anywhere on a card reports the choice's own text, markup
+// included; the chosen card is the one whose text is the stored answer.
+Column {
+    id: root
+
+    property var choices: []
+    property var answer
+
+    signal answered(var value)
+
+    readonly property color chosenFill: "#EFF6FF"
+    readonly property color chosenBlue: "#2563EB"
+    readonly property color chosenText: "#1E3A8A"
+
+    spacing: 10
+
+    Repeater {
+        model: root.choices
+
+        delegate: AbstractButton {
+            id: card
+
+            required property string modelData
+            required property int index
+            readonly property bool chosen: root.answer === modelData
+
+            objectName: "choice" + index
+            width: root.width
+            // The exam screen forbids keyboard activation of buttons: choices are tapped.
+            focusPolicy: Qt.NoFocus
+            hoverEnabled: true
+            padding: 16
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: QuestionSupport.plainText(modelData)
+            Accessible.checkable: true
+            Accessible.checked: chosen
+
+            onClicked: root.answered(modelData)
+
+            contentItem: Item {
+                implicitHeight: Math.max(mark.height, label.implicitHeight)
+
+                Rectangle {
+                    id: mark
+                    objectName: "radioMark"
+                    y: Math.max(0, Math.min(label.implicitHeight, 24) / 2 - height / 2)
+                    width: 20
+                    height: 20
+                    radius: 10
+                    color: "white"
+                    border.width: 2
+                    border.color: card.chosen ? root.chosenBlue : Theme.placeholder
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 10
+                        height: 10
+                        radius: 5
+                        visible: card.chosen
+                        color: root.chosenBlue
+                    }
+                }
+                FormattedHtmlText {
+                    id: label
+                    objectName: "choiceText"
+                    x: mark.width + 14
+                    width: parent.width - x
+                    source: card.modelData
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.weight: card.chosen ? Font.Medium : Font.Normal
+                    color: card.chosen ? root.chosenText : Theme.ink
+                    lineHeight: 1.2
+                }
+            }
+
+            background: Rectangle {
+                objectName: "cardBackground"
+                radius: 12
+                color: card.chosen ? root.chosenFill : "white"
+                border.width: card.chosen ? 2 : 1
+                border.color: card.chosen ? root.chosenBlue : (card.hovered ? Theme.placeholder : Theme.border)
+            }
+        }
+    }
+}

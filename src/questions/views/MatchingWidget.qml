@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Questions
+
+// Each left item takes one of the right items from a drop-down list; the right items are offered
+// in an order shuffled once per showing. A right item is never held by two left items: taking
+// it from another item hands that item this one's previous partner.
+Column {
+    id: root
+
+    // [{"left", "right"}], in the order of the left items.
+    property var pairs: []
+    // The stored answer: an ordered object from left text to right text, or undefined.
+    property var answer
+
+    signal answered(var value)
+
+    // The view's own copy of the matches, in the order they were made.
+    property var _matches: ({})
+    property var _options: []
+
+    readonly property int padding: 16
+    readonly property real innerWidth: width - 2 * padding
+    // Five shares of eleven for the items, six for their partners.
+    readonly property real leftShare: innerWidth * 5 / 11
+    readonly property real rightShare: innerWidth - leftShare
+
+    function _choose(left, right) {
+        _matches = QuestionSupport.updateMatch(_matches, left, right);
+        answered(QuestionSupport.matchesFromAnswer(_matches));
+    }
+
+    Component.onCompleted: {
+        _matches = QuestionSupport.matchesFromAnswer(answer);
+        _options = QuestionSupport.shuffledRightOptions(pairs);
+    }
+    // After a report the owner passes back what was reported; only a stored answer changed by
+    // other means replaces the view's matches.
+    onAnswerChanged: {
+        const stored = QuestionSupport.matchesFromAnswer(answer);
+        if (!QuestionSupport.sameMatches(stored, _matches))
+            _matches = stored;
+    }
+
+    spacing: 10
+
+    Rectangle {
+        objectName: "header"
+        width: root.width
+        height: 40
+        radius: 10
+        color: "#EAECF0"
+
+        Text {
+            x: root.padding
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Élément"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: Theme.muted
+        }
+        Text {
+            x: root.padding + root.leftShare
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Correspondance"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: Theme.muted
+        }
+        Rectangle {
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: counter.implicitWidth + 18
+            height: 24
+            radius: 12
+            color: "white"
+            border.color: Theme.border
+
+            Text {
+                id: counter
+                objectName: "counter"
+                anchors.centerIn: parent
+                text: QuestionSupport.matchingCounter(root._matches, root.pairs.length)
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: Theme.body
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    Repeater {
+        model: root.pairs
+
+        delegate: Rectangle {
+            id: row
+
+            required property var modelData
+            required property int index
+            readonly property string pairLeft: modelData.left
+            readonly property bool matched: QuestionSupport.isMatched(root._matches, pairLeft)
+
+            objectName: "pair" + index
+            width: root.width
+            height: Math.max(leftSide.implicitHeight, selector.implicitHeight) + 2 * 12
+            radius: 12
+            color: "white"
+            border.width: matched ? 1.5 : 1
+            border.color: matched ? Theme.accent : Theme.border
+            Accessible.role: Accessible.Grouping
+            Accessible.name: QuestionSupport.plainText(pairLeft)
+
+            Item {
+                id: leftSide
+                x: root.padding
+                width: root.leftShare - 12
+                height: parent.height
+                implicitHeight: Math.max(badge.height, leftText.implicitHeight)
+
+                Rectangle {
+                    id: badge
+                    objectName: "badge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 28
+                    height: 28
+                    radius: 8
+                    color: row.matched ? Theme.accent : "#F2F4F7"
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: row.index + 1
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: row.matched ? "white" : Theme.muted
+                    }
+                }
+                FormattedHtmlText {
+                    id: leftText
+                    objectName: "leftText"
+                    x: badge.width + 12
+                    width: parent.width - x
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: row.pairLeft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Theme.ink
+                }
+            }
+
+            ComboBox {
+                id: selector
+                objectName: "selector"
+                x: root.padding + root.leftShare
+                width: root.rightShare
+                anchors.verticalCenter: parent.verticalCenter
+                implicitHeight: Math.max(42, valueText.implicitHeight + 16)
+                model: root._options
+                currentIndex: QuestionSupport.partnerIndex(root._matches, row.pairLeft, root._options)
+                displayText: currentIndex >= 0 ? root._options[currentIndex] : ""
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                Accessible.name: QuestionSupport.plainText(row.pairLeft)
+
+                onActivated: index => {
+                    root._choose(row.pairLeft, root._options[index]);
+                    // The selector follows the matches, not its own last pick.
+                    currentIndex = Qt.binding(() => QuestionSupport.partnerIndex(root._matches, row.pairLeft, root._options));
+                }
+
+                contentItem: FormattedHtmlText {
+                    id: valueText
+                    objectName: "selectorValue"
+                    leftPadding: 14
+                    rightPadding: selector.indicator.width + 10
+                    verticalAlignment: Text.AlignVCenter
+                    source: selector.displayText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    color: Theme.ink
+                }
+
+                background: Rectangle {
+                    objectName: "selectorBackground"
+                    radius: 8
+                    color: "white"
+                    border.width: selector.activeFocus ? 2 : 1
+                    border.color: row.matched || selector.activeFocus ? Theme.accent : Theme.border
+                }
+
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+
+                    objectName: "option" + index
+                    width: selector.width
+                    focusPolicy: Qt.NoFocus
+                    highlighted: selector.highlightedIndex === index
+                    Accessible.name: QuestionSupport.plainText(modelData)
+
+                    contentItem: FormattedHtmlText {
+                        source: modelData
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        color: Theme.ink
+                    }
+                    background: Rectangle {
+                        color: highlighted ? "#EEF2FF" : "white"
+                    }
+                }
+            }
+        }
+    }
+}

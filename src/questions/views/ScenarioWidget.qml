@@ -1,0 +1,84 @@
+import QtQuick
+import Korvane.Widgets
+import Korvane.Questions
+
+// A situation to read, the question asked about it, and a free-text answer.
+Column {
+    id: root
+
+    property string scenario
+    property string subQuestion
+    property var answer
+
+    signal answered(var value)
+
+    readonly property color orange: "#C4320A"
+
+    spacing: 16
+
+    Rectangle {
+        objectName: "scenarioPanel"
+        width: root.width
+        height: panelContent.implicitHeight + 2 * 18
+        radius: 12
+        color: "#FFF6ED"
+        border.color: "#FDDCAB"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "SCÉNARIO"
+        Accessible.description: QuestionSupport.plainText(root.scenario)
+
+        Column {
+            id: panelContent
+            x: 20
+            y: 18
+            width: parent.width - 2 * x
+            spacing: 10
+
+            Row {
+                spacing: 8
+
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "book"
+                    size: 18
+                    color: root.orange
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "SCÉNARIO"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.bold: true
+                    font.letterSpacing: 0.8
+                    color: root.orange
+                }
+            }
+            FormattedHtmlText {
+                objectName: "scenarioText"
+                width: parent.width
+                source: root.scenario
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                lineHeight: 1.4
+                color: Theme.body
+            }
+        }
+    }
+
+    FormattedHtmlText {
+        objectName: "subQuestion"
+        width: root.width
+        source: root.subQuestion
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        font.bold: true
+        color: Theme.ink
+    }
+
+    ShortAnswerWidget {
+        objectName: "shortAnswer"
+        width: root.width
+        answer: root.answer
+        onAnswered: value => root.answered(value)
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Questions
+
+// A free-text answer: one line high at first, growing with its content up to six lines, then
+// scrolling inside itself. Enter starts a new line. Every edit reports the whole text, untrimmed.
+Item {
+    id: root
+
+    property var answer
+
+    signal answered(var value)
+
+    readonly property TextArea field: field
+    readonly property int maxLines: 6
+
+    // Set while the field takes a text from the owner, which is no edit of the student's.
+    property bool _applying: false
+    property string _lastText
+
+    implicitWidth: 480
+    implicitHeight: scroll.height
+
+    // The owner passes back what was reported after every edit; only a different text (changed
+    // by other means than this field) replaces the student's text, caret and selection.
+    function _show(text) {
+        if (text === field.text)
+            return;
+        _applying = true;
+        field.text = text;
+        _lastText = text;
+        field.cursorPosition = text.length;
+        _applying = false;
+    }
+
+    Component.onCompleted: _show(QuestionSupport.answerText(answer))
+    onAnswerChanged: _show(QuestionSupport.answerText(answer))
+
+    FontMetrics {
+        id: metrics
+        font: field.font
+    }
+
+    ScrollView {
+        id: scroll
+        width: root.width
+        height: Math.min(field.implicitHeight, Math.ceil(metrics.lineSpacing * root.maxLines) + field.topPadding + field.bottomPadding)
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        TextArea {
+            id: field
+            objectName: "answerField"
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            placeholderText: "Tapez votre réponse ici..."
+            placeholderTextColor: Theme.placeholder
+            color: Theme.ink
+            selectionColor: "#C7D2FE"
+            selectedTextColor: Theme.ink
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            topPadding: 13
+            bottomPadding: 13
+            leftPadding: 16
+            rightPadding: 16
+            selectByMouse: true
+            Accessible.name: "Tapez votre réponse ici..."
+
+            onTextChanged: {
+                if (root._applying || text === root._lastText)
+                    return;
+                root._lastText = text;
+                root.answered(text);
+            }
+
+            background: Rectangle {
+                objectName: "fieldBackground"
+                radius: Theme.controlRadius
+                color: "white"
+                border.width: field.activeFocus ? 2 : 1
+                border.color: field.activeFocus ? Theme.accent : Theme.border
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import Korvane.Widgets
+import Korvane.Questions
+
+// Code to read, numbered, that cannot be edited or selected, then the output to pick among the
+// choices.
+Column {
+    id: root
+
+    property string code
+    property var choices: []
+    property var answer
+
+    signal answered(var value)
+
+    readonly property var lines: QuestionSupport.lines(code)
+
+    spacing: 24
+
+    CodePanel {
+        id: panel
+        objectName: "codePanel"
+        width: root.width
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "TRAÇAGE"
+        Accessible.description: root.code
+
+        strip: [
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "eye"
+                size: 18
+                color: "#94A3B8"
+            },
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "TRAÇAGE"
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.8
+                color: "#CBD5E1"
+            }
+        ]
+
+        Item {
+            width: panel.width
+            height: codeLines.height + 2 * 14
+
+            Rectangle {
+                x: 52
+                width: 1
+                height: parent.height
+                color: panel.ruleColour
+            }
+            Column {
+                id: codeLines
+                y: 14
+                width: parent.width
+
+                Repeater {
+                    model: root.lines
+                    // One row per line: a line that wraps keeps its number beside its first row.
+                    delegate: Item {
+                        required property string modelData
+                        required property int index
+                        width: codeLines.width
+                        height: lineText.height
+
+                        Text {
+                            objectName: "lineNumber" + (index + 1)
+                            width: 52 - 14
+                            horizontalAlignment: Text.AlignRight
+                            text: index + 1
+                            font.family: panel.codeFont
+                            font.pixelSize: 13
+                            lineHeight: 1.5
+                            color: panel.gutterText
+                        }
+                        Text {
+                            id: lineText
+                            objectName: "codeLine" + (index + 1)
+                            x: 52 + 1 + 14
+                            width: parent.width - x - 16
+                            text: modelData
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WrapAnywhere
+                            font.family: panel.codeFont
+                            font.pixelSize: 13
+                            lineHeight: 1.5
+                            color: panel.codeText
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "prompt"
+        width: root.width
+        text: "Quelle est la sortie de ce code ?"
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+        color: Theme.ink
+        wrapMode: Text.Wrap
+    }
+
+    MCQWidget {
+        objectName: "choices"
+        width: root.width
+        choices: root.choices
+        answer: root.answer
+        onAnswered: value => root.answered(value)
+    }
+}

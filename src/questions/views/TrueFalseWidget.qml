@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Questions
+
+// The choices side by side, each an equal share of the row, labelled without markup. The colour
+// of a chosen card follows what its label says (green for "Vrai", "True", "Yes", "Oui", red for
+// anything else), not whether it is right.
+Row {
+    id: root
+
+    property var choices: []
+    property var answer
+
+    signal answered(var value)
+
+    readonly property var shownChoices: QuestionSupport.trueFalseChoices(choices)
+    readonly property real cardWidth: (width - spacing * (shownChoices.length - 1)) / shownChoices.length
+    // Cards share the height of the tallest label.
+    readonly property real cardHeight: {
+        let tallest = 0;
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i);
+            if (card)
+                tallest = Math.max(tallest, card.implicitHeight);
+        }
+        return tallest;
+    }
+
+    spacing: 12
+
+    Repeater {
+        id: cards
+        model: root.shownChoices
+
+        delegate: AbstractButton {
+            id: card
+
+            required property string modelData
+            required property int index
+            readonly property string label: QuestionSupport.plainText(modelData)
+            readonly property bool affirmative: QuestionSupport.isAffirmative(label)
+            readonly property bool chosen: root.answer === modelData
+            readonly property color tone: !chosen ? Theme.placeholder : (affirmative ? "#12B76A" : "#F04438")
+
+            objectName: "choice" + index
+            width: root.cardWidth
+            height: Math.max(implicitHeight, root.cardHeight)
+            focusPolicy: Qt.NoFocus
+            hoverEnabled: true
+            topPadding: 22
+            bottomPadding: 22
+            leftPadding: 12
+            rightPadding: 12
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: label
+            Accessible.checkable: true
+            Accessible.checked: chosen
+
+            onClicked: root.answered(modelData)
+
+            contentItem: Column {
+                spacing: 10
+
+                AppIcon {
+                    objectName: "choiceIcon"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    icon: card.affirmative ? "circle-check" : "circle-x"
+                    size: 40
+                    strokeWidth: 1.75
+                    color: card.tone
+                }
+                Text {
+                    objectName: "choiceLabel"
+                    width: parent.width
+                    text: card.label
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: !card.chosen ? Theme.ink : (card.affirmative ? "#05603A" : "#B42318")
+                }
+            }
+
+            background: Rectangle {
+                objectName: "cardBackground"
+                radius: 12
+                border.width: 2
+                color: !card.chosen ? "white" : (card.affirmative ? "#ECFDF3" : "#FEF3F2")
+                border.color: card.chosen ? card.tone : (card.hovered ? Theme.placeholder : Theme.border)
+            }
+        }
+    }
+}

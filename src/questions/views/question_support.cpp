@@ -1,0 +1,217 @@
+#include "question_support.h"
+
+#include "questions/matching.h"
+#include "questions/question_factory.h"
+#include "utils/formatted_text.h"
+
+#include <QJSEngine>
+#include <QJSValueIterator>
+#include <QQmlEngine>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace korvane {
+
+namespace {
+
+// The stored answer as JSON, objects in their property order. Only what the answer rules read
+// survives: text, numbers, booleans, lists and objects; anything else is null.
+Json jsonFromAnswer(const QJSValue& value)
+{
+    if (value.isString())
+        return value.toString().toStdString();
+    if (value.isBool())
+        return value.toBool();
+    if (value.isNumber())
+        return value.toNumber();
+    if (value.isArray()) {
+        Json array = Json::array();
+        const int length = value.property(QStringLiteral("length")).toInt();
+        for (int i = 0; i < length; ++i)
+            array.push_back(jsonFromAnswer(value.property(quint32(i))));
+        return array;
+    }
+    if (value.isObject() && !value.isCallable() && !value.isQObject()) {
+        Json object = Json::object();
+        QJSValueIterator it(value);
+        while (it.hasNext()) {
+            it.next();
+            object[it.name().toStdString()] = jsonFromAnswer(it.value());
+        }
+        return object;
+    }
+    return nullptr;
+}
+
+Json matchesOf(const QJSValue& answer)
+{
+    const Json json = jsonFromAnswer(answer);
+    return korvane::matchesFromAnswer(&json);
+}
+
+const Json* partnerOf(const Json& matches, const QString& left)
+{
+    const auto found = matches.find(left.toStdString());
+    return found != matches.end() && found->is_string() ? &*found : nullptr;
+}
+
+} // namespace
+
+QuestionSupport::QuestionSupport(QJSEngine* engine, QObject* parent)
+    : QObject(parent)
+    , _engine(engine)
+{
+}
+
+QuestionSupport* QuestionSupport::create(QQmlEngine* engine, QJSEngine* scriptEngine)
+{
+    // Owned by the engine as its child, so its garbage collector never deletes it first.
+    auto* support = new QuestionSupport(scriptEngine, engine);
+    QQmlEngine::setObjectOwnership(support, QQmlEngine::CppOwnership);
+    return support;
+}
+
+QString QuestionSupport::invalidQuestionMarker()
+{
+    return QString::fromLatin1(kInvalidQuestionMarker);
+}
+
+bool QuestionSupport::isAbsent(const QJSValue& answer)
+{
+    return answer.isUndefined() || answer.isNull();
+}
+
+QString QuestionSupport::answerText(const QJSValue& answer, const QString& fallback)
+{
+    return answer.isString() ? answer.toString() : fallback;
+}
+
+bool QuestionSupport::hasPersistedAnswer(const QJSValue& answer)
+{
+    const Json json = jsonFromAnswer(answer);
+    return korvane::hasPersistedAnswer(&json);
+}
+
+int QuestionSupport::lineCount(const QString& text)
+{
+    return static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+}
+
+QVariantList QuestionSupport::lineStarts(const QString& text)
+{
+    QVariantList starts { 0 };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n'))
+            starts.append(static_cast<int>(i + 1));
+    }
+    return starts;
+}
+
+QStringList QuestionSupport::lines(const QString& text)
+{
+    return text.split(QLatin1Char('\n'));
+}
+
+QString QuestionSupport::languageBadge(const QString& language)
+{
+    return (language.isEmpty() ? QStringLiteral("text") : language).toUpper();
+}
+
+void QuestionSupport::spaceLines(QQuickTextDocument* document, qreal factor)
+{
+    if (!document || !document->textDocument())
+        return;
+    QTextDocument* text = document->textDocument();
+    const qreal percent = factor * 100;
+    bool spaced = true;
+    for (QTextBlock block = text->begin(); block.isValid() && spaced; block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        spaced = format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() == percent;
+    }
+    // Formatting is a change of the document too: done only when needed, it cannot loop.
+    if (spaced)
+        return;
+    QTextCursor cursor(text);
+    // Undone together with the edit that made the new lines.
+    cursor.joinPreviousEditBlock();
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
+}
+
+QString QuestionSupport::plainText(const QString& formatted)
+{
+    return plainTextFromFormattedHtml(formatted);
+}
+
+QStringList QuestionSupport::trueFalseChoices(const QStringList& choices)
+{
+    if (choices.size() < 2)
+        return { QStringLiteral("Vrai"), QStringLiteral("Faux") };
+    return choices;
+}
+
+bool QuestionSupport::isAffirmative(const QString& label)
+{
+    static const QStringList affirmative { QStringLiteral("Vrai"), QStringLiteral("True"), QStringLiteral("Yes"),
+        QStringLiteral("Oui") };
+    return affirmative.contains(label);
+}
+
+QJSValue QuestionSupport::matchesFromAnswer(const QJSValue& answer) const
+{
+    const Json matches = matchesOf(answer);
+    QJSValue object = _engine->newObject();
+    for (const auto& [left, right] : matches.items())
+        object.setProperty(QString::fromStdString(left), QString::fromStdString(right.get<std::string>()));
+    return object;
+}
+
+QJSValue QuestionSupport::updateMatch(const QJSValue& matches, const QString& left, const QString& right) const
+{
+    const Json updated = korvane::updateMatch(matchesOf(matches), left, right);
+    QJSValue object = _engine->newObject();
+    for (const auto& [key, partner] : updated.items())
+        object.setProperty(QString::fromStdString(key), QString::fromStdString(partner.get<std::string>()));
+    return object;
+}
+
+bool QuestionSupport::sameMatches(const QJSValue& a, const QJSValue& b)
+{
+    // Ordered JSON objects compare their members in order.
+    return matchesOf(a) == matchesOf(b);
+}
+
+QStringList QuestionSupport::shuffledRightOptions(const QVariantList& pairs)
+{
+    QList<MatchingPair> matchingPairs;
+    for (const QVariant& pair : pairs) {
+        const QVariantMap map = pair.toMap();
+        matchingPairs.append(
+            MatchingPair { map.value(QStringLiteral("left")).toString(), map.value(QStringLiteral("right")).toString() });
+    }
+    return korvane::shuffledRightOptions(matchingPairs);
+}
+
+QString QuestionSupport::matchingCounter(const QJSValue& matches, int pairCount)
+{
+    return korvane::matchingCounter(matchesOf(matches), pairCount);
+}
+
+bool QuestionSupport::isMatched(const QJSValue& matches, const QString& left)
+{
+    return partnerOf(matchesOf(matches), left) != nullptr;
+}
+
+int QuestionSupport::partnerIndex(const QJSValue& matches, const QString& left, const QStringList& options)
+{
+    const Json matched = matchesOf(matches);
+    const Json* partner = partnerOf(matched, left);
+    return partner ? static_cast<int>(options.indexOf(QString::fromStdString(partner->get<std::string>()))) : -1;
+}
+
+} // namespace korvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QJSValue>
+#include <QObject>
+#include <QQuickTextDocument>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace korvane {
+
+// The question views' decisions, for QML: which answer a view starts from, what a true/false
+// card says, how a matching answer changes. The views only lay these out.
+//
+// Answers cross as script values: a matching answer is a script object whose property order is
+// the order of the matches (a QVariantMap would sort it).
+class QuestionSupport : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString invalidQuestionMarker READ invalidQuestionMarker CONSTANT)
+
+public:
+    // No default constructor on purpose: QML would create the singleton with `new` and skip create().
+    explicit QuestionSupport(QJSEngine* engine, QObject* parent = nullptr);
+    static QuestionSupport* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    [[nodiscard]] static QString invalidQuestionMarker();
+
+    // No stored answer at all (undefined or null); an empty text is an answer.
+    Q_INVOKABLE static bool isAbsent(const QJSValue& answer);
+    // What a text field shows for a stored answer: the text, or `fallback` for anything that is
+    // not text (a stored value of the wrong kind stays stored until the student answers).
+    Q_INVOKABLE static QString answerText(const QJSValue& answer, const QString& fallback = {});
+    Q_INVOKABLE static bool hasPersistedAnswer(const QJSValue& answer);
+
+    // Lines as written, not as wrapped: 1 for "", otherwise one more than the line breaks.
+    Q_INVOKABLE static int lineCount(const QString& text);
+    // The position in `text` where each line starts, first line at 0.
+    Q_INVOKABLE static QVariantList lineStarts(const QString& text);
+    // The lines themselves, an empty last line included.
+    Q_INVOKABLE static QStringList lines(const QString& text);
+    Q_INVOKABLE static QString languageBadge(const QString& language);
+    // Every block of a code field spaced at `factor` times its font's line height, so the gutter
+    // numbers, drawn with the same spacing, stay beside their lines.
+    Q_INVOKABLE static void spaceLines(QQuickTextDocument* document, qreal factor);
+
+    // Markup reduced to plain text, for labels and accessible names that cannot show markup.
+    Q_INVOKABLE static QString plainText(const QString& formatted);
+    // The question's own choices, or "Vrai" and "Faux" when it has fewer than two.
+    Q_INVOKABLE static QStringList trueFalseChoices(const QStringList& choices);
+    // Exactly "Vrai", "True", "Yes" or "Oui": the card shows a check mark, and green once chosen.
+    Q_INVOKABLE static bool isAffirmative(const QString& label);
+
+    // A stored matching answer as an ordered object of its text partners; anything else is {}.
+    Q_INVOKABLE QJSValue matchesFromAnswer(const QJSValue& answer) const;
+    // `left` takes `right`, exchanging partners with the item that held it (see updateMatch in
+    // matching.h). Gives a new object; `matches` is untouched.
+    Q_INVOKABLE QJSValue updateMatch(const QJSValue& matches, const QString& left, const QString& right) const;
+    // Same entries, same partners, same order.
+    Q_INVOKABLE static bool sameMatches(const QJSValue& a, const QJSValue& b);
+    // `pairs` as the question gives them: a list of {"left", "right"}.
+    Q_INVOKABLE static QStringList shuffledRightOptions(const QVariantList& pairs);
+    Q_INVOKABLE static QString matchingCounter(const QJSValue& matches, int pairCount);
+    Q_INVOKABLE static bool isMatched(const QJSValue& matches, const QString& left);
+    // Where the partner of `left` sits among `options`, or -1: unmatched, or a partner that is
+    // not among them, both show an empty selector.
+    Q_INVOKABLE static int partnerIndex(const QJSValue& matches, const QString& left, const QStringList& options);
+
+private:
+    QJSEngine* _engine;
+};
+
+} // namespace korvane

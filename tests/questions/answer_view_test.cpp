@@ -1,0 +1,147 @@
+// The exam screen's entry point for answers: the view each question gets, the rules every view
+// keeps (no keyboard activation of buttons, a name for every control), and the view of a
+// question that cannot be shown.
+#include "answer_view_harness.h"
+#include "support/test_main.h"
+
+using korvane::Json;
+using korvane::test::AnswerViewHarness;
+
+Q_DECLARE_METATYPE(korvane::Json)
+
+namespace {
+
+const QString kMarker = QStringLiteral("\"__korvane_invalid_question__\"");
+
+QObject* accessibleOf(QQuickItem* item)
+{
+    for (QObject* child : item->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+bool isA(const QObject* object, const char* className)
+{
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (qstrcmp(meta->className(), className) == 0)
+            return true;
+    }
+    return false;
+}
+
+void collect(QQuickItem* root, QList<QQuickItem*>& items)
+{
+    items.append(root);
+    for (QQuickItem* child : root->childItems())
+        collect(child, items);
+}
+
+} // namespace
+
+class AnswerViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each kind of question gets its own view; buttons never take the keyboard focus while text
+    // fields and selectors do, and every control carries a name.
+    void viewPerQuestion_data()
+    {
+        QTest::addColumn<Json>("question");
+        QTest::addColumn<QString>("view");
+
+        const auto add = [](const char* name, const char* question, const char* view) {
+            QTest::newRow(name) << Json::parse(question) << QString::fromLatin1(view);
+        };
+        add("mcq", R"json({"type":"mcq","options":["Une variable","Une <b>fonction</b>","Un module"]})json", "MCQWidget");
+        add("true_false", R"json({"type":"true_false"})json", "TrueFalseWidget");
+        add("short_answer", R"json({"type":"short_answer"})json", "ShortAnswerWidget");
+        add("fill_blank", R"json({"type":"fill_blank"})json", "ShortAnswerWidget");
+        add("scenario",
+            R"json({"type":"scenario","options":{"scenario":"Un client signale que la page de paiement reste blanche apr\u00e8s la validation du panier.","sub_question":"Quelles sont vos trois premi\u00e8res v\u00e9rifications ?"}})json",
+            "ScenarioWidget");
+        add("coding",
+            R"json({"type":"coding","options":{"template":"def somme(a, b):\n    # \u00e0 compl\u00e9ter\n    pass\n","language":"python"}})json",
+            "CodingWidget");
+        add("debugging", R"json({"type":"debugging","options":{"code":"for i in range(3)\n    print(i)"}})json", "CodingWidget");
+        add("tracing",
+            R"json({"type":"tracing","options":{"code":"x = 2\nfor i in range(3):\n    x = x * 2\nprint(x)","choices":["8","16","32"]}})json",
+            "TracingWidget");
+        add("matching",
+            R"json({"type":"matching","options":{"pairs":[{"left":"HTTP","right":"Protocole de transfert"},{"left":"<b>DNS</b>","right":"R\u00e9solution de noms"},{"left":"TCP","right":"Transport fiable"}]}})json",
+            "MatchingWidget");
+        add("invalid", R"json({"type":"MCQ","options":["A","B"]})json", "InvalidQuestionWidget");
+    }
+
+    void viewPerQuestion()
+    {
+        QFETCH(Json, question);
+        QFETCH(QString, view);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(question), qPrintable(owner.view.warnings()));
+        QVERIFY(owner.widget());
+        QVERIFY2(QString::fromLatin1(owner.widget()->metaObject()->className()).startsWith(view),
+            owner.widget()->metaObject()->className());
+        QVERIFY(owner.widget()->width() > 600);
+        QVERIFY(owner.widget()->height() > 40);
+
+        QList<QQuickItem*> items;
+        collect(owner.widget(), items);
+        for (QQuickItem* item : std::as_const(items)) {
+            const char* type = item->metaObject()->className();
+            if (isA(item, "QQuickAbstractButton"))
+                QVERIFY2(item->property("focusPolicy").toInt() == Qt::NoFocus, type);
+            const bool field = isA(item, "QQuickTextArea");
+            const bool selector = isA(item, "QQuickComboBox");
+            if (field)
+                QVERIFY2(item->property("activeFocusOnPress").toBool(), type);
+            if (selector)
+                QVERIFY2(item->property("focusPolicy").toInt() & Qt::ClickFocus, type);
+            if (field || selector || isA(item, "QQuickAbstractButton")) {
+                QObject* accessible = accessibleOf(item);
+                QVERIFY2(accessible && !accessible->property("name").toString().isEmpty(), type);
+            }
+        }
+        owner.settle();
+        owner.grab(QStringLiteral("answer_view_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // The marker is stored once, after the build pass, unless a kept answer is already there.
+    void invalidQuestionMarker_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("reports");
+
+        QTest::newRow("nothing") << "" << QStringList { kMarker };
+        QTest::newRow("blank text") << "\"  \"" << QStringList { kMarker };
+        QTest::newRow("empty map") << "{}" << QStringList { kMarker };
+        QTest::newRow("kept answer") << "\"B\"" << QStringList {};
+        QTest::newRow("marker already stored") << kMarker << QStringList {};
+    }
+
+    void invalidQuestionMarker()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, reports);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(R"json({"type":"mcq","options":["A"]})json"), stored), qPrintable(owner.view.warnings()));
+        QCOMPARE(owner.reports(), QStringList {});
+        owner.settle();
+        QCOMPARE(owner.reports(), reports);
+
+        // A stored answer that becomes blank again by other means is marked again.
+        owner.store(QStringLiteral("\"\""));
+        QCOMPARE(owner.reports(), reports);
+        owner.settle();
+        QCOMPARE(owner.reports(), reports + QStringList { kMarker });
+
+        QCOMPARE(owner.item(QStringLiteral("title"))->property("text").toString(), QStringLiteral("Question indisponible"));
+        QCOMPARE(owner.item(QStringLiteral("message"))->property("text").toString(),
+            QStringLiteral("Le contenu de cette question est invalide. Vous pouvez continuer l'examen."));
+    }
+};
+
+KORVANE_TEST_MAIN(AnswerViewTest)
+#include "answer_view_test.moc"

@@ -1,0 +1,176 @@
+// What the question views ask of the question model through QML: answers as script values,
+// line numbers, true/false labels and matching answers that keep their order.
+#include "questions/views/question_support.h"
+
+#include <QJSEngine>
+#include <QtTest>
+
+using korvane::QuestionSupport;
+
+class QuestionSupportTest : public QObject {
+    Q_OBJECT
+
+    QJSEngine _engine;
+    QuestionSupport _support { &_engine };
+
+    QJSValue script(const QString& expression) { return _engine.evaluate(QLatin1Char('(') + expression + QLatin1Char(')')); }
+    QString json(const QJSValue& value)
+    {
+        return _engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("stringify")).call({ value }).toString();
+    }
+
+private slots:
+    // A stored answer as the views read it: absent, its text, and whether it is worth keeping.
+    void storedAnswers_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("absent");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("persisted");
+
+        QTest::newRow("nothing") << "undefined" << true << "<none>" << false;
+        QTest::newRow("null") << "null" << true << "<none>" << false;
+        QTest::newRow("empty text") << "''" << false << "" << false;
+        QTest::newRow("blank text") << "'  '" << false << "  " << false;
+        QTest::newRow("text") << "'B'" << false << "B" << true;
+        QTest::newRow("zero") << "0" << false << "<none>" << true;
+        QTest::newRow("false") << "false" << false << "<none>" << true;
+        QTest::newRow("empty list") << "[]" << false << "<none>" << false;
+        QTest::newRow("empty map") << "{}" << false << "<none>" << false;
+        QTest::newRow("map") << "{A: 'x'}" << false << "<none>" << true;
+    }
+
+    void storedAnswers()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, absent);
+        QFETCH(QString, text);
+        QFETCH(bool, persisted);
+        const QJSValue value = script(stored);
+        QCOMPARE(QuestionSupport::isAbsent(value), absent);
+        QCOMPARE(QuestionSupport::answerText(value, QStringLiteral("<none>")), text);
+        QCOMPARE(QuestionSupport::hasPersistedAnswer(value), persisted);
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QVariantList>("starts");
+
+        QTest::newRow("empty") << "" << 1 << QVariantList { 0 };
+        QTest::newRow("one line") << "a" << 1 << QVariantList { 0 };
+        QTest::newRow("final line break") << "a\n" << 2 << QVariantList { 0, 2 };
+        QTest::newRow("empty line inside") << "a\n\nb" << 3 << QVariantList { 0, 2, 3 };
+    }
+
+    void lines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QVariantList, starts);
+        QCOMPARE(QuestionSupport::lineCount(text), count);
+        QCOMPARE(QuestionSupport::lineStarts(text), starts);
+        QCOMPARE(QuestionSupport::lines(text).size(), count);
+    }
+
+    void languageBadge()
+    {
+        QCOMPARE(QuestionSupport::languageBadge(QStringLiteral("python")), QStringLiteral("PYTHON"));
+        QCOMPARE(QuestionSupport::languageBadge(QString()), QStringLiteral("TEXT"));
+    }
+
+    // Labels lose their markup; only the four exact words affirm.
+    void trueFalseLabels_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("affirmative");
+
+        for (const char* word : { "Vrai", "True", "Yes", "Oui" })
+            QTest::addRow("%s", word) << word << word << true;
+        QTest::newRow("markup") << "<p>Vrai</p>" << "Vrai" << true;
+        QTest::newRow("lower case") << "vrai" << "vrai" << false;
+        QTest::newRow("upper case") << "OUI" << "OUI" << false;
+        QTest::newRow("another word") << "Correct" << "Correct" << false;
+        QTest::newRow("negative") << "Faux" << "Faux" << false;
+    }
+
+    void trueFalseLabels()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, label);
+        QFETCH(bool, affirmative);
+        QCOMPARE(QuestionSupport::plainText(choice), label);
+        QCOMPARE(QuestionSupport::isAffirmative(label), affirmative);
+    }
+
+    void trueFalseChoices()
+    {
+        const QStringList defaults { QStringLiteral("Vrai"), QStringLiteral("Faux") };
+        QCOMPARE(QuestionSupport::trueFalseChoices({}), defaults);
+        QCOMPARE(QuestionSupport::trueFalseChoices({ QStringLiteral("Oui") }), defaults);
+        QCOMPARE(QuestionSupport::trueFalseChoices({ QStringLiteral("Oui"), QStringLiteral("Non") }),
+            (QStringList { QStringLiteral("Oui"), QStringLiteral("Non") }));
+    }
+
+    // Matching answers cross as script objects whose property order is the order of the matches.
+    void matchesKeepTheirOrder()
+    {
+        const QJSValue stored = script(QStringLiteral("{B: 'y', A: 'x', C: 3}"));
+        QCOMPARE(json(_support.matchesFromAnswer(stored)), QStringLiteral(R"({"B":"y","A":"x"})"));
+        QCOMPARE(json(_support.matchesFromAnswer(script(QStringLiteral("'{\"A\":\"x\"}'")))), QStringLiteral("{}"));
+
+        const QJSValue matches = script(QStringLiteral("{A: 'x', B: 'y'}"));
+        QCOMPARE(json(_support.updateMatch(matches, QStringLiteral("B"), QStringLiteral("x"))),
+            QStringLiteral(R"({"A":"y","B":"x"})"));
+        QCOMPARE(json(matches), QStringLiteral(R"({"A":"x","B":"y"})"));
+        QCOMPARE(QuestionSupport::matchingCounter(matches, 3), QStringLiteral("2/3"));
+    }
+
+    void sameMatches_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("same");
+
+        QTest::newRow("equal") << "{A: 'x', B: 'y'}" << "{A: 'x', B: 'y'}" << true;
+        QTest::newRow("other order") << "{A: 'x', B: 'y'}" << "{B: 'y', A: 'x'}" << false;
+        QTest::newRow("other partner") << "{A: 'x'}" << "{A: 'y'}" << false;
+        QTest::newRow("one more entry") << "{A: 'x'}" << "{A: 'x', B: 'y'}" << false;
+        QTest::newRow("nothing is empty") << "{}" << "undefined" << true;
+    }
+
+    void sameMatches()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, same);
+        QCOMPARE(QuestionSupport::sameMatches(script(first), script(second)), same);
+    }
+
+    // The selector shows a partner only when it is one of the offered texts.
+    void partnerIndex()
+    {
+        const QJSValue matches = script(QStringLiteral("{A: 'x', B: 'gone'}"));
+        const QStringList options { QStringLiteral("y"), QStringLiteral("x") };
+        QCOMPARE(QuestionSupport::partnerIndex(matches, QStringLiteral("A"), options), 1);
+        QCOMPARE(QuestionSupport::partnerIndex(matches, QStringLiteral("B"), options), -1);
+        QCOMPARE(QuestionSupport::partnerIndex(matches, QStringLiteral("C"), options), -1);
+        QVERIFY(QuestionSupport::isMatched(matches, QStringLiteral("B")));
+        QVERIFY(!QuestionSupport::isMatched(matches, QStringLiteral("C")));
+    }
+
+    void shuffledRightOptionsFromTheQuestion()
+    {
+        QVariantList pairs;
+        for (const char* right : { "x", "y", "y" })
+            pairs.append(QVariantMap { { QStringLiteral("left"), QStringLiteral("L") }, { QStringLiteral("right"), QString::fromLatin1(right) } });
+        QStringList options = QuestionSupport::shuffledRightOptions(pairs);
+        options.sort();
+        QCOMPARE(options, (QStringList { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") }));
+    }
+};
+
+QTEST_GUILESS_MAIN(QuestionSupportTest)
+#include "question_support_test.moc"
