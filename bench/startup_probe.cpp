@@ -16,6 +16,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 

@@ -131,9 +131,9 @@ private slots:
         QTest::addColumn<QString>("reminder");
         QTest::newRow("short answer") << QByteArray("short_answer") << QByteArray("null")
                                       << QStringLiteral("Veuillez répondre à la question avant de continuer.");
-        QTest::newRow("coding") << QByteArray("coding") << QByteArray(R"({"template":"print(1)"})")
+        QTest::newRow("coding") << QByteArray("coding") << QByteArray(R"json({"template":"print(1)"})json")
                                 << QStringLiteral("Veuillez modifier le code par défaut pour répondre.");
-        QTest::newRow("matching") << QByteArray("matching") << QByteArray(R"({"pairs":[{"left":"A","right":"1"}]})")
+        QTest::newRow("matching") << QByteArray("matching") << QByteArray(R"json({"pairs":[{"left":"A","right":"1"}]})json")
                                   << QStringLiteral("Veuillez associer au moins un élément.");
     }
 
@@ -142,8 +142,8 @@ private slots:
         QFETCH(QByteArray, type);
         QFETCH(QByteArray, options);
         QFETCH(QString, reminder);
-        Json first = question(1, type.toStdString(), Json::parse(options.toStdString()));
-        ExamView view(examWith(Json::array({ first, question(2, "short_answer") })));
+        const Json questionOptions = Json::parse(options.toStdString());
+        ExamView view(examWith(Json::array({ question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) })));
         QVERIFY(view.exposed);
         const QString shownKey = view.state->currentQuestion().value("key").toString();
 
@@ -279,18 +279,13 @@ private slots:
         }
 
         // A click into the answer field gives it the keys, Enter included.
-        const QList<QQuickItem*> fields = view.window->contentItem()->findChildren<QQuickItem*>();
-        QQuickItem* field = nullptr;
-        for (QQuickItem* candidate : fields) {
-            if (QByteArray(candidate->metaObject()->className()).contains("TextArea") && candidate->isVisible())
-                field = candidate;
-        }
+        QQuickItem* field = view.item("answerField");
         QVERIFY(field);
         QTest::mouseClick(view.window, Qt::LeftButton, {}, sceneRect(field).center().toPoint());
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(view.window, QStringLiteral("a"));
+        QTest::keyClick(view.window, Qt::Key_A);
         QTest::keyClick(view.window, Qt::Key_Return);
-        QTest::keyClicks(view.window, QStringLiteral("b"));
+        QTest::keyClick(view.window, Qt::Key_B);
         QTRY_COMPARE(view.state->attempt().answers.at(view.state->currentQuestion().value("key").toString().toStdString()),
             Json("a\nb"));
     }

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -40,6 +41,44 @@ QString currentView(QQuickWindow* window)
     return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
 }
 
+QQuickItem* itemNamed(QQuickWindow* window, const char* name)
+{
+    return korvane::test::findItem(window->contentItem(), QLatin1String(name));
+}
+
+void click(QQuickWindow* window, const char* name)
+{
+    QQuickItem* target = itemNamed(window, name);
+    QVERIFY2(target, name);
+    QTest::mouseClick(window, Qt::LeftButton, {}, korvane::test::sceneRect(target).center().toPoint());
+}
+
+// One answer through the view that shows the question: a card, a typed letter, or a partner.
+void answerShownQuestion(QQuickWindow* window, const QString& kind)
+{
+    if (kind == QLatin1String("mcq") || kind == QLatin1String("true_false") || kind == QLatin1String("tracing")) {
+        click(window, "choice0");
+    } else if (kind == QLatin1String("short_answer") || kind == QLatin1String("scenario")
+        || kind == QLatin1String("coding")) {
+        click(window, kind == QLatin1String("coding") ? "codeField" : "answerField");
+        QTest::keyClick(window, Qt::Key_X);
+    } else if (kind == QLatin1String("matching")) {
+        click(window, "selector");
+        QTRY_VERIFY(itemNamed(window, "option0") && itemNamed(window, "option0")->isVisible());
+        click(window, "option0");
+    }
+    // An unshowable question stores its marker by itself.
+}
+
+QString statusOf(QObject* evaluations, const QString& title)
+{
+    for (const QVariant& row : evaluations->property("exams").toList()) {
+        if (row.toMap().value(QStringLiteral("title")).toString() == title)
+            return row.toMap().value(QStringLiteral("statusLabel")).toString();
+    }
+    return {};
+}
+
 } // namespace
 
 class AppShellTest : public QObject {
@@ -58,6 +97,8 @@ private slots:
         Timings timings;
         timings.splashWait = std::chrono::milliseconds(300);
         timings.splashCrossFade = std::chrono::milliseconds(100);
+        timings.guidelineCountdown = std::chrono::milliseconds(2500);
+        timings.typewriterBudget = std::chrono::milliseconds(300);
         Application application(configuration, timings);
         QVERIFY(application.start());
         auto* window = qobject_cast<QQuickWindow*>(application.engine()->rootObjects().constFirst());
@@ -156,6 +197,43 @@ private slots:
         QMetaObject::invokeMethod(rules, "refuse");
         QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("guidelinesDialog")));
         QVERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
+
+        // This time the rules are accepted and the exam is taken, one answer per question through
+        // its view, and handed in.
+        const QString examTitle = rows.at(fresh).toMap().value(QStringLiteral("title")).toString();
+        QMetaObject::invokeMethod(evaluations, "join", Q_ARG(int, fresh));
+        QTRY_VERIFY((guidelines = window->findChild<QObject*>(QStringLiteral("guidelinesDialog"))) != nullptr);
+        rules = guidelines->property("controller").value<QObject*>();
+        QTRY_VERIFY(rules->property("acceptEnabled").toBool());
+        QMetaObject::invokeMethod(rules, "accept");
+        QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("ExamScreen")), 10000);
+        QObject* exam = currentScreen(window)->property("controller").value<QObject*>();
+        QVERIFY(exam->property("payloadValid").toBool());
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("screens"))->property("busy").toBool());
+        QTest::qWait(300);
+        saveGrab(window, "exam");
+        QCOMPARE(unnamedControls(window->contentItem()), QStringList());
+        const int questionCount = exam->property("questionCount").toInt();
+        QVERIFY(questionCount > 1);
+        for (int shown = 0; shown < questionCount; ++shown) {
+            QTRY_COMPARE(exam->property("currentIndex").toInt(), shown);
+            QTest::qWait(50);
+            const QString kind = exam->property("currentQuestion").toMap().value(QStringLiteral("view")).toString();
+            answerShownQuestion(window, kind);
+            QTRY_COMPARE(exam->property("answeredCount").toInt(), shown + 1);
+            if (shown + 1 < questionCount)
+                click(window, "nextButton");
+        }
+        saveGrab(window, "exam_last_question");
+        click(window, "finishButton");
+        QObject* submitted = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((submitted = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr, 10000);
+        QTRY_VERIFY(submitted->property("opened").toBool());
+        QCOMPARE(submitted->property("title").toString(), QStringLiteral("Soumis"));
+        QMetaObject::invokeMethod(submitted, "actionTriggered", Q_ARG(QString, QStringLiteral("done")));
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
+        QTRY_VERIFY(!evaluations->property("loading").toBool() && !evaluations->property("refreshing").toBool());
+        QTRY_VERIFY(statusOf(evaluations, examTitle) == QLatin1String("Termine"));
         QMetaObject::invokeMethod(evaluations, "back");
         QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("StudentHubScreen")));
 

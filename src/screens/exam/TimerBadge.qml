@@ -33,6 +33,7 @@ Rectangle {
             color: badge.tone
         }
         Text {
+            id: label
             objectName: "timerText"
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
@@ -40,7 +41,15 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.Bold
-            font.features: { "tnum": 1 }
+            // As wide as its widest digits, so the pill does not twitch every second.
+            width: Math.max(implicitWidth, widest.width)
+            horizontalAlignment: Text.AlignHCenter
+
+            TextMetrics {
+                id: widest
+                font: label.font
+                text: badge.text.replace(/[0-9]/g, "0")
+            }
         }
     }
 }

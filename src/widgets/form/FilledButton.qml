@@ -24,6 +24,7 @@ Button {
             visible: !button.busy
             text: button.text
             color: "white"
+            font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.DemiBold
         }
