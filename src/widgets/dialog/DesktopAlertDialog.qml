@@ -132,6 +132,8 @@ Popup {
 
                     objectName: "action_" + modelData.id
                     text: modelData.label
+                    // Enter or Space must never answer a dialog by accident, above all during an exam.
+                    focusPolicy: Qt.NoFocus
                     leftPadding: kind === "text" ? 12 : 18
                     rightPadding: leftPadding
                     topPadding: 9
