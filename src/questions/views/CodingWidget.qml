@@ -109,10 +109,13 @@ CodePanel {
                     required property int index
                     objectName: "lineNumber" + (index + 1)
                     // Beside the first row of its line, wrapped rows included.
+                    // The layout can change before the line starts follow a new text: positions
+                    // stay inside the text until they do.
                     y: {
                         field.contentHeight;
                         field.width;
-                        return field.y + field.positionToRectangle(root._lineStarts[index] || 0).y;
+                        const start = Math.min(root._lineStarts[index] || 0, field.length);
+                        return field.y + field.positionToRectangle(start).y;
                     }
                     width: gutter.width - 14
                     horizontalAlignment: Text.AlignRight
