@@ -18,7 +18,12 @@ QColor fillOf(QQuickItem* card)
 
 int borderWidthOf(QQuickItem* card)
 {
-    return card->property("background").value<QQuickItem*>()->property("border").value<QObject*>()->property("width").toInt();
+    return card->property("background")
+        .value<QQuickItem*>()
+        ->property("border")
+        .value<QObject*>()
+        ->property("width")
+        .toInt();
 }
 
 QQuickItem* choice(const AnswerViewHarness& owner, int index)
@@ -45,7 +50,8 @@ private slots:
     void multipleChoice()
     {
         AnswerViewHarness owner;
-        QVERIFY2(owner.open(Json::parse(R"json({"type":"mcq","options":["<b>A</b>","B","C"]})json"), QStringLiteral("\"Z\"")),
+        QVERIFY2(owner.open(
+                     Json::parse(R"json({"type":"mcq","options":["<b>A</b>","B","C"]})json"), QStringLiteral("\"Z\"")),
             qPrintable(owner.view.warnings()));
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(fillOf(choice(owner, i)), kWhite);
@@ -54,6 +60,7 @@ private slots:
         auto* markup = owner.item(choice(owner, 0), QStringLiteral("choiceText"));
         QVERIFY(markup->property("markup").toBool());
         QVERIFY(choice(owner, 1)->y() > choice(owner, 0)->y());
+        QCOMPARE(choice(owner, 0)->height(), choice(owner, 1)->height());
         owner.settle();
         QCOMPARE(owner.reports(), QStringList {});
 
@@ -85,21 +92,21 @@ private slots:
 
         const QStringList vraiFaux { QStringLiteral("Vrai"), QStringLiteral("Faux") };
         const QStringList checkCross { QStringLiteral("circle-check"), QStringLiteral("circle-x") };
-        QTest::newRow("default choices")
-            << Json::parse(R"json({"type":"true_false","options":["Vrai"]})json") << vraiFaux << checkCross << 1 << "\"Faux\""
-            << kPaleRed << kRed;
-        QTest::newRow("markup choices")
-            << Json::parse(R"json({"type":"true_false","options":["<p>Vrai</p>","<p>Faux</p>"]})json") << vraiFaux << checkCross << 0
-            << "\"<p>Vrai</p>\"" << kPaleGreen << kGreen;
-        QTest::newRow("neither affirms")
-            << Json::parse(R"json({"type":"true_false","options":["Correct","Incorrect"]})json")
-            << QStringList { QStringLiteral("Correct"), QStringLiteral("Incorrect") }
-            << QStringList { QStringLiteral("circle-x"), QStringLiteral("circle-x") } << 0 << "\"Correct\"" << kPaleRed << kRed;
+        QTest::newRow("default choices") << Json::parse(R"json({"type":"true_false","options":["Vrai"]})json")
+                                         << vraiFaux << checkCross << 1 << "\"Faux\"" << kPaleRed << kRed;
+        QTest::newRow("markup choices") << Json::parse(
+            R"json({"type":"true_false","options":["<p>Vrai</p>","<p>Faux</p>"]})json")
+                                        << vraiFaux << checkCross << 0 << "\"<p>Vrai</p>\"" << kPaleGreen << kGreen;
+        QTest::newRow("neither affirms") << Json::parse(
+            R"json({"type":"true_false","options":["Correct","Incorrect"]})json")
+                                         << QStringList { QStringLiteral("Correct"), QStringLiteral("Incorrect") }
+                                         << QStringList { QStringLiteral("circle-x"), QStringLiteral("circle-x") } << 0
+                                         << "\"Correct\"" << kPaleRed << kRed;
         QTest::newRow("three choices")
             << Json::parse(R"json({"type":"true_false","options":["Oui","Non","Peut-\u00eatre"]})json")
             << QStringList { QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Peut-être") }
-            << QStringList { QStringLiteral("circle-check"), QStringLiteral("circle-x"), QStringLiteral("circle-x") } << 2
-            << "\"Peut-être\"" << kPaleRed << kRed;
+            << QStringList { QStringLiteral("circle-check"), QStringLiteral("circle-x"), QStringLiteral("circle-x") }
+            << 2 << "\"Peut-être\"" << kPaleRed << kRed;
     }
 
     void trueFalse()
@@ -138,7 +145,8 @@ private slots:
             QCOMPARE(borderWidthOf(card), 2);
         }
         QCOMPARE(owner.item(choice(owner, tap), QStringLiteral("choiceIcon"))->property("color").value<QColor>(), tone);
-        const QImage image = owner.grab(QStringLiteral("true_false_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        const QImage image
+            = owner.grab(QStringLiteral("true_false_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
         const QRect chosen = sceneRect(choice(owner, tap)).toRect();
         QVERIFY(countPixels(image, chosen, fill) > chosen.width() * chosen.height() / 2);
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
@@ -148,7 +156,8 @@ private slots:
     void tracing()
     {
         AnswerViewHarness owner;
-        QVERIFY2(owner.open(Json::parse(R"json({"type":"tracing","options":{"code":"a = 1\n\nprint(a + 1)","choices":["2"]}})json")),
+        QVERIFY2(owner.open(Json::parse(
+                     R"json({"type":"tracing","options":{"code":"a = 1\n\nprint(a + 1)","choices":["2"]}})json")),
             qPrintable(owner.view.warnings()));
         for (int line = 1; line <= 3; ++line) {
             auto* number = owner.item(QStringLiteral("lineNumber%1").arg(line));
@@ -158,8 +167,10 @@ private slots:
         }
         QVERIFY(!owner.item(QStringLiteral("lineNumber4")));
         QCOMPARE(owner.item(QStringLiteral("codeLine3"))->property("text").toString(), QStringLiteral("print(a + 1)"));
-        QCOMPARE(owner.item(QStringLiteral("codeLine3"))->property("font").value<QFont>().family(), QStringLiteral("Courier New"));
-        QCOMPARE(owner.item(QStringLiteral("prompt"))->property("text").toString(), QStringLiteral("Quelle est la sortie de ce code ?"));
+        QCOMPARE(owner.item(QStringLiteral("codeLine3"))->property("font").value<QFont>().family(),
+            QStringLiteral("Courier New"));
+        QCOMPARE(owner.item(QStringLiteral("prompt"))->property("text").toString(),
+            QStringLiteral("Quelle est la sortie de ce code ?"));
 
         owner.click(choice(owner, 0));
         QCOMPARE(owner.reports(), QStringList { QStringLiteral("\"2\"") });

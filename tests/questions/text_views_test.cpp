@@ -126,7 +126,8 @@ private slots:
             typeText(owner.view.window, QStringLiteral("ligne"));
             heights.append(owner.widget()->height());
         }
-        QCOMPARE(owner.reports().constLast(), QStringLiteral("\"\\nligne\\nligne\\nligne\\nligne\\nligne\\nligne\\nligne\""));
+        QCOMPARE(owner.reports().constLast(),
+            QStringLiteral("\"\\nligne\\nligne\\nligne\\nligne\\nligne\\nligne\\nligne\""));
         for (int i = 1; i < 6; ++i)
             QVERIFY2(heights.at(i) > heights.at(i - 1) + 10, qPrintable(QString::number(i)));
         QCOMPARE(heights.at(6), heights.at(5));
@@ -139,7 +140,9 @@ private slots:
     void scenario()
     {
         AnswerViewHarness owner;
-        QVERIFY2(owner.open(Json::parse(R"json({"type":"scenario","options":{"scenario":"Le serveur <i>r\u00e9pond</i> lentement.","sub_question":""}})json")),
+        QVERIFY2(
+            owner.open(Json::parse(
+                R"json({"type":"scenario","options":{"scenario":"Le serveur <i>r\u00e9pond</i> lentement.","sub_question":""}})json")),
             qPrintable(owner.view.warnings()));
         QVERIFY(owner.item(QStringLiteral("scenarioText"))->property("markup").toBool());
         QQuickItem* subQuestion = owner.item(QStringLiteral("subQuestion"));
@@ -162,9 +165,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("reports");
 
-        QTest::newRow("first showing") << "" << "print(1)" << QStringList { QStringLiteral("\"print(1)\"") };
-        QTest::newRow("stored answer") << "\"print(2)\"" << "print(2)" << QStringList {};
-        QTest::newRow("stored empty text") << "\"\"" << "" << QStringList {};
+        QTest::newRow("first showing") << ""
+                                       << "print(1)" << QStringList { QStringLiteral("\"print(1)\"") };
+        QTest::newRow("stored answer") << "\"print(2)\""
+                                       << "print(2)" << QStringList {};
+        QTest::newRow("stored empty text") << "\"\""
+                                           << "" << QStringList {};
     }
 
     void codingStartingCode()
@@ -207,7 +213,8 @@ private slots:
     void codingEdits()
     {
         AnswerViewHarness owner;
-        QVERIFY2(owner.open(Json::parse(R"json({"type":"coding","options":{"template":"def f():\n    pass","language":"python"}})json")),
+        QVERIFY2(owner.open(Json::parse(
+                     R"json({"type":"coding","options":{"template":"def f():\n    pass","language":"python"}})json")),
             qPrintable(owner.view.warnings()));
         owner.settle();
         QQuickItem* field = focusField(owner, QStringLiteral("codeField"));
@@ -246,13 +253,15 @@ private slots:
 
         const QRect gutter = sceneRect(owner.item(QStringLiteral("gutter"))).toRect();
         const QRect field = sceneRect(owner.item(QStringLiteral("codeField"))).toRect();
-        const QList<int> numbers = inkRunTops(image, QRect(gutter.left() + 4, field.top(), gutter.width() - 8, field.height()));
+        const QList<int> numbers
+            = inkRunTops(image, QRect(gutter.left() + 4, field.top(), gutter.width() - 8, field.height()));
         const QList<int> rows = inkRunTops(image, QRect(field.left(), field.top(), 24, field.height()));
         // Rows with ink: 11, two rows of 22, 44, 55 (line 3 is empty).
         QCOMPARE(numbers.size(), 5);
         QCOMPARE(rows.size(), 5);
         const auto beside = [](int number, int row) { return std::abs(number - row) <= 1; };
-        QVERIFY2(beside(numbers.at(0), rows.at(0)), qPrintable(QStringLiteral("%1 %2").arg(numbers.at(0)).arg(rows.at(0))));
+        QVERIFY2(
+            beside(numbers.at(0), rows.at(0)), qPrintable(QStringLiteral("%1 %2").arg(numbers.at(0)).arg(rows.at(0))));
         QVERIFY(beside(numbers.at(1), rows.at(1)));
         QVERIFY(numbers.at(2) > rows.at(2) + 10);
         QVERIFY(beside(numbers.at(3), rows.at(3)));

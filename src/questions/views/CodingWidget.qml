@@ -14,9 +14,11 @@ CodePanel {
 
     signal answered(var value)
 
-    readonly property TextArea field: field
     readonly property int lineCount: QuestionSupport.lineCount(field.text)
     readonly property real lineHeight: 1.5
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: QuestionSupport.languageBadge(language)
 
     property bool _applying: false
     property string _lastText

@@ -12,7 +12,6 @@ Item {
 
     signal answered(var value)
 
-    readonly property TextArea field: field
     readonly property int maxLines: 6
 
     // Set while the field takes a text from the owner, which is no edit of the student's.
