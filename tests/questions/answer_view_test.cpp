@@ -54,7 +54,8 @@ private slots:
         const auto add = [](const char* name, const char* question, const char* view) {
             QTest::newRow(name) << Json::parse(question) << QString::fromLatin1(view);
         };
-        add("mcq", R"json({"type":"mcq","options":["Une variable","Une <b>fonction</b>","Un module"]})json", "MCQWidget");
+        add("mcq", R"json({"type":"mcq","options":["Une variable","Une <b>fonction</b>","Un module"]})json",
+            "MCQWidget");
         add("true_false", R"json({"type":"true_false"})json", "TrueFalseWidget");
         add("short_answer", R"json({"type":"short_answer"})json", "ShortAnswerWidget");
         add("fill_blank", R"json({"type":"fill_blank"})json", "ShortAnswerWidget");
@@ -64,7 +65,8 @@ private slots:
         add("coding",
             R"json({"type":"coding","options":{"template":"def somme(a, b):\n    # \u00e0 compl\u00e9ter\n    pass\n","language":"python"}})json",
             "CodingWidget");
-        add("debugging", R"json({"type":"debugging","options":{"code":"for i in range(3)\n    print(i)"}})json", "CodingWidget");
+        add("debugging", R"json({"type":"debugging","options":{"code":"for i in range(3)\n    print(i)"}})json",
+            "CodingWidget");
         add("tracing",
             R"json({"type":"tracing","options":{"code":"x = 2\nfor i in range(3):\n    x = x * 2\nprint(x)","choices":["8","16","32"]}})json",
             "TracingWidget");
@@ -126,7 +128,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, reports);
         AnswerViewHarness owner;
-        QVERIFY2(owner.open(Json::parse(R"json({"type":"mcq","options":["A"]})json"), stored), qPrintable(owner.view.warnings()));
+        QVERIFY2(owner.open(Json::parse(R"json({"type":"mcq","options":["A"]})json"), stored),
+            qPrintable(owner.view.warnings()));
         QCOMPARE(owner.reports(), QStringList {});
         owner.settle();
         QCOMPARE(owner.reports(), reports);
@@ -137,7 +140,8 @@ private slots:
         owner.settle();
         QCOMPARE(owner.reports(), reports + QStringList { kMarker });
 
-        QCOMPARE(owner.item(QStringLiteral("title"))->property("text").toString(), QStringLiteral("Question indisponible"));
+        QCOMPARE(
+            owner.item(QStringLiteral("title"))->property("text").toString(), QStringLiteral("Question indisponible"));
         QCOMPARE(owner.item(QStringLiteral("message"))->property("text").toString(),
             QStringLiteral("Le contenu de cette question est invalide. Vous pouvez continuer l'examen."));
     }

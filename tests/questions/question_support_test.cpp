@@ -13,10 +13,17 @@ class QuestionSupportTest : public QObject {
     QJSEngine _engine;
     QuestionSupport _support { &_engine };
 
-    QJSValue script(const QString& expression) { return _engine.evaluate(QLatin1Char('(') + expression + QLatin1Char(')')); }
+    QJSValue script(const QString& expression)
+    {
+        return _engine.evaluate(QLatin1Char('(') + expression + QLatin1Char(')'));
+    }
     QString json(const QJSValue& value)
     {
-        return _engine.globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("stringify")).call({ value }).toString();
+        return _engine.globalObject()
+            .property(QStringLiteral("JSON"))
+            .property(QStringLiteral("stringify"))
+            .call({ value })
+            .toString();
     }
 
 private slots:
@@ -89,11 +96,16 @@ private slots:
 
         for (const char* word : { "Vrai", "True", "Yes", "Oui" })
             QTest::addRow("%s", word) << word << word << true;
-        QTest::newRow("markup") << "<p>Vrai</p>" << "Vrai" << true;
-        QTest::newRow("lower case") << "vrai" << "vrai" << false;
-        QTest::newRow("upper case") << "OUI" << "OUI" << false;
-        QTest::newRow("another word") << "Correct" << "Correct" << false;
-        QTest::newRow("negative") << "Faux" << "Faux" << false;
+        QTest::newRow("markup") << "<p>Vrai</p>"
+                                << "Vrai" << true;
+        QTest::newRow("lower case") << "vrai"
+                                    << "vrai" << false;
+        QTest::newRow("upper case") << "OUI"
+                                    << "OUI" << false;
+        QTest::newRow("another word") << "Correct"
+                                      << "Correct" << false;
+        QTest::newRow("negative") << "Faux"
+                                  << "Faux" << false;
     }
 
     void trueFalseLabels()
@@ -134,11 +146,16 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("same");
 
-        QTest::newRow("equal") << "{A: 'x', B: 'y'}" << "{A: 'x', B: 'y'}" << true;
-        QTest::newRow("other order") << "{A: 'x', B: 'y'}" << "{B: 'y', A: 'x'}" << false;
-        QTest::newRow("other partner") << "{A: 'x'}" << "{A: 'y'}" << false;
-        QTest::newRow("one more entry") << "{A: 'x'}" << "{A: 'x', B: 'y'}" << false;
-        QTest::newRow("nothing is empty") << "{}" << "undefined" << true;
+        QTest::newRow("equal") << "{A: 'x', B: 'y'}"
+                               << "{A: 'x', B: 'y'}" << true;
+        QTest::newRow("other order") << "{A: 'x', B: 'y'}"
+                                     << "{B: 'y', A: 'x'}" << false;
+        QTest::newRow("other partner") << "{A: 'x'}"
+                                       << "{A: 'y'}" << false;
+        QTest::newRow("one more entry") << "{A: 'x'}"
+                                        << "{A: 'x', B: 'y'}" << false;
+        QTest::newRow("nothing is empty") << "{}"
+                                          << "undefined" << true;
     }
 
     void sameMatches()
@@ -165,7 +182,8 @@ private slots:
     {
         QVariantList pairs;
         for (const char* right : { "x", "y", "y" })
-            pairs.append(QVariantMap { { QStringLiteral("left"), QStringLiteral("L") }, { QStringLiteral("right"), QString::fromLatin1(right) } });
+            pairs.append(QVariantMap { { QStringLiteral("left"), QStringLiteral("L") },
+                { QStringLiteral("right"), QString::fromLatin1(right) } });
         QStringList options = QuestionSupport::shuffledRightOptions(pairs);
         options.sort();
         QCOMPARE(options, (QStringList { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") }));

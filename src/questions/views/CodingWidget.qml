@@ -14,9 +14,11 @@ CodePanel {
 
     signal answered(var value)
 
-    readonly property TextArea field: field
     readonly property int lineCount: QuestionSupport.lineCount(field.text)
     readonly property real lineHeight: 1.5
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: QuestionSupport.languageBadge(language)
 
     property bool _applying: false
     property string _lastText
@@ -109,10 +111,13 @@ CodePanel {
                     required property int index
                     objectName: "lineNumber" + (index + 1)
                     // Beside the first row of its line, wrapped rows included.
+                    // The layout can change before the line starts follow a new text: positions
+                    // stay inside the text until they do.
                     y: {
                         field.contentHeight;
                         field.width;
-                        return field.y + field.positionToRectangle(root._lineStarts[index] || 0).y;
+                        const start = Math.min(root._lineStarts[index] || 0, field.length);
+                        return field.y + field.positionToRectangle(start).y;
                     }
                     width: gutter.width - 14
                     horizontalAlignment: Text.AlignRight

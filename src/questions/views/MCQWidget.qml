@@ -43,12 +43,17 @@ Column {
             onClicked: root.answered(modelData)
 
             contentItem: Item {
-                implicitHeight: Math.max(mark.height, label.implicitHeight)
+                implicitHeight: Math.max(24, label.implicitHeight)
 
+                FontMetrics {
+                    id: metrics
+                    font: label.font
+                }
+                // Centred on the first line of the text, however many lines it has.
                 Rectangle {
                     id: mark
                     objectName: "radioMark"
-                    y: Math.max(0, Math.min(label.implicitHeight, 24) / 2 - height / 2)
+                    y: Math.max(0, (Math.max(24, metrics.height) - height) / 2)
                     width: 20
                     height: 20
                     radius: 10
@@ -69,13 +74,13 @@ Column {
                     id: label
                     objectName: "choiceText"
                     x: mark.width + 14
+                    y: Math.max(0, (24 - implicitHeight) / 2)
                     width: parent.width - x
                     source: card.modelData
                     font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.weight: card.chosen ? Font.Medium : Font.Normal
                     color: card.chosen ? root.chosenText : Theme.ink
-                    lineHeight: 1.2
                 }
             }
 

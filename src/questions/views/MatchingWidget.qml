@@ -196,23 +196,53 @@ Column {
                 }
 
                 delegate: ItemDelegate {
+                    id: entry
+
                     required property string modelData
                     required property int index
 
                     objectName: "option" + index
-                    width: selector.width
+                    width: ListView.view ? ListView.view.width : selector.width
                     focusPolicy: Qt.NoFocus
                     highlighted: selector.highlightedIndex === index
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 9
+                    bottomPadding: 9
                     Accessible.name: QuestionSupport.plainText(modelData)
 
                     contentItem: FormattedHtmlText {
-                        source: modelData
+                        source: entry.modelData
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        color: Theme.ink
+                        font.weight: selector.currentIndex === entry.index ? Font.DemiBold : Font.Normal
+                        color: selector.currentIndex === entry.index ? Theme.accent : Theme.ink
                     }
                     background: Rectangle {
-                        color: highlighted ? "#EEF2FF" : "white"
+                        radius: 6
+                        color: entry.highlighted || entry.hovered ? "#EEF2FF" : "white"
+                    }
+                }
+
+                // Opens below the selector, leaving the current value in sight.
+                popup: Popup {
+                    y: selector.height + 4
+                    width: selector.width
+                    implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+                    padding: 6
+
+                    contentItem: ListView {
+                        implicitHeight: contentHeight
+                        clip: true
+                        model: selector.popup.visible ? selector.delegateModel : null
+                        currentIndex: selector.highlightedIndex
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollIndicator.vertical: ScrollIndicator {}
+                    }
+                    background: Rectangle {
+                        radius: 10
+                        color: "white"
+                        border.color: Theme.border
                     }
                 }
             }

@@ -12,7 +12,6 @@ Item {
 
     signal answered(var value)
 
-    readonly property TextArea field: field
     readonly property int maxLines: 6
 
     // Set while the field takes a text from the owner, which is no edit of the student's.
@@ -20,7 +19,7 @@ Item {
     property string _lastText
 
     implicitWidth: 480
-    implicitHeight: scroll.height
+    implicitHeight: frame.height
 
     // The owner passes back what was reported after every edit; only a different text (changed
     // by other means than this field) replaces the student's text, caret and selection.
@@ -37,49 +36,55 @@ Item {
     Component.onCompleted: _show(QuestionSupport.answerText(answer))
     onAnswerChanged: _show(QuestionSupport.answerText(answer))
 
-    FontMetrics {
-        id: metrics
-        font: field.font
-    }
+    // The height of one laid-out line of the field.
+    readonly property real _linePitch: field.lineCount > 0 ? field.contentHeight / field.lineCount : field.font.pixelSize * 1.2
 
-    ScrollView {
-        id: scroll
+    // The outline stays put while the text scrolls inside it; the room above and below the text
+    // is outside the scrolling area, so six whole lines show once it scrolls.
+    Rectangle {
+        id: frame
+        objectName: "fieldBackground"
         width: root.width
-        height: Math.min(field.implicitHeight, Math.ceil(metrics.lineSpacing * root.maxLines) + field.topPadding + field.bottomPadding)
-        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        height: scroll.height + 2 * scroll.y
+        radius: Theme.controlRadius
+        color: "white"
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? Theme.accent : Theme.border
 
-        TextArea {
-            id: field
-            objectName: "answerField"
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            placeholderText: "Tapez votre réponse ici..."
-            placeholderTextColor: Theme.placeholder
-            color: Theme.ink
-            selectionColor: "#C7D2FE"
-            selectedTextColor: Theme.ink
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            topPadding: 13
-            bottomPadding: 13
-            leftPadding: 16
-            rightPadding: 16
-            selectByMouse: true
-            Accessible.name: "Tapez votre réponse ici..."
+        ScrollView {
+            id: scroll
+            x: 2
+            y: 12
+            width: parent.width - 2 * x
+            height: Math.min(field.implicitHeight, Math.ceil(root._linePitch * root.maxLines))
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-            onTextChanged: {
-                if (root._applying || text === root._lastText)
-                    return;
-                root._lastText = text;
-                root.answered(text);
-            }
+            TextArea {
+                id: field
+                objectName: "answerField"
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                placeholderText: "Tapez votre réponse ici..."
+                placeholderTextColor: Theme.placeholder
+                color: Theme.ink
+                selectionColor: "#C7D2FE"
+                selectedTextColor: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                topPadding: 0
+                bottomPadding: 0
+                leftPadding: 14
+                rightPadding: 14
+                selectByMouse: true
+                background: null
+                Accessible.name: "Tapez votre réponse ici..."
 
-            background: Rectangle {
-                objectName: "fieldBackground"
-                radius: Theme.controlRadius
-                color: "white"
-                border.width: field.activeFocus ? 2 : 1
-                border.color: field.activeFocus ? Theme.accent : Theme.border
+                onTextChanged: {
+                    if (root._applying || text === root._lastText)
+                        return;
+                    root._lastText = text;
+                    root.answered(text);
+                }
             }
         }
     }

@@ -191,8 +191,8 @@ QStringList QuestionSupport::shuffledRightOptions(const QVariantList& pairs)
     QList<MatchingPair> matchingPairs;
     for (const QVariant& pair : pairs) {
         const QVariantMap map = pair.toMap();
-        matchingPairs.append(
-            MatchingPair { map.value(QStringLiteral("left")).toString(), map.value(QStringLiteral("right")).toString() });
+        matchingPairs.append(MatchingPair {
+            map.value(QStringLiteral("left")).toString(), map.value(QStringLiteral("right")).toString() });
     }
     return korvane::shuffledRightOptions(matchingPairs);
 }

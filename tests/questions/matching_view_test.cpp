@@ -1,0 +1,237 @@
+// The matching question on screen: each left item takes a right item from its drop-down list,
+// and taking one that another item holds exchanges their partners.
+#include "answer_view_harness.h"
+#include "support/test_main.h"
+
+using korvane::Json;
+using korvane::test::AnswerViewHarness;
+using korvane::test::sceneRect;
+
+namespace {
+
+const char* const kThreePairs
+    = R"json({"type":"matching","options":{"pairs":[{"left":"A","right":"x"},{"left":"B","right":"y"},{"left":"C","right":"z"}]}})json";
+
+const QColor kIndigo(0x4F, 0x46, 0xE5);
+const QColor kGreyBadge(0xF2, 0xF4, 0xF7);
+const QColor kGreyBorder(0xD0, 0xD5, 0xDD);
+
+QQuickItem* pair(const AnswerViewHarness& owner, int index)
+{
+    return owner.item(QStringLiteral("pair%1").arg(index));
+}
+
+QQuickItem* selector(const AnswerViewHarness& owner, int index)
+{
+    return owner.item(pair(owner, index), QStringLiteral("selector"));
+}
+
+// The entries the selector offers, in their order.
+QStringList optionsOf(QQuickItem* combo)
+{
+    QStringList options;
+    for (int i = 0; i < combo->property("count").toInt(); ++i) {
+        QString text;
+        QMetaObject::invokeMethod(combo, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, i));
+        options.append(text);
+    }
+    return options;
+}
+
+QStringList shown(const AnswerViewHarness& owner, int pairCount)
+{
+    QStringList values;
+    for (int i = 0; i < pairCount; ++i)
+        values.append(selector(owner, i)->property("displayText").toString());
+    return values;
+}
+
+QString counter(const AnswerViewHarness& owner)
+{
+    return owner.item(QStringLiteral("counter"))->property("text").toString();
+}
+
+QColor badgeColour(const AnswerViewHarness& owner, int index)
+{
+    return owner.item(pair(owner, index), QStringLiteral("badge"))->property("color").value<QColor>();
+}
+
+QColor borderColour(QQuickItem* item)
+{
+    return item->property("border").value<QObject*>()->property("color").value<QColor>();
+}
+
+// Opens the row's list with a click and clicks its `occurrence`-th entry showing `right`.
+bool choose(const AnswerViewHarness& owner, int row, const QString& right, int occurrence = 0)
+{
+    QQuickItem* combo = selector(owner, row);
+    auto* popup = combo->property("popup").value<QObject*>();
+    owner.click(combo);
+    const QStringList options = optionsOf(combo);
+    int index = -1;
+    for (int i = 0, seen = 0; i < options.size() && index < 0; ++i) {
+        if (options.at(i) == right && seen++ == occurrence)
+            index = i;
+    }
+    QQuickItem* entry = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        entry = korvane::test::findItem(
+            popup->property("contentItem").value<QQuickItem*>(), QStringLiteral("option%1").arg(index));
+        return popup->property("opened").toBool() && entry && entry->isVisible();
+    });
+    if (!shown)
+        return false;
+    owner.click(entry);
+    return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); });
+}
+
+} // namespace
+
+class MatchingViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Nothing chosen: 0/3, grey badges and borders, empty selectors offering every right text.
+    void nothingChosen()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kThreePairs)), qPrintable(owner.view.warnings()));
+        QCOMPARE(counter(owner), QStringLiteral("0/3"));
+        QCOMPARE(shown(owner, 3), QStringList(3, QString()));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(badgeColour(owner, i), kGreyBadge);
+            QCOMPARE(borderColour(pair(owner, i)), kGreyBorder);
+            QStringList options = optionsOf(selector(owner, i));
+            options.sort();
+            QCOMPARE(options, (QStringList { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") }));
+        }
+        QVERIFY(!pair(owner, 3));
+
+        // The item column takes five shares of eleven, the partner column six.
+        const QRectF card = sceneRect(pair(owner, 0));
+        const QRectF combo = sceneRect(selector(owner, 0));
+        QVERIFY(std::abs((combo.left() - card.left() - 16) / (card.width() - 32) - 5.0 / 11) < 0.01);
+        QVERIFY(std::abs(combo.right() - (card.right() - 16)) < 1);
+        owner.settle();
+        QCOMPARE(owner.reports(), QStringList {});
+
+        // Opening a list and closing it without a choice reports nothing.
+        auto* popup = selector(owner, 1)->property("popup").value<QObject*>();
+        owner.click(selector(owner, 1));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        owner.grab(QStringLiteral("matching_open.png"));
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(owner.reports(), QStringList {});
+        QCOMPARE(shown(owner, 3), QStringList(3, QString()));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // A choice made in a selector, from a stored answer; the report is the whole map in the
+    // order the matches were made.
+    void choosing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("shownAfter");
+
+        QTest::newRow("first match") << "" << 2 << "z"
+                                     << R"({"C":"z"})" << QStringList { "", "", "z" };
+        QTest::newRow("taking the partner of an item") << R"({"A":"x"})" << 1 << "x"
+                                                       << R"({"B":"x"})" << QStringList { "", "x", "" };
+        QTest::newRow("exchanging partners") << R"({"A":"x","B":"y"})" << 1 << "x"
+                                             << R"({"A":"y","B":"x"})" << QStringList { "y", "x", "" };
+        QTest::newRow("the partner it has") << R"({"A":"x"})" << 0 << "x"
+                                            << R"({"A":"x"})" << QStringList { "x", "", "" };
+        QTest::newRow("changing a partner keeps its place") << R"({"A":"x","B":"y"})" << 0 << "z"
+                                                            << R"({"A":"z","B":"y"})" << QStringList { "z", "y", "" };
+    }
+
+    void choosing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, row);
+        QFETCH(QString, right);
+        QFETCH(QString, report);
+        QFETCH(QStringList, shownAfter);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kThreePairs), stored), qPrintable(owner.view.warnings()));
+        const QStringList options = optionsOf(selector(owner, 0));
+
+        QVERIFY(choose(owner, row, right));
+        QCOMPARE(owner.reports(), QStringList { report });
+        QCOMPARE(shown(owner, 3), shownAfter);
+        const auto matched = Json::parse(report.toStdString());
+        QCOMPARE(counter(owner), QStringLiteral("%1/3").arg(matched.size()));
+        for (int i = 0; i < 3; ++i) {
+            const bool has = !shownAfter.at(i).isEmpty();
+            QCOMPARE(badgeColour(owner, i), has ? kIndigo : kGreyBadge);
+            QCOMPARE(borderColour(pair(owner, i)), has ? kIndigo : kGreyBorder);
+            QCOMPARE(borderColour(selector(owner, i)->property("background").value<QQuickItem*>()) == kIndigo,
+                has || selector(owner, i)->hasActiveFocus());
+        }
+        // The right items keep their shuffled order for the life of the view.
+        QCOMPARE(optionsOf(selector(owner, 0)), options);
+        owner.grab(
+            QStringLiteral("matching_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // The same right text twice is offered twice, and held by one item at a time.
+    void duplicateRightTexts()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(
+            owner.open(Json::parse(
+                R"json({"type":"matching","options":{"pairs":[{"left":"A","right":"x"},{"left":"B","right":"x"},{"left":"C","right":"y"}]}})json")),
+            qPrintable(owner.view.warnings()));
+        QCOMPARE(optionsOf(selector(owner, 0)).count(QStringLiteral("x")), 2);
+        QVERIFY(choose(owner, 0, QStringLiteral("x")));
+        QVERIFY(choose(owner, 1, QStringLiteral("x"), 1));
+        QCOMPARE(owner.reports(), (QStringList { R"({"A":"x"})", R"({"B":"x"})" }));
+        QCOMPARE(shown(owner, 3), (QStringList { "", "x", "" }));
+    }
+
+    // Markup is shown formatted and stored raw; a stored partner that is not offered shows as
+    // an empty selector and still counts as a match until the student changes it.
+    void markupAndUnknownPartners()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(
+            owner.open(
+                Json::parse(
+                    R"json({"type":"matching","options":{"pairs":[{"left":"<b>Paris</b>","right":"<i>France</i>"},{"left":"Rome","right":"Italie"}]}})json"),
+                QStringLiteral(R"({"Rome":"Espagne"})")),
+            qPrintable(owner.view.warnings()));
+        QVERIFY(owner.item(pair(owner, 0), QStringLiteral("leftText"))->property("markup").toBool());
+        QCOMPARE(shown(owner, 2), (QStringList { "", "" }));
+        QCOMPARE(counter(owner), QStringLiteral("1/2"));
+
+        QVERIFY(choose(owner, 0, QStringLiteral("<i>France</i>")));
+        QCOMPARE(owner.reports(), QStringList { R"({"Rome":"Espagne","<b>Paris</b>":"<i>France</i>"})" });
+        QVERIFY(owner.item(selector(owner, 0), QStringLiteral("selectorValue"))->property("markup").toBool());
+        QCOMPARE(counter(owner), QStringLiteral("2/2"));
+    }
+
+    // A stored answer changed by other means replaces the view's matches; what the view itself
+    // reported, passed back, changes nothing.
+    void storedAnswerChangedElsewhere()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kThreePairs)), qPrintable(owner.view.warnings()));
+        QVERIFY(choose(owner, 0, QStringLiteral("y")));
+        QCOMPARE(shown(owner, 3), (QStringList { "y", "", "" }));
+
+        owner.store(QStringLiteral(R"({"C":"z","A":"x"})"));
+        QCOMPARE(shown(owner, 3), (QStringList { "x", "", "z" }));
+        QCOMPARE(counter(owner), QStringLiteral("2/3"));
+        QVERIFY(choose(owner, 1, QStringLiteral("z")));
+        QCOMPARE(owner.reports().constLast(), QStringLiteral(R"({"A":"x","B":"z"})"));
+        QCOMPARE(owner.reports().size(), 2);
+    }
+};
+
+KORVANE_TEST_MAIN(MatchingViewTest)
+#include "matching_view_test.moc"

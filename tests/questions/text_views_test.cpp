@@ -1,0 +1,278 @@
+// Text and code questions on screen: the field keeps the student's caret and selection while the
+// owner passes back what was reported, and the code editor numbers every line beside it.
+#include "answer_view_harness.h"
+#include "support/test_main.h"
+
+#include <QFontMetricsF>
+
+using korvane::Json;
+using korvane::test::AnswerViewHarness;
+using korvane::test::sceneRect;
+
+Q_DECLARE_METATYPE(korvane::Json)
+
+namespace {
+
+const char* const kShortAnswer = R"json({"type":"short_answer"})json";
+
+// Gives the field the keyboard, as a click on it does.
+QQuickItem* focusField(const AnswerViewHarness& owner, const QString& name)
+{
+    owner.view.window->requestActivate();
+    if (!QTest::qWaitForWindowActive(owner.view.window))
+        return nullptr;
+    QQuickItem* field = owner.item(name);
+    owner.click(field);
+    return field->hasActiveFocus() ? field : nullptr;
+}
+
+// Typing on the keyboard, one key after the other (ASCII text).
+void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+// The first row of each band of rows holding pixels lighter than the dark panel, in `column`;
+// gaps of a few rows inside a glyph do not split its band.
+QList<int> inkRunTops(const QImage& image, const QRect& column)
+{
+    QList<int> tops;
+    int lastInk = -100;
+    for (int y = column.top(); y <= column.bottom(); ++y) {
+        bool ink = false;
+        for (int x = column.left(); x <= column.right() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) > 80;
+        if (!ink)
+            continue;
+        if (y - lastInk > 4)
+            tops.append(y);
+        lastInk = y;
+    }
+    return tops;
+}
+
+} // namespace
+
+class TextViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The stored text is shown; every edit reports the whole text, erasing it all reports "".
+    void shortAnswerReportsTheWholeText()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kShortAnswer), QStringLiteral("\"Paris\"")), qPrintable(owner.view.warnings()));
+        QQuickItem* field = focusField(owner, QStringLiteral("answerField"));
+        QVERIFY(field);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Paris"));
+        QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Tapez votre réponse ici..."));
+        owner.settle();
+        QCOMPARE(owner.reports(), QStringList {});
+
+        field->setProperty("cursorPosition", 5);
+        typeText(owner.view.window, QStringLiteral("!"));
+        QCOMPARE(owner.reports(), QStringList { QStringLiteral("\"Paris!\"") });
+
+        QTest::keyClick(owner.view.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(owner.view.window, Qt::Key_Backspace);
+        QCOMPARE(owner.reports(), (QStringList { QStringLiteral("\"Paris!\""), QStringLiteral("\"\"") }));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // The same text passed back keeps the caret and the selection; another text replaces the
+    // field's, caret at its end, nothing selected, and is not reported back.
+    void shortAnswerKeepsCaretAndSelection()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kShortAnswer)), qPrintable(owner.view.warnings()));
+        QQuickItem* field = focusField(owner, QStringLiteral("answerField"));
+        QVERIFY(field);
+        typeText(owner.view.window, QStringLiteral("Bonjour le monde"));
+        QCOMPARE(owner.reports().constLast(), QStringLiteral("\"Bonjour le monde\""));
+        const qsizetype reported = owner.reports().size();
+
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 8), Q_ARG(int, 10));
+        owner.store(QStringLiteral("\"Bonjour le monde\""));
+        QCOMPARE(field->property("selectionStart").toInt(), 8);
+        QCOMPARE(field->property("selectionEnd").toInt(), 10);
+        QCOMPARE(field->property("cursorPosition").toInt(), 10);
+
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 3), Q_ARG(int, 3));
+        owner.store(QStringLiteral("\"Bonjour le monde\""));
+        QCOMPARE(field->property("cursorPosition").toInt(), 3);
+
+        owner.store(QStringLiteral("\"Salut\""));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Salut"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 5);
+        QCOMPARE(field->property("selectedText").toString(), QString());
+        QCOMPARE(owner.reports().size(), reported);
+
+        // Nothing stored counts as the empty text.
+        owner.store(QString());
+        QCOMPARE(field->property("text").toString(), QString());
+        QCOMPARE(owner.reports().size(), reported);
+    }
+
+    // Enter starts a new line; the field grows line by line up to six, then scrolls inside.
+    void shortAnswerGrowsToSixLines()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kShortAnswer)), qPrintable(owner.view.warnings()));
+        QVERIFY(focusField(owner, QStringLiteral("answerField")));
+        QList<qreal> heights { owner.widget()->height() };
+        for (int line = 2; line <= 8; ++line) {
+            QTest::keyClick(owner.view.window, Qt::Key_Return);
+            typeText(owner.view.window, QStringLiteral("ligne"));
+            heights.append(owner.widget()->height());
+        }
+        QCOMPARE(owner.reports().constLast(),
+            QStringLiteral("\"\\nligne\\nligne\\nligne\\nligne\\nligne\\nligne\\nligne\""));
+        for (int i = 1; i < 6; ++i)
+            QVERIFY2(heights.at(i) > heights.at(i - 1) + 10, qPrintable(QString::number(i)));
+        QCOMPARE(heights.at(6), heights.at(5));
+        QCOMPARE(heights.at(7), heights.at(5));
+        QVERIFY(owner.item(QStringLiteral("answerField"))->height() > heights.at(5));
+        owner.grab(QStringLiteral("short_answer_six_lines.png"));
+    }
+
+    // The situation in its panel, the question (an empty one still takes its line) and the field.
+    void scenario()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(
+            owner.open(Json::parse(
+                R"json({"type":"scenario","options":{"scenario":"Le serveur <i>r\u00e9pond</i> lentement.","sub_question":""}})json")),
+            qPrintable(owner.view.warnings()));
+        QVERIFY(owner.item(QStringLiteral("scenarioText"))->property("markup").toBool());
+        QQuickItem* subQuestion = owner.item(QStringLiteral("subQuestion"));
+        QVERIFY(subQuestion->height() > 10);
+        QVERIFY(sceneRect(subQuestion).top() > sceneRect(owner.item(QStringLiteral("scenarioPanel"))).bottom());
+        QVERIFY(sceneRect(owner.item(QStringLiteral("answerField"))).top() > sceneRect(subQuestion).bottom());
+
+        QVERIFY(focusField(owner, QStringLiteral("answerField")));
+        typeText(owner.view.window, QStringLiteral("Le cache"));
+        QCOMPARE(owner.reports().constLast(), QStringLiteral("\"Le cache\""));
+        owner.grab(QStringLiteral("scenario_answered.png"));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // Without a stored answer the starting code is reported once, after the build pass; with one
+    // nothing is reported until an edit.
+    void codingStartingCode_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("reports");
+
+        QTest::newRow("first showing") << ""
+                                       << "print(1)" << QStringList { QStringLiteral("\"print(1)\"") };
+        QTest::newRow("stored answer") << "\"print(2)\""
+                                       << "print(2)" << QStringList {};
+        QTest::newRow("stored empty text") << "\"\""
+                                           << "" << QStringList {};
+    }
+
+    void codingStartingCode()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, reports);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(R"json({"type":"coding","options":{"template":"print(1)"}})json"), stored),
+            qPrintable(owner.view.warnings()));
+        QCOMPARE(owner.reports(), QStringList {});
+        owner.settle();
+        QCOMPARE(owner.reports(), reports);
+        QCOMPARE(owner.item(QStringLiteral("codeField"))->property("text").toString(), shown);
+        QCOMPARE(owner.item(QStringLiteral("languageBadge"))->property("text").toString(), QStringLiteral("TEXT"));
+    }
+
+    void codingLanguageBadge_data()
+    {
+        QTest::addColumn<Json>("language");
+        QTest::addColumn<QString>("badge");
+
+        QTest::newRow("named") << Json("python") << "PYTHON";
+        QTest::newRow("not text") << Json(5) << "TEXT";
+    }
+
+    void codingLanguageBadge()
+    {
+        QFETCH(Json, language);
+        QFETCH(QString, badge);
+        AnswerViewHarness owner;
+        Json question = Json::parse(R"json({"type":"debugging","options":{"code":"x = 1"}})json");
+        question["options"]["language"] = language;
+        QVERIFY2(owner.open(question), qPrintable(owner.view.warnings()));
+        QCOMPARE(owner.item(QStringLiteral("languageBadge"))->property("text").toString(), badge);
+    }
+
+    // Edits report the whole text and add their line numbers; the owner's different text puts
+    // the caret at its end.
+    void codingEdits()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(
+                     R"json({"type":"coding","options":{"template":"def f():\n    pass","language":"python"}})json")),
+            qPrintable(owner.view.warnings()));
+        owner.settle();
+        QQuickItem* field = focusField(owner, QStringLiteral("codeField"));
+        QVERIFY(field);
+        QVERIFY(owner.item(QStringLiteral("lineNumber2")));
+        QVERIFY(!owner.item(QStringLiteral("lineNumber3")));
+
+        field->setProperty("cursorPosition", field->property("length").toInt());
+        QTest::keyClick(owner.view.window, Qt::Key_Return);
+        typeText(owner.view.window, QStringLiteral("x"));
+        QCOMPARE(owner.reports().constLast(), QStringLiteral("\"def f():\\n    pass\\nx\""));
+        QTRY_VERIFY(owner.item(QStringLiteral("lineNumber3")));
+        QCOMPARE(owner.widget()->property("lineCount").toInt(), 3);
+
+        owner.store(QStringLiteral("\"y = 2\""));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("y = 2"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 5);
+        QTRY_VERIFY(!owner.item(QStringLiteral("lineNumber2")));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // Every number stands beside the first row of its line, a long line wrapping over several
+    // rows included: the numbers and the code start their ink on the same pixel rows.
+    void codingGutterFollowsTheLines()
+    {
+        AnswerViewHarness owner;
+        Json question = Json::parse(R"json({"type":"coding","options":{"template":""}})json");
+        QString code = QStringLiteral("11\n");
+        for (int i = 0; i < 40; ++i)
+            code += QStringLiteral("22 ");
+        code += QStringLiteral("\n\n44\n55");
+        question["options"]["template"] = code.toStdString();
+        QVERIFY2(owner.open(question), qPrintable(owner.view.warnings()));
+        owner.settle();
+        const QImage image = owner.grab(QStringLiteral("coding_gutter.png"));
+
+        const QRect gutter = sceneRect(owner.item(QStringLiteral("gutter"))).toRect();
+        const QRect field = sceneRect(owner.item(QStringLiteral("codeField"))).toRect();
+        const QList<int> numbers
+            = inkRunTops(image, QRect(gutter.left() + 4, field.top(), gutter.width() - 8, field.height()));
+        const QList<int> rows = inkRunTops(image, QRect(field.left(), field.top(), 24, field.height()));
+        // Rows with ink: 11, two rows of 22, 44, 55 (line 3 is empty).
+        QCOMPARE(numbers.size(), 5);
+        QCOMPARE(rows.size(), 5);
+        const auto beside = [](int number, int row) { return std::abs(number - row) <= 1; };
+        QVERIFY2(
+            beside(numbers.at(0), rows.at(0)), qPrintable(QStringLiteral("%1 %2").arg(numbers.at(0)).arg(rows.at(0))));
+        QVERIFY(beside(numbers.at(1), rows.at(1)));
+        QVERIFY(numbers.at(2) > rows.at(2) + 10);
+        QVERIFY(beside(numbers.at(3), rows.at(3)));
+        QVERIFY(beside(numbers.at(4), rows.at(4)));
+        // Both spaced at one and a half times the line height of "Courier New" 13 px.
+        const QFont font = owner.item(QStringLiteral("codeField"))->property("font").value<QFont>();
+        QCOMPARE(font.family(), QStringLiteral("Courier New"));
+        QCOMPARE(font.pixelSize(), 13);
+        QVERIFY(std::abs(rows.at(4) - rows.at(3) - QFontMetricsF(font).height() * 1.5) <= 1.5);
+    }
+};
+
+KORVANE_TEST_MAIN(TextViewsTest)
+#include "text_views_test.moc"
