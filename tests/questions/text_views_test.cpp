@@ -236,6 +236,21 @@ private slots:
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
     }
 
+    // A stored text replacing the starting code before any edit, as a restored draft can: the
+    // field takes it whole, with nothing left of the old text's caret.
+    void codingTakesTheOwnersTextBeforeAnyEdit()
+    {
+        AnswerViewHarness owner;
+        QVERIFY(owner.open(Json::parse(R"json({"type":"coding","options":{"template":"def f(x):\n    return x\n"}})json")));
+        owner.settle();
+        owner.store(QStringLiteral("\"reponse 1\""));
+        owner.settle();
+        QQuickItem* field = owner.item(QStringLiteral("codeField"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("reponse 1"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 9);
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
     // Every number stands beside the first row of its line, a long line wrapping over several
     // rows included: the numbers and the code start their ink on the same pixel rows.
     void codingGutterFollowsTheLines()

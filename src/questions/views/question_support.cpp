@@ -2,10 +2,10 @@
 
 #include "questions/matching.h"
 #include "questions/question_factory.h"
+#include "questions/views/script_json.h"
 #include "utils/formatted_text.h"
 
 #include <QJSEngine>
-#include <QJSValueIterator>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QTextBlock>
@@ -16,38 +16,9 @@ namespace korvane {
 
 namespace {
 
-// The stored answer as JSON, objects in their property order. Only what the answer rules read
-// survives: text, numbers, booleans, lists and objects; anything else is null.
-Json jsonFromAnswer(const QJSValue& value)
-{
-    if (value.isString())
-        return value.toString().toStdString();
-    if (value.isBool())
-        return value.toBool();
-    if (value.isNumber())
-        return value.toNumber();
-    if (value.isArray()) {
-        Json array = Json::array();
-        const int length = value.property(QStringLiteral("length")).toInt();
-        for (int i = 0; i < length; ++i)
-            array.push_back(jsonFromAnswer(value.property(quint32(i))));
-        return array;
-    }
-    if (value.isObject() && !value.isCallable() && !value.isQObject()) {
-        Json object = Json::object();
-        QJSValueIterator it(value);
-        while (it.hasNext()) {
-            it.next();
-            object[it.name().toStdString()] = jsonFromAnswer(it.value());
-        }
-        return object;
-    }
-    return nullptr;
-}
-
 Json matchesOf(const QJSValue& answer)
 {
-    const Json json = jsonFromAnswer(answer);
+    const Json json = jsonFromScript(answer);
     return korvane::matchesFromAnswer(&json);
 }
 
@@ -90,7 +61,7 @@ QString QuestionSupport::answerText(const QJSValue& answer, const QString& fallb
 
 bool QuestionSupport::hasPersistedAnswer(const QJSValue& answer)
 {
-    const Json json = jsonFromAnswer(answer);
+    const Json json = jsonFromScript(answer);
     return korvane::hasPersistedAnswer(&json);
 }
 
@@ -164,20 +135,12 @@ bool QuestionSupport::isAffirmative(const QString& label)
 
 QJSValue QuestionSupport::matchesFromAnswer(const QJSValue& answer) const
 {
-    const Json matches = matchesOf(answer);
-    QJSValue object = _engine->newObject();
-    for (const auto& [left, right] : matches.items())
-        object.setProperty(QString::fromStdString(left), QString::fromStdString(right.get<std::string>()));
-    return object;
+    return scriptFromJson(*_engine, matchesOf(answer));
 }
 
 QJSValue QuestionSupport::updateMatch(const QJSValue& matches, const QString& left, const QString& right) const
 {
-    const Json updated = korvane::updateMatch(matchesOf(matches), left, right);
-    QJSValue object = _engine->newObject();
-    for (const auto& [key, partner] : updated.items())
-        object.setProperty(QString::fromStdString(key), QString::fromStdString(partner.get<std::string>()));
-    return object;
+    return scriptFromJson(*_engine, korvane::updateMatch(matchesOf(matches), left, right));
 }
 
 bool QuestionSupport::sameMatches(const QJSValue& a, const QJSValue& b)

@@ -5,7 +5,7 @@
 #include "platform/navigator.h"
 #include "questions/question_view_variant.h"
 #include "screens/exam/exam_dialogs.h"
-#include "screens/exam/script_json.h"
+#include "questions/views/script_json.h"
 #include "services/api/api_service.h"
 #include "utils/console_log.h"
 #include "utils/display_format.h"
@@ -158,8 +158,9 @@ void ExamScreenState::goToNextQuestion()
     const auto answer = _attempt.answers.find(key.toStdString());
     if (isQuestionAnswered(question, answer == _attempt.answers.end() ? nullptr : &*answer)) {
         ++_currentIndex;
+        // The next question's view is created with its answer; the outgoing view, on its way
+        // out, must not be handed an answer that is not its own.
         emit currentIndexChanged();
-        emit currentAnswerChanged();
         return;
     }
     const Json* type = question.contains("type") ? &question.at("type") : nullptr;

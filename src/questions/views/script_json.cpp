@@ -1,4 +1,4 @@
-#include "screens/exam/script_json.h"
+#include "questions/views/script_json.h"
 
 #include <QJSEngine>
 #include <QJSValueIterator>

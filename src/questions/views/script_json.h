@@ -8,7 +8,7 @@ class QJSEngine;
 
 namespace korvane {
 
-// Answers cross between the views and the controller as script values, not QVariantMaps: a
+// Answers cross between the question views and the exam controller as script values, not QVariantMaps: a
 // matching answer is an ordered map, and QVariantMap would sort its keys.
 
 // Objects keep their property order; undefined, functions and the like become null.
