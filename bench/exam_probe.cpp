@@ -6,6 +6,7 @@
 //   exam_probe --idle-seconds N
 // The window, the network and the machine are faked; the server address leads nowhere, so the
 // background sync fails quietly as it does offline.
+#include "probe_support.h"
 #include "platform/fakes/fake_app_info.h"
 #include "platform/fakes/fake_clipboard.h"
 #include "platform/fakes/fake_connectivity.h"
@@ -22,7 +23,6 @@
 #include "services/api/api_service.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -41,21 +41,13 @@ Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using namespace korvane;
 
+using korvane::bench::argumentAfter;
+using korvane::bench::residentKilobytes;
+
 namespace {
 
 constexpr int kQuestions = 200;
 
-long long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
-    }
-    return -1;
-}
 
 double cpuSeconds()
 {
@@ -95,11 +87,6 @@ Json examData()
         { "savedAnswers", Json::object() } };
 }
 
-QString argumentAfter(const QStringList& arguments, const QString& flag)
-{
-    const qsizetype at = arguments.indexOf(flag);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-}
 
 } // namespace
 

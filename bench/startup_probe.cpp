@@ -2,9 +2,9 @@
 // clock of the splash's first frame, signs in with the demo account, and prints the resident
 // memory once the hub is shown. bench/startup_figures drives it over several runs.
 //   startup_probe --api-base URL --profile DIR
+#include "probe_support.h"
 #include "app/application.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -20,6 +20,9 @@ Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
+using korvane::bench::argumentAfter;
+using korvane::bench::residentKilobytes;
+
 namespace {
 
 long long wallClockMicros()
@@ -28,18 +31,6 @@ long long wallClockMicros()
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Resident set size in kB, from the kernel's own accounting.
-long long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
-    }
-    return -1;
-}
 
 QQuickItem* currentScreen(QQuickWindow* window)
 {
@@ -52,11 +43,6 @@ QString viewName(QQuickItem* screen)
     return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
 }
 
-QString argumentAfter(const QStringList& arguments, const QString& flag)
-{
-    const qsizetype at = arguments.indexOf(flag);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-}
 
 } // namespace
 
