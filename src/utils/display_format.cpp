@@ -30,12 +30,15 @@ QString formatDuration(const Json& minutes)
     if (!minutes.is_number_integer())
         return QStringLiteral("Duree");
     const qint64 value = minutes.get<qint64>();
-    if (value <= 0)
-        return QStringLiteral("Duree");
-    if (value < 60)
-        return QStringLiteral("%1 min").arg(value);
-    const qint64 hours = value / 60;
-    const qint64 rest = value % 60;
+    return value <= 0 ? QStringLiteral("Duree") : formatMinutes(value);
+}
+
+QString formatMinutes(qint64 minutes)
+{
+    if (minutes < 60)
+        return QStringLiteral("%1 min").arg(minutes);
+    const qint64 hours = minutes / 60;
+    const qint64 rest = minutes % 60;
     if (rest == 0)
         return QStringLiteral("%1h").arg(hours);
     return QStringLiteral("%1h%2").arg(hours).arg(rest, 2, 10, QLatin1Char('0'));

@@ -14,6 +14,9 @@ namespace korvane {
 // anything that is not a whole positive number of minutes.
 QString formatDuration(const Json& minutes);
 
+// A positive whole number of minutes: "45 min", "2h", "1h05".
+QString formatMinutes(qint64 minutes);
+
 // The exam countdown: "1:02:05" from an hour up, "02:05" below; a negative count shows as zero.
 QString formatCountdown(qint64 seconds);
 

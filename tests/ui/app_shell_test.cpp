@@ -70,6 +70,16 @@ void answerShownQuestion(QQuickWindow* window, const QString& kind)
     // An unshowable question stores its marker by itself.
 }
 
+int rowOf(QObject* evaluations, const QString& title)
+{
+    const QVariantList rows = evaluations->property("exams").toList();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).toMap().value(QStringLiteral("title")).toString() == title)
+            return row;
+    }
+    return -1;
+}
+
 QString statusOf(QObject* evaluations, const QString& title)
 {
     for (const QVariant& row : evaluations->property("exams").toList()) {
@@ -234,6 +244,18 @@ private slots:
         QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
         QTRY_VERIFY(!evaluations->property("loading").toBool() && !evaluations->property("refreshing").toBool());
         QTRY_VERIFY(statusOf(evaluations, examTitle) == QLatin1String("Termine"));
+
+        // The finished exam leads to its results, graded or still pending, and back.
+        QMetaObject::invokeMethod(evaluations, "join", Q_ARG(int, rowOf(evaluations, examTitle)));
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("ExamResultsScreen")));
+        QObject* results = currentScreen(window)->property("controller").value<QObject*>();
+        QTRY_VERIFY(!results->property("loading").toBool());
+        QVERIFY(results->property("hasResults").toBool() || !results->property("pendingStatus").toString().isEmpty());
+        QTest::qWait(2200);
+        saveGrab(window, "results");
+        QCOMPARE(unnamedControls(window->contentItem()), QStringList());
+        QMetaObject::invokeMethod(results, "back");
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
         QMetaObject::invokeMethod(evaluations, "back");
         QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("StudentHubScreen")));
 

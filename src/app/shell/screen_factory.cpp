@@ -6,6 +6,7 @@
 #include "screens/hub/student_hub_controller.h"
 #include "screens/login/login_screen_controller.h"
 #include "screens/login/register_screen_controller.h"
+#include "screens/results/exam_results_screen_state.h"
 #include "screens/splash/splash_screen_controller.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,11 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
             route.arguments.value(QStringLiteral("studentName")).toString());
         state->start();
         return { view("exam/ExamScreen.qml"), state };
+    }
+    if (route.screen == QLatin1String("ExamResults")) {
+        auto* results = new ExamResultsScreenState(services, route.arguments.value(QStringLiteral("submissionId")).toString());
+        results->start();
+        return { view("results/ExamResultsScreen.qml"), results };
     }
     // The screens still to come open a placeholder with a way back.
     return { view("hub/StudentHubPlaceholder.qml"), new PlaceholderController(services.navigator) };

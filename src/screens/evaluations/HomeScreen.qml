@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
+import Korvane.Screens
 
 // The evaluations screen: the dark banner with the count, back and refresh, over the exam list.
 Rectangle {
@@ -35,7 +36,7 @@ Rectangle {
         color: "#FBF8F3"
         border.color: "#E7DED0"
 
-        EvaluationsHero {
+        WorkspaceBanner {
             id: hero
 
             anchors.left: parent.left
@@ -43,7 +44,11 @@ Rectangle {
             anchors.top: parent.top
             anchors.margins: home.compact ? 10 : 14
             compact: home.compact
-            controller: home.controller
+            title: "Evaluations"
+            headline: home.controller.statusLine
+            refreshing: home.controller.refreshing
+            onBackRequested: home.controller.back()
+            onRefreshRequested: home.controller.refresh()
         }
 
         ExamListPanel {

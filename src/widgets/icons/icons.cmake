@@ -13,6 +13,9 @@ set(KORVANE_ICONS
   # the exam screen
   clock                 # time left
   check                 # finishing the exam
+  # results
+  hourglass             # grading under way
+  eye-off               # grades not released yet
   # question views
   circle-x              # a choice that does not affirm
   code                  # code editor

@@ -2,12 +2,20 @@ import QtQuick
 import Korvane.Widgets
 import Korvane.Screens
 
-// The dark banner: "Evaluations", what the list is doing, and the back and refresh pill.
+// The dark banner of a workspace screen: its title, one line on what it shows, and the back and
+// refresh pill. While refreshing, the refresh icon shrinks a little and turns.
 Item {
     id: hero
 
-    required property QtObject controller
+    required property string title
+    property string headline
+    // The headline stays on one line, cut with an ellipsis beyond this width.
+    property real headlineMaxWidth: Infinity
+    property bool refreshing: false
     property bool compact: false
+
+    signal backRequested()
+    signal refreshRequested()
 
     height: compact ? 96 : 108
 
@@ -26,15 +34,15 @@ Item {
         spacing: 6
 
         Text {
-            text: "Evaluations"
+            text: hero.title
             color: "white"
             font.pixelSize: hero.compact ? 22 : 27
             font.weight: Font.Bold
         }
         Text {
-            objectName: "statusLine"
-            width: parent.width
-            text: hero.controller.statusLine
+            objectName: "headline"
+            width: Math.min(parent.width, hero.headlineMaxWidth)
+            text: hero.headline
             color: "#D0D5DD"
             font.pixelSize: hero.compact ? 13 : 14
             elide: Text.ElideRight
@@ -60,7 +68,7 @@ Item {
                 height: parent.height
                 Accessible.role: Accessible.Button
                 Accessible.name: "Retour"
-                Accessible.onPressAction: hero.controller.back()
+                Accessible.onPressAction: hero.backRequested()
 
                 AppIcon {
                     anchors.centerIn: parent
@@ -71,7 +79,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: hero.controller.back()
+                    onClicked: hero.backRequested()
                 }
             }
             Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: "#D9CFBF" }
@@ -80,7 +88,7 @@ Item {
                 height: parent.height
                 Accessible.role: Accessible.Button
                 Accessible.name: "Actualiser"
-                Accessible.onPressAction: hero.controller.refresh()
+                Accessible.onPressAction: hero.refreshRequested()
 
                 AppIcon {
                     id: refreshIcon
@@ -89,11 +97,11 @@ Item {
                     icon: "refresh"
                     size: 20
                     color: Theme.ink
-                    scale: hero.controller.refreshing ? 0.92 : 1
+                    scale: hero.refreshing ? 0.92 : 1
                     Behavior on scale { NumberAnimation { duration: 180 } }
 
                     RotationAnimation on rotation {
-                        running: hero.controller.refreshing
+                        running: hero.refreshing
                         from: 0
                         to: 360
                         duration: 900
@@ -104,7 +112,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: hero.controller.refresh()
+                    onClicked: hero.refreshRequested()
                 }
             }
         }

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+import Korvane.Screens
+
+// The results of one submission: the banner with back and refresh, then a spinner, the pending
+// card, the empty state, or the score overview followed by a correction card per question.
+Rectangle {
+    id: screen
+
+    required property QtObject controller
+    readonly property bool compact: width < 1040
+
+    color: Theme.sand
+
+    CustomTitleBar {
+        id: titleBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Korvane - Student Hub"
+        backgroundColor: screen.color
+        showLogo: true
+        heroLogo: true
+    }
+
+    Rectangle {
+        id: panel
+
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: screen.compact ? 14 : 24
+        anchors.topMargin: screen.compact ? 6 : 10
+        radius: screen.compact ? 22 : 28
+        color: "#FBF8F3"
+        border.color: "#E7DED0"
+
+        WorkspaceBanner {
+            id: hero
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: screen.compact ? 10 : 14
+            compact: screen.compact
+            title: "Resultats"
+            headline: screen.controller.headline
+            headlineMaxWidth: screen.compact ? 420 : 620
+            refreshing: screen.controller.refreshing
+            onBackRequested: screen.controller.back()
+            onRefreshRequested: screen.controller.refresh()
+        }
+
+        // The surface under the banner.
+        Rectangle {
+            id: surface
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: hero.bottom
+            anchors.bottom: parent.bottom
+            anchors.margins: screen.compact ? 10 : 14
+            radius: 20
+            color: "white"
+            border.color: "#EFE8DD"
+
+            BusyIndicator {
+                objectName: "loadingSpinner"
+                anchors.centerIn: parent
+                visible: screen.controller.loading
+                running: visible
+            }
+
+            PendingStateCard {
+                objectName: "pendingCard"
+                anchors.centerIn: parent
+                width: Math.min(620, parent.width - 40)
+                visible: !screen.controller.loading && screen.controller.pendingStatus !== ""
+                pending: screen.controller.pending
+            }
+
+            ResultsEmptyState {
+                objectName: "emptyState"
+                anchors.centerIn: parent
+                visible: !screen.controller.loading && screen.controller.pendingStatus === ""
+                         && !screen.controller.hasResults
+            }
+
+            ListView {
+                id: body
+
+                objectName: "resultsBody"
+                anchors.fill: parent
+                anchors.margins: screen.compact ? 12 : 18
+                visible: !screen.controller.loading && screen.controller.hasResults
+                clip: true
+                spacing: 12
+                boundsBehavior: Flickable.StopAtBounds
+                model: screen.controller.cards
+                ScrollBar.vertical: ScrollBar {}
+
+                header: Item {
+                    width: ListView.view ? ListView.view.width : 0
+                    height: overviewCard.height + 12
+
+                    ResultsOverviewCard {
+                        id: overviewCard
+
+                        objectName: "overviewCard"
+                        width: parent.width
+                        compact: screen.compact
+                        controller: screen.controller
+                    }
+                }
+                delegate: CorrectionCard {
+                    required property var card
+                    width: ListView.view.width
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import Korvane.Widgets
+
+// Grading or release not finished: what is happening, in the colour of its kind.
+Rectangle {
+    id: card
+
+    // "title", "message", "accent", "icon".
+    property var pending: ({})
+    readonly property color accent: pending.accent || Theme.ink
+
+    implicitHeight: column.implicitHeight + 56
+    radius: 18
+    color: "white"
+    border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.25)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: (pending.title || "") + ". " + (pending.message || "")
+
+    Column {
+        id: column
+
+        anchors.centerIn: parent
+        width: parent.width - 56
+        spacing: 12
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 64
+            height: 64
+            radius: 32
+            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
+
+            AppIcon {
+                anchors.centerIn: parent
+                icon: card.pending.icon || "hourglass"
+                size: 30
+                color: card.accent
+            }
+        }
+        Text {
+            objectName: "pendingTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: card.pending.title || ""
+            color: Theme.ink
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.weight: Font.Bold
+        }
+        Text {
+            objectName: "pendingMessage"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: card.pending.message || ""
+            color: Theme.body
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            lineHeight: 1.3
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import Korvane.Widgets
+
+// The exam, its length and question count, and the final score counting up over two seconds.
+Rectangle {
+    id: card
+
+    required property QtObject controller
+    property bool compact: false
+    readonly property var overview: controller.overview
+    // Side by side once there is room for both parts.
+    readonly property bool wide: width - 2 * padding >= 560
+    readonly property int padding: compact ? 16 : 22
+    property real animatedScore: 0
+
+    implicitHeight: (wide ? Math.max(details.implicitHeight, tile.height) : details.implicitHeight + 16 + tile.height)
+                    + 2 * padding
+    height: implicitHeight
+    radius: 18
+    color: "white"
+    border.color: "#EAE3D8"
+
+    NumberAnimation {
+        id: countUp
+        target: card
+        property: "animatedScore"
+        from: 0
+        to: card.controller.scoreTarget
+        duration: 2000
+        easing.type: Easing.OutCubic
+    }
+    Connections {
+        target: card.controller
+        function onScoreCountUp() { countUp.restart() }
+    }
+    Component.onCompleted: if (controller.hasResults) countUp.restart()
+
+    Column {
+        id: details
+
+        x: card.padding
+        y: card.padding
+        width: card.wide ? card.width - 2 * card.padding - tile.width - 20 : card.width - 2 * card.padding
+        spacing: 10
+
+        Text {
+            text: "Correction"
+            color: Theme.muted
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+        Text {
+            objectName: "overviewTitle"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: card.overview.title || ""
+            color: Theme.ink
+            font.family: Theme.fontFamily
+            font.pixelSize: card.compact ? 22 : 26
+            font.weight: Font.Bold
+        }
+        Row {
+            spacing: 8
+            Repeater {
+                model: [card.overview.duration || "", card.overview.questions || ""]
+                delegate: Rectangle {
+                    required property string modelData
+                    objectName: "metaChip"
+                    width: chipText.implicitWidth + 24
+                    height: 30
+                    radius: 15
+                    color: "#F3EEE6"
+                    border.color: "#E7DED0"
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: parent.modelData
+                        color: Theme.body
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: tile
+
+        objectName: "scoreTile"
+        x: card.wide ? card.width - card.padding - width : card.padding
+        y: card.wide ? card.padding : details.y + details.implicitHeight + 16
+        width: card.wide ? 210 : card.width - 2 * card.padding
+        height: tileColumn.implicitHeight + 32
+        radius: 16
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#1D2939" }
+            GradientStop { position: 1; color: "#101828" }
+        }
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Score final " + (card.overview.score !== undefined ? card.overview.score : 0) + "%"
+
+        Column {
+            id: tileColumn
+
+            anchors.centerIn: parent
+            width: parent.width - 32
+            spacing: 6
+
+            Text {
+                text: "Score final"
+                color: "#D0D5DD"
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "scoreValue"
+                text: card.controller.roundScore(card.animatedScore) + "%"
+                color: card.overview.scoreColour || "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 40
+                font.weight: Font.Bold
+            }
+            Text {
+                objectName: "scoreSentence"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: card.overview.sentence || ""
+                color: "#EAECF0"
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                lineHeight: 1.25
+            }
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "screens/results/exam_results_screen_state.h"
+
+#include "platform/dialog_presenter.h"
+#include "platform/navigator.h"
+#include "screens/results/results_values.h"
+#include "services/api/api_service.h"
+#include "utils/failure.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QCoro/QCoroTimer>
+
+namespace korvane {
+
+ExamResultsScreenState::ExamResultsScreenState(ScreenServices services, QString submissionId, QObject* parent)
+    : QObject(parent)
+    , _services(std::move(services))
+    , _submissionId(std::move(submissionId))
+{
+}
+
+void ExamResultsScreenState::start()
+{
+    _loadResults();
+}
+
+QString ExamResultsScreenState::headline() const
+{
+    return resultsHeadline(_loading, _pendingStatus, _results ? &*_results : nullptr);
+}
+
+QVariantMap ExamResultsScreenState::pending() const
+{
+    if (!_pendingStatus)
+        return {};
+    const PendingLook look = pendingLook(*_pendingStatus);
+    return { { QStringLiteral("title"), look.title },
+        { QStringLiteral("message"), _pendingMessage.value_or(QStringLiteral("Veuillez patienter...")) },
+        { QStringLiteral("accent"), look.accent }, { QStringLiteral("icon"), look.icon } };
+}
+
+QVariantMap ExamResultsScreenState::overview() const
+{
+    if (!_results)
+        return {};
+    const int score = roundedScore(scoreOf(*_results));
+    const ScoreBand band = scoreBand(score);
+    return { { QStringLiteral("title"), examTitleOf(*_results).value_or(QStringLiteral("Examen")) },
+        { QStringLiteral("duration"), formatResultDuration(durationMinutesOf(*_results)) },
+        { QStringLiteral("questions"), QStringLiteral("%1 questions").arg(correctionObjectsOf(*_results)) },
+        { QStringLiteral("score"), score }, { QStringLiteral("scoreColour"), band.colour },
+        { QStringLiteral("sentence"), band.sentence } };
+}
+
+double ExamResultsScreenState::scoreTarget() const
+{
+    return _results ? scoreOf(*_results) : 0.0;
+}
+
+int ExamResultsScreenState::roundScore(double score)
+{
+    return roundedScore(score);
+}
+
+void ExamResultsScreenState::back()
+{
+    _services.navigator.pop();
+}
+
+QCoro::Task<> ExamResultsScreenState::_loadResults()
+{
+    QPointer<ExamResultsScreenState> self(this);
+    try {
+        Json payload = co_await _services.api.getExamResults(_submissionId);
+        if (!self)
+            co_return;
+        if (std::optional<QString> status = pendingStatusOf(payload)) {
+            _pendingStatus = std::move(status);
+            _pendingMessage = pendingMessageOf(payload);
+            _results.reset();
+            _loading = false;
+            _cards.setCorrections(Json::array());
+            emit stateChanged();
+            co_return;
+        }
+        const Json* corrections = jsonMember(payload, "corrections");
+        _cards.setCorrections(corrections ? *corrections : Json::array());
+        _results = std::move(payload);
+        _loading = false;
+        _pendingStatus.reset();
+        _pendingMessage.reset();
+        emit stateChanged();
+        emit scoreCountUp();
+    } catch (...) {
+        const QString failure = failureText(std::current_exception());
+        if (!self)
+            co_return;
+        _loading = false;
+        emit stateChanged();
+        _showErrorDialog(failure);
+    }
+}
+
+QCoro::Task<> ExamResultsScreenState::_handleRefresh()
+{
+    if (_refreshing)
+        co_return;
+    QPointer<ExamResultsScreenState> self(this);
+    QElapsedTimer started;
+    started.start();
+    _loading = true;
+    _refreshing = true;
+    emit stateChanged();
+    co_await _loadResults();
+    if (!self)
+        co_return;
+    const auto minimum = _services.timings.minimumRefresh;
+    const auto elapsed = std::chrono::milliseconds(started.elapsed());
+    if (elapsed < minimum) {
+        co_await QCoro::sleepFor(minimum - elapsed);
+        if (!self)
+            co_return;
+    }
+    _refreshing = false;
+    emit stateChanged();
+}
+
+// "Retour" leaves the screen too; a click outside closes only the dialog.
+QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
+{
+    QPointer<ExamResultsScreenState> self(this);
+    DialogSpec spec;
+    spec.title = QStringLiteral("Erreur de chargement");
+    spec.message = std::move(message);
+    spec.icon = QStringLiteral("alert-triangle");
+    spec.accent = QColor(0xD9, 0x2D, 0x20);
+    spec.actions = { DialogAction { QStringLiteral("back"), QStringLiteral("Retour") } };
+    spec.dismissible = true;
+    const std::optional<QString> chosen = co_await _services.dialogs.show(spec);
+    if (self && chosen == QStringLiteral("back"))
+        _services.navigator.pop();
+}
+
+} // namespace korvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "screens/results/correction_card_model.h"
+#include "screens/screen_services.h"
+#include "utils/json_text.h"
+
+#include <QAbstractItemModel>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace korvane {
+
+// The results of one submission: fetched when the screen opens and on each refresh. While the
+// server has not graded or released them, a pending state; afterwards the score overview and a
+// correction card per question. A failed load leaves what was shown and offers the way back.
+class ExamResultsScreenState : public QObject {
+    Q_OBJECT
+
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY stateChanged)
+    // "" when the results are there (or nothing is known yet).
+    Q_PROPERTY(QString pendingStatus READ pendingStatus NOTIFY stateChanged)
+    // The pending card: "title", "message", "accent" (a colour), "icon".
+    Q_PROPERTY(QVariantMap pending READ pending NOTIFY stateChanged)
+    Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged)
+    // The overview card: "title", "duration", "questions", "score" (rounded), "scoreColour",
+    // "sentence".
+    Q_PROPERTY(QVariantMap overview READ overview NOTIFY stateChanged)
+    // The score the count-up runs to, unrounded.
+    Q_PROPERTY(double scoreTarget READ scoreTarget NOTIFY stateChanged)
+    Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT)
+
+public:
+    ExamResultsScreenState(ScreenServices services, QString submissionId, QObject* parent = nullptr);
+
+    // The first load.
+    void start();
+
+    [[nodiscard]] bool loading() const { return _loading; }
+    [[nodiscard]] bool refreshing() const { return _refreshing; }
+    [[nodiscard]] QString headline() const;
+    [[nodiscard]] QString pendingStatus() const { return _pendingStatus.value_or(QString()); }
+    [[nodiscard]] QVariantMap pending() const;
+    [[nodiscard]] bool hasResults() const { return _results.has_value(); }
+    [[nodiscard]] QVariantMap overview() const;
+    [[nodiscard]] double scoreTarget() const;
+    [[nodiscard]] QAbstractItemModel* cards() { return &_cards; }
+    [[nodiscard]] const std::optional<Json>& results() const { return _results; }
+
+    Q_INVOKABLE void refresh() { _handleRefresh(); }
+    Q_INVOKABLE void back();
+    // The count-up shows its running value rounded like the final score.
+    Q_INVOKABLE static int roundScore(double score);
+
+    QCoro::Task<> loadResults() { return _loadResults(); }
+
+signals:
+    void stateChanged();
+    // A load ended with results: the score counts up from 0 again.
+    void scoreCountUp();
+
+private:
+    QCoro::Task<> _loadResults();
+    QCoro::Task<> _handleRefresh();
+    QCoro::Task<> _showErrorDialog(QString message);
+
+    ScreenServices _services;
+    QString _submissionId;
+    bool _loading = true;
+    bool _refreshing = false;
+    std::optional<Json> _results;
+    std::optional<QString> _pendingStatus;
+    std::optional<QString> _pendingMessage;
+    CorrectionCardModel _cards;
+};
+
+} // namespace korvane
