@@ -1,0 +1,96 @@
+import QtQuick
+import Korvane.Widgets
+
+// One labelled answer of a correction card: no answer, code, matching pairs or formatted text,
+// as the section's `kind` says.
+Column {
+    id: root
+
+    required property var section
+
+    readonly property color accent: section.accent
+    readonly property string kind: section.kind
+
+    spacing: 8
+    Accessible.role: Accessible.Grouping
+    Accessible.name: section.accessibleName
+    Accessible.description: section.accessibleDescription
+
+    Text {
+        objectName: "sectionLabel"
+        text: root.section.label
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Font.Bold
+        font.letterSpacing: 0.3
+        color: root.accent
+    }
+
+    Loader {
+        objectName: "sectionBody"
+        width: root.width
+        sourceComponent: root.kind === "code" ? codeBody
+                       : root.kind === "matching" || root.kind === "plain" ? matchingBody
+                       : textBody
+    }
+
+    Component {
+        id: codeBody
+        CodeBlock {
+            code: root.section.text
+            lineCount: root.section.lineCount
+            lineStarts: root.section.lineStarts
+            accessibleName: root.section.label
+        }
+    }
+
+    Component {
+        id: matchingBody
+        MatchingBlock {
+            text: root.section.text
+            entries: root.section.entries
+            accent: root.accent
+        }
+    }
+
+    // The tinted box of a text answer, or of no answer at all.
+    Component {
+        id: textBody
+        Rectangle {
+            readonly property bool empty: root.kind === "empty"
+            implicitHeight: (empty ? noAnswer.implicitHeight : answer.implicitHeight) + 2 * 12
+            radius: 10
+            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.06)
+            border.width: 1
+            border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.18)
+
+            Text {
+                id: noAnswer
+                objectName: "noAnswer"
+                visible: parent.empty
+                x: 14
+                y: 12
+                width: parent.width - 2 * 14
+                text: root.section.text
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.italic: true
+                color: Theme.muted
+            }
+            FormattedHtmlText {
+                id: answer
+                objectName: "answerText"
+                visible: !parent.empty
+                x: 14
+                y: 12
+                width: parent.width - 2 * 14
+                source: parent.empty ? "" : root.section.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                lineHeight: 1.35
+                color: Theme.ink
+            }
+        }
+    }
+}

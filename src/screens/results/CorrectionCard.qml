@@ -1,0 +1,140 @@
+import QtQuick
+import Korvane.Widgets
+
+// The correction of one question: the verdict and points on top, then the answers, then the
+// grader's comment. Everything shown is decided in CorrectionCardModel; `card` is one of its rows.
+Rectangle {
+    id: root
+
+    required property var card
+
+    readonly property int padding: 20
+
+    implicitWidth: 720
+    implicitHeight: content.height + 2 * padding
+    radius: 16
+    color: Qt.rgba(1, 1, 1, 0.88)
+    border.width: 1
+    border.color: card.border
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: card.accessibleName
+    Accessible.description: card.accessibleDescription
+
+    Column {
+        id: content
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 18
+
+        Item {
+            id: header
+            width: content.width
+            height: Math.max(tile.height, question.y + question.height, pill.height)
+
+            Rectangle {
+                id: tile
+                objectName: "stateTile"
+                width: 40
+                height: 40
+                radius: 10
+                color: root.card.soft
+
+                AppIcon {
+                    objectName: "stateIcon"
+                    anchors.centerIn: parent
+                    icon: root.card.icon
+                    size: 22
+                    color: root.card.accent
+                }
+            }
+
+            // Centred beside the tile while it fits on a line or two; a longer question starts at
+            // the tile's top and runs down.
+            FormattedHtmlText {
+                id: question
+                objectName: "questionText"
+                x: tile.width + 14
+                y: Math.max(0, (tile.height - implicitHeight) / 2)
+                width: pill.x - x - 16
+                source: root.card.questionText
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                lineHeight: 1.3
+                color: Theme.ink
+            }
+
+            Rectangle {
+                id: pill
+                objectName: "pointsPill"
+                x: header.width - width
+                y: (tile.height - height) / 2
+                width: points.implicitWidth + 24
+                height: 28
+                radius: height / 2
+                color: root.card.soft
+                border.width: 1
+                border.color: root.card.border
+
+                Text {
+                    id: points
+                    objectName: "points"
+                    anchors.centerIn: parent
+                    text: root.card.points
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.Bold
+                    color: root.card.accent
+                }
+            }
+        }
+
+        Repeater {
+            model: root.card.sections
+            delegate: AnswerSection {
+                required property var modelData
+                required property int index
+                objectName: "section" + index
+                width: content.width
+                section: modelData
+            }
+        }
+
+        Rectangle {
+            id: feedbackBox
+            objectName: "feedbackBox"
+            width: content.width
+            height: feedbackText.height + 2 * 14
+            radius: 12
+            color: "#FFFCF5"
+            border.width: 1
+            border.color: "#FCE7C0"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Commentaire"
+            Accessible.description: root.card.accessibleDescription
+
+            AppIcon {
+                objectName: "feedbackIcon"
+                x: 14
+                y: 14
+                icon: "bulb"
+                size: 20
+                color: "#DC6803"
+            }
+            FormattedHtmlText {
+                id: feedbackText
+                objectName: "feedbackText"
+                x: 14 + 20 + 10
+                y: 14 + 1
+                width: feedbackBox.width - x - 16
+                source: root.card.feedback
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                lineHeight: 1.35
+                color: Theme.body
+            }
+        }
+    }
+}

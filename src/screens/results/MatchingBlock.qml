@@ -1,0 +1,89 @@
+import QtQuick
+import Korvane.Widgets
+
+// A matching answer in its tinted box: one line per pair, in the answer's order, or the raw text
+// when the answer could not be read as pairs.
+Rectangle {
+    id: root
+
+    property string text
+    property var entries: []
+    property color accent: Theme.muted
+
+    readonly property bool hasEntries: entries.length > 0
+
+    function _escape(value) {
+        return value.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/\n/g, "<br>");
+    }
+
+    implicitWidth: 480
+    implicitHeight: (hasEntries ? pairs.height : raw.implicitHeight) + 2 * 12
+    radius: 10
+    color: Qt.rgba(accent.r, accent.g, accent.b, 0.06)
+    border.width: 1
+    border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.18)
+
+    Column {
+        id: pairs
+        visible: root.hasEntries
+        x: 14
+        y: 12
+        width: root.width - 2 * 14
+        spacing: 6
+
+        Repeater {
+            model: root.hasEntries ? root.entries : []
+            delegate: Item {
+                required property var modelData
+                required property int index
+                width: pairs.width
+                height: pair.implicitHeight
+
+                Rectangle {
+                    // Centred on the first row of the pair, which may wrap.
+                    y: (pairMetrics.height * pair.lineHeight - height) / 2
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: root.accent
+                }
+                Text {
+                    id: pair
+                    objectName: "pair" + (index + 1)
+                    x: 16
+                    width: parent.width - x
+                    text: "<b>" + root._escape(modelData.key) + "</b> -&gt; " + root._escape(modelData.value)
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    lineHeight: 1.35
+                    color: Theme.ink
+                }
+            }
+        }
+    }
+
+    FontMetrics {
+        id: pairMetrics
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+    }
+
+    // Not read as markup: it is the student's text as stored.
+    Text {
+        id: raw
+        objectName: "rawAnswer"
+        visible: !root.hasEntries
+        x: 14
+        y: 12
+        width: root.width - 2 * 14
+        text: root.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        lineHeight: 1.35
+        color: Theme.ink
+    }
+}
