@@ -114,8 +114,7 @@ public:
         view.window->setHeight(int(item(QStringLiteral("answerView"))->height()) + 48);
         QTest::qWait(20);
         const QImage image = view.window->grabWindow();
-        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR", QDir::currentPath());
-        image.save(dir + QLatin1Char('/') + name);
+        korvane::test::saveScreenshot(image, name);
         return image;
     }
 };
