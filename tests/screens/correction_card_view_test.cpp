@@ -103,7 +103,8 @@ qreal inkCentre(const QImage& image, const QRect& area)
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         for (int x = clipped.left(); x <= clipped.right(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            if (qAbs(qRed(pixel) - panel.red()) + qAbs(qGreen(pixel) - panel.green()) + qAbs(qBlue(pixel) - panel.blue())
+            if (qAbs(qRed(pixel) - panel.red()) + qAbs(qGreen(pixel) - panel.green())
+                    + qAbs(qBlue(pixel) - panel.blue())
                 > 120) {
                 sum += y;
                 ++count;
@@ -152,7 +153,9 @@ private slots:
                R"("correctAnswer": "HyperText Transfer Protocol", "feedback": "Reponse exacte et complete."})"
             << QStringList { "10/10", "Votre reponse", "HyperText Transfer Protocol", "Reponse correcte",
                    "Reponse exacte et complete." }
-            << "#027A48" << "#ECFDF3" << "#D0E9D7"
+            << "#027A48"
+            << "#ECFDF3"
+            << "#D0E9D7"
             << QStringList { "Correcte, 10/10 : Que signifie le sigle HTTP ?", "Votre reponse", "Reponse correcte" };
         QTest::newRow("partial")
             << R"({"isPartial": true, "pointsEarned": 7.5, "maxPoints": 10, "questionType": "matching", )"
@@ -161,19 +164,24 @@ private slots:
                R"("correctAnswer": "HTTP-80, SSH-22", "feedback": "SSH utilise le port 22."})"
             << QStringList { "Associez chaque protocole a son port.", "7.5/10", "<b>HTTP</b> -&gt; 80",
                    "<b>SSH</b> -&gt; 21", "HTTP-80, SSH-22", "SSH utilise le port 22." }
-            << "#B54708" << "#FFFAEB" << "#F3D7A6"
+            << "#B54708"
+            << "#FFFAEB"
+            << "#F3D7A6"
             << QStringList { "Partiellement correcte, 7.5/10 : Associez chaque protocole a son port.", "Votre reponse",
                    "Reponse correcte" };
-        QTest::newRow("wrong")
-            << QString::fromStdString(Json { { "questionType", "debugging" }, { "questionText", "Corrigez la boucle." },
-                   { "question", { { "options", { { "code", "for i in range(3)\n    print(i)" } } } } },
-                   { "userAnswer", "" }, { "correctAnswer", "for i in range(3):\n    print(i)" } }
-                                          .dump())
-            << QStringList { "Corrigez la boucle.", "0/100", "Code initial", "CODE", "for i in range(3)\n    print(i)",
-                   "Votre reponse", "(Aucune reponse)", "Reponse correcte", "Aucun commentaire." }
-            << "#B42318" << "#FEF3F2" << "#F2C9C5"
-            << QStringList { "Incorrecte, 0/100 : Corrigez la boucle.", "Code initial", "Votre reponse",
-                   "Reponse correcte" };
+        QTest::newRow("wrong") << QString::fromStdString(Json { { "questionType", "debugging" },
+            { "questionText", "Corrigez la boucle." },
+            { "question", { { "options", { { "code", "for i in range(3)\n    print(i)" } } } } }, { "userAnswer", "" },
+            { "correctAnswer",
+                "for i in range(3):\n    print(i)" } }.dump())
+                               << QStringList { "Corrigez la boucle.", "0/100", "Code initial", "CODE",
+                                      "for i in range(3)\n    print(i)", "Votre reponse", "(Aucune reponse)",
+                                      "Reponse correcte", "Aucun commentaire." }
+                               << "#B42318"
+                               << "#FEF3F2"
+                               << "#F2C9C5"
+                               << QStringList { "Incorrecte, 0/100 : Corrigez la boucle.", "Code initial",
+                                      "Votre reponse", "Reponse correcte" };
     }
 
     void states()
@@ -267,10 +275,12 @@ private slots:
                 qPrintable(QString("line %1: number at %2, code at %3").arg(line).arg(numberInk).arg(codeInk)));
         }
         // The long line wraps: the next number skips its second row.
-        const qreal rowStep = sceneRect(findItem(gutter, "lineNumber2")).y() - sceneRect(findItem(gutter, "lineNumber1")).y();
+        const qreal rowStep
+            = sceneRect(findItem(gutter, "lineNumber2")).y() - sceneRect(findItem(gutter, "lineNumber1")).y();
         const qreal wrapStep
             = sceneRect(findItem(gutter, "lineNumber4")).y() - sceneRect(findItem(gutter, "lineNumber3")).y();
-        QVERIFY2(wrapStep >= 2 * rowStep - 1, qPrintable(QString("row %1, after the long line %2").arg(rowStep).arg(wrapStep)));
+        QVERIFY2(wrapStep >= 2 * rowStep - 1,
+            qPrintable(QString("row %1, after the long line %2").arg(rowStep).arg(wrapStep)));
 
         // Dragging over the first line selects it.
         const QRectF first = sceneRect(codeText);
