@@ -56,11 +56,20 @@ private slots:
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("label");
 
-        QTest::newRow("correct") << int(CorrectionState::Correct) << "#027A48" << "#ECFDF3" << "#D0E9D7"
-                                 << "circle-check" << "Correcte";
-        QTest::newRow("partial") << int(CorrectionState::Partial) << "#B54708" << "#FFFAEB" << "#F3D7A6"
-                                 << "alert-square-rounded" << "Partiellement correcte";
-        QTest::newRow("wrong") << int(CorrectionState::Wrong) << "#B42318" << "#FEF3F2" << "#F2C9C5" << "circle-x"
+        QTest::newRow("correct") << int(CorrectionState::Correct) << "#027A48"
+                                 << "#ECFDF3"
+                                 << "#D0E9D7"
+                                 << "circle-check"
+                                 << "Correcte";
+        QTest::newRow("partial") << int(CorrectionState::Partial) << "#B54708"
+                                 << "#FFFAEB"
+                                 << "#F3D7A6"
+                                 << "alert-square-rounded"
+                                 << "Partiellement correcte";
+        QTest::newRow("wrong") << int(CorrectionState::Wrong) << "#B42318"
+                               << "#FEF3F2"
+                               << "#F2C9C5"
+                               << "circle-x"
                                << "Incorrecte";
     }
 
@@ -96,71 +105,73 @@ private slots:
         const int wrong = int(CorrectionState::Wrong);
         const QStringList noAnswers { noAnswerMine, noAnswerExpected };
 
-        QTest::newRow("empty correction")
-            << "{}" << wrong << "Question" << "0/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("answered")
-            << R"({"isCorrect": false, "isPartial": true, "pointsEarned": 7.5, "maxPoints": 10, )"
-                  R"("questionType": "short_answer", "questionText": "Definir <b>HTTP</b>", )"
-                  R"("userAnswer": "Un protocole", "correctAnswer": "Un protocole de transfert", )"
-                  R"("feedback": "Presque."})"
-            << partial << "Definir <b>HTTP</b>" << "7.5/10"
-            << QStringList { "Votre reponse [formatted] Un protocole",
-                   "Reponse correcte [formatted] Un protocole de transfert" }
-            << "Presque.";
+        QTest::newRow("empty correction") << "{}" << wrong << "Question"
+                                          << "0/100" << noAnswers << "Aucun commentaire.";
+        QTest::newRow("answered") << R"({"isCorrect": false, "isPartial": true, "pointsEarned": 7.5, "maxPoints": 10, )"
+                                     R"("questionType": "short_answer", "questionText": "Definir <b>HTTP</b>", )"
+                                     R"("userAnswer": "Un protocole", "correctAnswer": "Un protocole de transfert", )"
+                                     R"("feedback": "Presque."})"
+                                  << partial << "Definir <b>HTTP</b>"
+                                  << "7.5/10"
+                                  << QStringList { "Votre reponse [formatted] Un protocole",
+                                         "Reponse correcte [formatted] Un protocole de transfert" }
+                                  << "Presque.";
         QTest::newRow("correct wins over partial")
-            << R"({"isCorrect": true, "isPartial": true, "pointsEarned": 10, "maxPoints": 10})" << correct
-            << "Question" << "10/10" << noAnswers << "Aucun commentaire.";
+            << R"({"isCorrect": true, "isPartial": true, "pointsEarned": 10, "maxPoints": 10})" << correct << "Question"
+            << "10/10" << noAnswers << "Aucun commentaire.";
         QTest::newRow("marker with blanks is no answer, blanks are one")
             << R"({"questionType": "mcq", "userAnswer": "  __korvane_invalid_question__\n", "correctAnswer": "   "})"
-            << wrong << "Question" << "0/100"
-            << QStringList { noAnswerMine, "Reponse correcte [formatted]    " } << "Aucun commentaire.";
+            << wrong << "Question"
+            << "0/100" << QStringList { noAnswerMine, "Reponse correcte [formatted]    " } << "Aucun commentaire.";
         QTest::newRow("debugging starts with its initial code")
             << R"({"questionType": "debugging", "initialCode": "x = 1\ny = 0", "userAnswer": "", )"
-                  R"("correctAnswer": "x = 1\ny = 1"})"
-            << wrong << "Question" << "0/100"
+               R"("correctAnswer": "x = 1\ny = 1"})"
+            << wrong << "Question"
+            << "0/100"
             << QStringList { "Code initial [code] x = 1\ny = 0", noAnswerMine, "Reponse correcte [code] x = 1\ny = 1" }
             << "Aucun commentaire.";
         QTest::newRow("debugging without usable initial code")
             << R"({"questionType": "debugging", "initialCode": "  ", "code": 12, "userAnswer": "fix"})" << wrong
-            << "Question" << "0/100" << QStringList { "Votre reponse [code] fix", noAnswerExpected }
-            << "Aucun commentaire.";
+            << "Question"
+            << "0/100" << QStringList { "Votre reponse [code] fix", noAnswerExpected } << "Aucun commentaire.";
         QTest::newRow("initial code only for debugging")
             << R"({"questionType": "coding", "initialCode": "x = 1", "userAnswer": "x = 2"})" << wrong << "Question"
             << "0/100" << QStringList { "Votre reponse [code] x = 2", noAnswerExpected } << "Aucun commentaire.";
         QTest::newRow("matching answers as pairs or raw")
             << jsonOf({ { "questionType", "matching" }, { "userAnswer", R"({"A":"1","B":"2"})" },
                    { "correctAnswer", "A-1, B-2" } })
-            << wrong << "Question" << "0/100"
+            << wrong << "Question"
+            << "0/100"
             << QStringList { "Votre reponse [matching] A -> 1 | B -> 2", "Reponse correcte [plain] A-1, B-2" }
             << "Aucun commentaire.";
 
         // Fields of other kinds than expected: texts fall back, flags stay false, answers show their
         // text form, points written as text show as written.
         QTest::newRow("flags that are not booleans")
-            << R"({"isCorrect": "true", "isPartial": 1})" << wrong << "Question" << "0/100" << noAnswers
-            << "Aucun commentaire.";
+            << R"({"isCorrect": "true", "isPartial": 1})" << wrong << "Question"
+            << "0/100" << noAnswers << "Aucun commentaire.";
         QTest::newRow("texts that are not strings")
             << R"({"questionText": 5, "feedback": null, "questionType": null, "userAnswer": null, "correctAnswer": [1]})"
-            << wrong << "Question" << "0/100" << QStringList { noAnswerMine, "Reponse correcte [formatted] [1]" }
-            << "Aucun commentaire.";
+            << wrong << "Question"
+            << "0/100" << QStringList { noAnswerMine, "Reponse correcte [formatted] [1]" } << "Aucun commentaire.";
         QTest::newRow("number as answer, matching answer as an object")
             << R"({"questionType": "matching", "userAnswer": 42, "correctAnswer": {"A": "1", "B": 2}})" << wrong
-            << "Question" << "0/100"
-            << QStringList { "Votre reponse [plain] 42", "Reponse correcte [matching] A -> 1 | B -> 2" }
+            << "Question"
+            << "0/100" << QStringList { "Votre reponse [plain] 42", "Reponse correcte [matching] A -> 1 | B -> 2" }
             << "Aucun commentaire.";
         QTest::newRow("points as text, points of no use")
-            << R"({"pointsEarned": " 7.50 ", "maxPoints": true})" << wrong << "Question" << "7.50/100" << noAnswers
-            << "Aucun commentaire.";
+            << R"({"pointsEarned": " 7.50 ", "maxPoints": true})" << wrong << "Question"
+            << "7.50/100" << noAnswers << "Aucun commentaire.";
         QTest::newRow("blank points text, object as type")
             << R"({"pointsEarned": "", "maxPoints": null, "questionType": {"kind": "coding"}, "userAnswer": "a"})"
-            << wrong << "Question" << "0/100" << QStringList { "Votre reponse [formatted] a", noAnswerExpected }
-            << "Aucun commentaire.";
-        QTest::newRow("no object: a number") << "5" << wrong << "Question" << "0/100" << noAnswers
-                                              << "Aucun commentaire.";
-        QTest::newRow("no object: a list")
-            << R"([{"isCorrect": true}])" << wrong << "Question" << "0/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("no object: null") << "null" << wrong << "Question" << "0/100" << noAnswers
-                                          << "Aucun commentaire.";
+            << wrong << "Question"
+            << "0/100" << QStringList { "Votre reponse [formatted] a", noAnswerExpected } << "Aucun commentaire.";
+        QTest::newRow("no object: a number") << "5" << wrong << "Question"
+                                             << "0/100" << noAnswers << "Aucun commentaire.";
+        QTest::newRow("no object: a list") << R"([{"isCorrect": true}])" << wrong << "Question"
+                                           << "0/100" << noAnswers << "Aucun commentaire.";
+        QTest::newRow("no object: null") << "null" << wrong << "Question"
+                                         << "0/100" << noAnswers << "Aucun commentaire.";
     }
 
     void cards()
@@ -232,12 +243,27 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QList<int>>("starts");
 
-        QTest::newRow("one line") << "coding" << "x = 1" << "x = 1" << QList<int> { 0 };
-        QTest::newRow("two lines") << "tracing" << "a = 1\nb" << "a = 1\nb" << QList<int> { 0, 6 };
-        QTest::newRow("final line break") << "coding" << "a = 1\nb\n" << "a = 1\nb\n" << QList<int> { 0, 6, 8 };
-        QTest::newRow("empty lines") << "debugging" << "\n\n" << "\n\n" << QList<int> { 0, 1, 2 };
-        QTest::newRow("windows line ends") << "coding" << "a\r\nb\r\n" << "a\nb\n" << QList<int> { 0, 2, 4 };
-        QTest::newRow("blanks are code") << "coding" << "   " << "   " << QList<int> { 0 };
+        QTest::newRow("one line") << "coding"
+                                  << "x = 1"
+                                  << "x = 1" << QList<int> { 0 };
+        QTest::newRow("two lines") << "tracing"
+                                   << "a = 1\nb"
+                                   << "a = 1\nb" << QList<int> { 0, 6 };
+        QTest::newRow("final line break") << "coding"
+                                          << "a = 1\nb\n"
+                                          << "a = 1\nb\n"
+                                          << QList<int> { 0, 6, 8 };
+        QTest::newRow("empty lines") << "debugging"
+                                     << "\n\n"
+                                     << "\n\n"
+                                     << QList<int> { 0, 1, 2 };
+        QTest::newRow("windows line ends") << "coding"
+                                           << "a\r\nb\r\n"
+                                           << "a\nb\n"
+                                           << QList<int> { 0, 2, 4 };
+        QTest::newRow("blanks are code") << "coding"
+                                         << "   "
+                                         << "   " << QList<int> { 0 };
     }
 
     void codeLines()
@@ -260,26 +286,37 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("found");
 
-        QTest::newRow("none") << "{}" << "" << false;
+        QTest::newRow("none") << "{}"
+                              << "" << false;
         QTest::newRow("blank first, then in the question's options")
-            << R"({"initialCode": " \n ", "question": {"options": {"code": "x = 1"}}})" << "x = 1" << true;
-        QTest::newRow("returned untrimmed") << R"({"starterCode": "  y = 2\n"})" << "  y = 2\n" << true;
-        QTest::newRow("correction before question")
-            << R"({"question": {"initialCode": "q"}, "code": "c"})" << "c" << true;
+            << R"({"initialCode": " \n ", "question": {"options": {"code": "x = 1"}}})"
+            << "x = 1" << true;
+        QTest::newRow("returned untrimmed") << R"({"starterCode": "  y = 2\n"})"
+                                            << "  y = 2\n"
+                                            << true;
+        QTest::newRow("correction before question") << R"({"question": {"initialCode": "q"}, "code": "c"})"
+                                                    << "c" << true;
         QTest::newRow("question before questionOptions")
-            << R"({"questionOptions": {"code": "qo"}, "question": {"originalCode": "q"}})" << "q" << true;
+            << R"({"questionOptions": {"code": "qo"}, "question": {"originalCode": "q"}})"
+            << "q" << true;
         QTest::newRow("questionOptions before options")
-            << R"({"options": {"code": "o"}, "questionOptions": {"starterCode": "qo"}})" << "qo" << true;
+            << R"({"options": {"code": "o"}, "questionOptions": {"starterCode": "qo"}})"
+            << "qo" << true;
         QTest::newRow("options before the question's options")
-            << R"({"question": {"options": {"code": "qq"}}, "options": {"starterCode": "o"}})" << "o" << true;
-        QTest::newRow("template last") << R"({"question": {"options": {"template": "t", "starterCode": ""}}})" << "t"
-                                       << true;
-        QTest::newRow("template only in the question's options") << R"({"options": {"template": "t"}})" << "" << false;
-        QTest::newRow("not a string skipped") << R"({"initialCode": 5, "starterCode": "s"})" << "s" << true;
+            << R"({"question": {"options": {"code": "qq"}}, "options": {"starterCode": "o"}})"
+            << "o" << true;
+        QTest::newRow("template last") << R"({"question": {"options": {"template": "t", "starterCode": ""}}})"
+                                       << "t" << true;
+        QTest::newRow("template only in the question's options") << R"({"options": {"template": "t"}})"
+                                                                 << "" << false;
+        QTest::newRow("not a string skipped") << R"({"initialCode": 5, "starterCode": "s"})"
+                                              << "s" << true;
         QTest::newRow("question as JSON text is no object")
             << jsonOf({ { "question", R"({"initialCode": "x"})" } }) << "" << false;
-        QTest::newRow("options as a list") << R"({"options": ["code"], "question": {"options": 3}})" << "" << false;
-        QTest::newRow("not an object") << R"(["x = 1"])" << "" << false;
+        QTest::newRow("options as a list") << R"({"options": ["code"], "question": {"options": 3}})"
+                                           << "" << false;
+        QTest::newRow("not an object") << R"(["x = 1"])"
+                                       << "" << false;
     }
 
     void initialCode()
@@ -299,13 +336,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("object");
 
-        QTest::newRow("object") << R"({"b": 1, "a": [2]})" << R"({"b":1,"a":[2]})";
-        QTest::newRow("list") << "[1]" << "{}";
-        QTest::newRow("text") << R"("{}")" << "{}";
-        QTest::newRow("number") << "5" << "{}";
-        QTest::newRow("does not parse") << "{a: 1}" << "{}";
-        QTest::newRow("empty") << "" << "{}";
-        QTest::newRow("trailing text") << R"({"a": 1} x)" << "{}";
+        QTest::newRow("object") << R"({"b": 1, "a": [2]})"
+                                << R"({"b":1,"a":[2]})";
+        QTest::newRow("list") << "[1]"
+                              << "{}";
+        QTest::newRow("text") << R"("{}")"
+                              << "{}";
+        QTest::newRow("number") << "5"
+                                << "{}";
+        QTest::newRow("does not parse") << "{a: 1}"
+                                        << "{}";
+        QTest::newRow("empty") << ""
+                               << "{}";
+        QTest::newRow("trailing text") << R"({"a": 1} x)"
+                                       << "{}";
     }
 
     void objects()
@@ -329,7 +373,7 @@ private slots:
         QCOMPARE(model.roleNames().value(CorrectionCardModel::CardRole), QByteArray("card"));
 
         model.setCorrections(parsed(R"([{"questionText": "Q1", "isCorrect": true}, 5, "x", null, [], )"
-            R"({"questionText": "Q2", "questionType": "tracing", "userAnswer": "a\nb\n"}])"));
+                                    R"({"questionText": "Q2", "questionType": "tracing", "userAnswer": "a\nb\n"}])"));
         QCOMPARE(model.count(), 2);
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(countChanged.size(), 1);
@@ -361,7 +405,8 @@ private slots:
         model.setCorrections(parsed(R"([{"questionText": "R1"}, {"questionText": "R2"}])"));
         QCOMPARE(reset.size(), 2);
         QCOMPARE(countChanged.size(), 1);
-        QCOMPARE(model.data(model.index(0), CorrectionCardModel::CardRole).toMap().value("questionText").toString(), "R1");
+        QCOMPARE(
+            model.data(model.index(0), CorrectionCardModel::CardRole).toMap().value("questionText").toString(), "R1");
         model.setCorrections(parsed(R"({"0": {"questionText": "Q"}})"));
         QCOMPARE(model.count(), 0);
         QCOMPARE(countChanged.size(), 2);
@@ -369,8 +414,8 @@ private slots:
 
     void matchingEntriesReachTheView()
     {
-        const QVariantMap card = cardToVariant(buildCorrectionCard(
-            Json { { "questionType", "matching" }, { "userAnswer", R"({"<b>A</b>":"1"})" }, { "feedback", "<p>Bien</p>" } }));
+        const QVariantMap card = cardToVariant(buildCorrectionCard(Json {
+            { "questionType", "matching" }, { "userAnswer", R"({"<b>A</b>":"1"})" }, { "feedback", "<p>Bien</p>" } }));
         const QVariantMap section = card.value("sections").toList().at(0).toMap();
         QCOMPARE(section.value("kind").toString(), "matching");
         const QVariantList entries = section.value("entries").toList();

@@ -58,7 +58,9 @@ Column {
         id: textBody
         Rectangle {
             readonly property bool empty: root.kind === "empty"
-            implicitHeight: (empty ? noAnswer.implicitHeight : answer.implicitHeight) + 2 * 12
+            // Plain text keeps its last line's extra spacing below it; the box pads both sides alike.
+            readonly property real trailingGap: answer.markup ? 0 : (answer.lineHeight - 1) * answerMetrics.height
+            implicitHeight: (empty ? noAnswer.implicitHeight : answer.implicitHeight - trailingGap) + 2 * 12
             radius: 10
             color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.06)
             border.width: 1
@@ -90,6 +92,10 @@ Column {
                 font.pixelSize: 14
                 lineHeight: 1.35
                 color: Theme.ink
+            }
+            FontMetrics {
+                id: answerMetrics
+                font: answer.font
             }
         }
     }

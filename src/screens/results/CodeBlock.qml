@@ -42,7 +42,8 @@ CodePanel {
 
     Item {
         width: root.width
-        height: field.height + 2 * 12
+        // The last line's extra spacing sits below it; without it the code is padded alike above and below.
+        height: field.height - (root.lineHeight - 1) * digits.height + 2 * 12
 
         Item {
             id: gutter

@@ -26,7 +26,7 @@ Rectangle {
         x: root.padding
         y: root.padding
         width: root.width - 2 * root.padding
-        spacing: 18
+        spacing: 20
 
         Item {
             id: header
@@ -50,13 +50,15 @@ Rectangle {
                 }
             }
 
-            // Centred beside the tile while it fits on a line or two; a longer question starts at
-            // the tile's top and runs down.
+            // Centred beside the tile while it fits; a longer question starts at the tile's top and
+            // runs down. Plain text keeps the extra spacing of its last line below it, which would
+            // pull the words up if it were counted.
             FormattedHtmlText {
                 id: question
                 objectName: "questionText"
+                readonly property real trailingGap: markup ? 0 : (lineHeight - 1) * questionMetrics.height
                 x: tile.width + 14
-                y: Math.max(0, (tile.height - implicitHeight) / 2)
+                y: Math.max(0, (tile.height - implicitHeight + trailingGap) / 2)
                 width: pill.x - x - 16
                 source: root.card.questionText
                 font.family: Theme.fontFamily
@@ -64,6 +66,11 @@ Rectangle {
                 font.weight: Font.Bold
                 lineHeight: 1.3
                 color: Theme.ink
+            }
+
+            FontMetrics {
+                id: questionMetrics
+                font: question.font
             }
 
             Rectangle {
@@ -106,7 +113,7 @@ Rectangle {
             id: feedbackBox
             objectName: "feedbackBox"
             width: content.width
-            height: feedbackText.height + 2 * 14
+            height: feedbackText.height - feedbackText.trailingGap + 2 * 14
             radius: 12
             color: "#FFFCF5"
             border.width: 1
@@ -126,14 +133,19 @@ Rectangle {
             FormattedHtmlText {
                 id: feedbackText
                 objectName: "feedbackText"
+                readonly property real trailingGap: markup ? 0 : (lineHeight - 1) * feedbackMetrics.height
                 x: 14 + 20 + 10
-                y: 14 + 1
+                y: 14
                 width: feedbackBox.width - x - 16
                 source: root.card.feedback
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.35
                 color: Theme.body
+            }
+            FontMetrics {
+                id: feedbackMetrics
+                font: feedbackText.font
             }
         }
     }

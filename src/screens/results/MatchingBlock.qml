@@ -17,7 +17,8 @@ Rectangle {
     }
 
     implicitWidth: 480
-    implicitHeight: (hasEntries ? pairs.height : raw.implicitHeight) + 2 * 12
+    // Both texts keep their last line's extra spacing below them; the box pads both sides alike.
+    implicitHeight: (hasEntries ? pairs.height : raw.implicitHeight) - (raw.lineHeight - 1) * pairMetrics.height + 2 * 12
     radius: 10
     color: Qt.rgba(accent.r, accent.g, accent.b, 0.06)
     border.width: 1
@@ -40,8 +41,8 @@ Rectangle {
                 height: pair.implicitHeight
 
                 Rectangle {
-                    // Centred on the first row of the pair, which may wrap.
-                    y: (pairMetrics.height * pair.lineHeight - height) / 2
+                    // Centred on the words of the pair's first row, which may wrap.
+                    y: pairMetrics.ascent - pairMetrics.xHeight / 2 - height / 2
                     width: 6
                     height: 6
                     radius: 3

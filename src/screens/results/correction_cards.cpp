@@ -303,7 +303,8 @@ QVariantMap cardToVariant(const CorrectionCard& card)
             lineStarts.append(start);
         QVariantList entries;
         for (const MatchingEntry& entry : section.entries)
-            entries.append(QVariantMap { { QStringLiteral("key"), entry.key }, { QStringLiteral("value"), entry.value } });
+            entries.append(
+                QVariantMap { { QStringLiteral("key"), entry.key }, { QStringLiteral("value"), entry.value } });
         sections.append(QVariantMap {
             { QStringLiteral("label"), section.label },
             { QStringLiteral("accent"), section.accent },
