@@ -69,16 +69,24 @@ struct ResultsView {
     QStringList warnings;
 };
 
-const std::string kGraded = R"json({"submission":{"aiScore":89.6},
-  "exam":{"title":"Algorithmique","durationMinutes":90},
-  "corrections":[
-    {"questionText":"Que vaut <b>2+2</b> ?","isCorrect":true,"pointsEarned":10,"maxPoints":10,
-     "userAnswer":"4","correctAnswer":"4","feedback":"Parfait."},
-    {"questionText":"Associez","questionType":"matching","isPartial":true,"pointsEarned":5,"maxPoints":10,
-     "userAnswer":"{\"A\":\"1\",\"B\":\"2\"}","correctAnswer":"{\"A\":\"1\",\"B\":\"3\"}"},
-    {"questionText":"Corrigez","questionType":"debugging","pointsEarned":0,"maxPoints":10,
-     "initialCode":"x = 1\nprint(x","userAnswer":"","correctAnswer":"x = 1\nprint(x)\n"},
-    7]})json";
+// Matching answers travel as the JSON text of their object.
+std::string gradedPayload()
+{
+    Json corrections = Json::array();
+    corrections.push_back(Json { { "questionText", "Que vaut <b>2+2</b> ?" }, { "isCorrect", true },
+        { "pointsEarned", 10 }, { "maxPoints", 10 }, { "userAnswer", "4" }, { "correctAnswer", "4" },
+        { "feedback", "Parfait." } });
+    corrections.push_back(Json { { "questionText", "Associez" }, { "questionType", "matching" }, { "isPartial", true },
+        { "pointsEarned", 5 }, { "maxPoints", 10 }, { "userAnswer", Json { { "A", "1" }, { "B", "2" } }.dump() },
+        { "correctAnswer", Json { { "A", "1" }, { "B", "3" } }.dump() } });
+    corrections.push_back(Json { { "questionText", "Corrigez" }, { "questionType", "debugging" }, { "pointsEarned", 0 },
+        { "maxPoints", 10 }, { "initialCode", "x = 1\nprint(x" }, { "userAnswer", "" },
+        { "correctAnswer", "x = 1\nprint(x)\n" } });
+    corrections.push_back(7);
+    return Json { { "submission", Json { { "aiScore", 89.6 } } },
+        { "exam", Json { { "title", "Algorithmique" }, { "durationMinutes", 90 } } }, { "corrections", corrections } }
+        .dump();
+}
 
 } // namespace
 
@@ -122,12 +130,12 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
-        ResultsView view(kGraded, width);
+        ResultsView view(gradedPayload(), width);
         QVERIFY(view.exposed);
         QTRY_VERIFY(view.item("resultsBody")->isVisible());
         QCOMPARE(view.text("overviewTitle"), QStringLiteral("Algorithmique"));
         QTRY_COMPARE_WITH_TIMEOUT(view.text("scoreValue"), QStringLiteral("90%"), 4000);
-        QCOMPARE(view.item("scoreValue")->property("color").value<QColor>(), QColor("#027A48"));
+        QCOMPARE(view.item("scoreValue")->property("color").value<QColor>(), QColor("#32D583"));
         QCOMPARE(view.text("scoreSentence"), QStringLiteral("Excellente maitrise des notions evaluees."));
         QQuickItem* overview = view.item("overviewCard");
         QQuickItem* tile = view.item("scoreTile");

@@ -69,21 +69,21 @@ private slots:
         QTest::addColumn<int>("score");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("89.6") << QByteArray(R"({"submission":{"aiScore":89.6}})") << 90 << QStringLiteral("#027a48")
+        QTest::newRow("89.6") << QByteArray(R"({"submission":{"aiScore":89.6}})") << 90 << QStringLiteral("#32d583")
                               << QStringLiteral("Excellente maitrise des notions evaluees.");
-        QTest::newRow("79.4") << QByteArray(R"({"submission":{"aiScore":79.4}})") << 79 << QStringLiteral("#dc6803")
+        QTest::newRow("79.4") << QByteArray(R"({"submission":{"aiScore":79.4}})") << 79 << QStringLiteral("#fdb022")
                               << QStringLiteral("Bon resultat avec quelques points a revoir.");
-        QTest::newRow("59.5") << QByteArray(R"({"submission":{"aiScore":59.5}})") << 60 << QStringLiteral("#dc6803")
+        QTest::newRow("59.5") << QByteArray(R"({"submission":{"aiScore":59.5}})") << 60 << QStringLiteral("#fdb022")
                               << QStringLiteral("Resultat correct. Des revisions restent utiles.");
-        QTest::newRow("80") << QByteArray(R"({"submission":{"aiScore":80}})") << 80 << QStringLiteral("#027a48")
+        QTest::newRow("80") << QByteArray(R"({"submission":{"aiScore":80}})") << 80 << QStringLiteral("#32d583")
                             << QStringLiteral("Tres bon resultat sur cet examen.");
-        QTest::newRow("absent") << QByteArray(R"({})") << 0 << QStringLiteral("#d92d20")
+        QTest::newRow("absent") << QByteArray(R"({})") << 0 << QStringLiteral("#f97066")
                                 << QStringLiteral("Des revisions sont recommandees avant la prochaine evaluation.");
         QTest::newRow("text score") << QByteArray(R"({"submission":{"aiScore":"72.5"}})") << 73
-                                    << QStringLiteral("#dc6803")
+                                    << QStringLiteral("#fdb022")
                                     << QStringLiteral("Bon resultat avec quelques points a revoir.");
         QTest::newRow("submission of another kind") << QByteArray(R"({"submission":[88]})") << 0
-                                                    << QStringLiteral("#d92d20")
+                                                    << QStringLiteral("#f97066")
                                                     << QStringLiteral("Des revisions sont recommandees avant la prochaine evaluation.");
     }
 

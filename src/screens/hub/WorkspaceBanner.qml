@@ -36,6 +36,7 @@ Item {
         Text {
             text: hero.title
             color: "white"
+            font.family: Theme.fontFamily
             font.pixelSize: hero.compact ? 22 : 27
             font.weight: Font.Bold
         }
@@ -44,6 +45,7 @@ Item {
             width: Math.min(parent.width, hero.headlineMaxWidth)
             text: hero.headline
             color: "#D0D5DD"
+            font.family: Theme.fontFamily
             font.pixelSize: hero.compact ? 13 : 14
             elide: Text.ElideRight
         }

@@ -88,7 +88,8 @@ Rectangle {
                          && !screen.controller.hasResults
             }
 
-            ListView {
+            // The overview, then one card per correction, 12 apart.
+            Flickable {
                 id: body
 
                 objectName: "resultsBody"
@@ -96,27 +97,30 @@ Rectangle {
                 anchors.margins: screen.compact ? 12 : 18
                 visible: !screen.controller.loading && screen.controller.hasResults
                 clip: true
-                spacing: 12
+                contentWidth: width
+                contentHeight: bodyColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
-                model: screen.controller.cards
                 ScrollBar.vertical: ScrollBar {}
 
-                header: Item {
-                    width: ListView.view ? ListView.view.width : 0
-                    height: overviewCard.height + 12
+                Column {
+                    id: bodyColumn
+
+                    width: body.width
+                    spacing: 12
 
                     ResultsOverviewCard {
-                        id: overviewCard
-
                         objectName: "overviewCard"
                         width: parent.width
                         compact: screen.compact
                         controller: screen.controller
                     }
-                }
-                delegate: CorrectionCard {
-                    required property var card
-                    width: ListView.view.width
+                    Repeater {
+                        model: screen.controller.cards
+                        // Each card takes its "card" role by its required property.
+                        delegate: CorrectionCard {
+                            width: bodyColumn.width
+                        }
+                    }
                 }
             }
         }

@@ -127,9 +127,10 @@ QString resultsHeadline(bool loading, const std::optional<QString>& pendingStatu
 
 ScoreBand scoreBand(int score)
 {
-    static const QColor green(0x02, 0x7A, 0x48);
-    static const QColor orange(0xDC, 0x68, 0x03);
-    static const QColor red(0xD9, 0x2D, 0x20);
+    // Light shades: the score stands on a dark tile.
+    static const QColor green(0x32, 0xD5, 0x83);
+    static const QColor orange(0xFD, 0xB0, 0x22);
+    static const QColor red(0xF9, 0x70, 0x66);
     if (score >= 90)
         return { green, QStringLiteral("Excellente maitrise des notions evaluees.") };
     if (score >= 80)
