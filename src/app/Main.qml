@@ -139,6 +139,11 @@ ApplicationWindow {
     }
 
     Component {
+        id: forcedUpdateDialog
+        ForcedUpdateDialog {}
+    }
+
+    Component {
         id: standardDialog
         StandardAlertDialog {}
     }
@@ -182,6 +187,11 @@ ApplicationWindow {
                 dialog.destroy()
             })
             dialog.open()
+        }
+
+        // Not tracked: closing every dialog on the way to the hub must leave this one open.
+        function onOpenForcedUpdate(state) {
+            Qt.callLater(() => forcedUpdateDialog.createObject(window.contentItem, { controller: state }).open())
         }
 
         function onOpenDialog(id, spec) {

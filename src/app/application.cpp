@@ -14,11 +14,14 @@
 #include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
 #include "platform/sqlite_preferences.h"
+#include "screens/update/forced_update_dialog_state.h"
 #include "services/api/api_service.h"
+#include "services/update/installer_pipeline.h"
 #include "utils/console_log.h"
 #include "widgets/window/window_controls.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoreApplication>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -78,7 +81,8 @@ bool Application::start()
         return makeScreen(route, context);
     });
     _screenServices = std::make_unique<ScreenServices>(ScreenServices { *_api, *_preferences, *_appInfo, *_navigator,
-        *_dialogs, *_messages, *_urlOpener, _configuration.supportEmail, timings, {} });
+        *_dialogs, *_messages, *_urlOpener, _configuration.supportEmail, timings,
+        [this](const ForcedUpdateRequest& request) { return _openForcedUpdate(request); } });
 
     loadBundledFonts();
 
@@ -99,6 +103,18 @@ bool Application::start()
     WindowControls::setWindowManager(_windowManager.get());
     QCoro::waitFor(openWindow(*_windowManager));
     _navigator->replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
+    return true;
+}
+
+bool Application::_openForcedUpdate(const ForcedUpdateRequest& request)
+{
+    if (_forcedUpdate)
+        return true;
+    if (!_installer)
+        return false;
+    _forcedUpdate = std::make_unique<ForcedUpdateDialogState>(
+        request, *_installer, [](int code) { QCoreApplication::exit(code); });
+    _dialogs->showForcedUpdate(_forcedUpdate.get());
     return true;
 }
 

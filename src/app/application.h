@@ -13,6 +13,9 @@ class ApiService;
 class Clipboard;
 class Connectivity;
 class DisplayList;
+class ForcedUpdateDialogState;
+class InstallerPipeline;
+struct ForcedUpdateRequest;
 class ProctoringHost;
 class BuildAppInfo;
 class KeychainSecretStore;
@@ -41,6 +44,9 @@ public:
     [[nodiscard]] QQmlApplicationEngine* engine() const { return _engine.get(); }
 
 private:
+    // Opens the blocking update dialog; false when no installer pipeline is available here.
+    bool _openForcedUpdate(const ForcedUpdateRequest& request);
+
     Configuration _configuration;
     Timings _timings;
     std::unique_ptr<Preferences> _preferences;
@@ -56,6 +62,8 @@ private:
     std::unique_ptr<DisplayList> _displays;
     std::unique_ptr<Connectivity> _connectivity;
     std::unique_ptr<Clipboard> _clipboard;
+    std::unique_ptr<InstallerPipeline> _installer;
+    std::unique_ptr<ForcedUpdateDialogState> _forcedUpdate;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
 };

@@ -1,5 +1,6 @@
 #include "screens/hub/hub_values.h"
 #include "screens/hub/student_hub_controller.h"
+#include "services/update/update_policy.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
@@ -216,6 +217,62 @@ private slots:
         hub.urlOpener.succeed = false;
         screen->contactSupport();
         QCOMPARE(hub.messages.shown.constLast().text, QStringLiteral("Impossible d ouvrir votre client mail."));
+    }
+
+    // The on-demand check: a message on the hub, or the update dialog; a failure says so.
+    void checkForUpdates_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("policy");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("dialog");
+        const QByteArray digest(64, 'a');
+        QTest::newRow("up to date") << 200 << QByteArray("{\"latestVersion\":\"1.1.1\"}")
+                                    << QStringLiteral("Application a jour.") << false;
+        QTest::newRow("newer with address and digest")
+            << 200
+            << QByteArray("{\"latestVersion\":\"2.0.0\",\"downloadUrl\":\"https:\/\/u\/setup.exe\",\"installerSha256\":\"")
+                + digest + "\"}"
+            << QString() << true;
+        QTest::newRow("newer, digest of another form")
+            << 200 << QByteArray("{\"latestVersion\":\"2.0.0\",\"installerSha256\":\"abc\"}")
+            << QStringLiteral("Version 2.0.0 disponible.") << false;
+        QTest::newRow("server error") << 500 << QByteArray("{}") << QStringLiteral("Verification impossible pour le moment.")
+                                      << false;
+        QTest::newRow("message of another kind") << 200 << QByteArray("{\"requireUpdate\":true,\"message\":5}")
+                                                 << QStringLiteral("Verification impossible pour le moment.") << false;
+    }
+
+    void checkForUpdates()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, policy);
+        QFETCH(QString, message);
+        QFETCH(bool, dialog);
+        const std::string body = policy.toStdString();
+        LoopbackPeer peer;
+        peer.answerWith([status, body](const RecordedRequest& request) {
+            if (request.target.rfind("/api/app/version", 0) == 0)
+                return PeerAnswer { status, body };
+            return PeerAnswer { 200, "{}" };
+        });
+        Hub hub(peer.baseAddress());
+        QList<ForcedUpdateRequest> opened;
+        hub.openForcedUpdate = [&opened](const ForcedUpdateRequest& request) {
+            opened.append(request);
+            return true;
+        };
+        auto screen = hub.open();
+        const qsizetype before = hub.messages.shown.size();
+        screen->checkForUpdates();
+        if (dialog) {
+            QTRY_COMPARE(opened.size(), 1);
+            QCOMPARE(opened.constFirst().latestVersion, QStringLiteral("2.0.0"));
+        } else {
+            QTRY_VERIFY(hub.messages.shown.size() > before);
+            QCOMPARE(hub.messages.shown.constLast().text, message);
+            QVERIFY(opened.isEmpty());
+        }
     }
 
     void closedDuringTheLoad()

@@ -33,6 +33,10 @@ public:
     // From the view: the rules dialog has closed and its state can go.
     Q_INVOKABLE void releaseGuidelines(QObject* state) { state->deleteLater(); }
 
+    // The blocking update dialog over whatever is shown, once the current frame is drawn. It is
+    // never closed from here: it ends with the client.
+    void showForcedUpdate(QObject* state) { emit openForcedUpdate(state); }
+
     // From the view: the dialog `id` closed with the action chosen, or dismissed (empty id).
     Q_INVOKABLE void finish(int id, const QString& actionId);
 
@@ -43,6 +47,8 @@ signals:
     void closeAllDialogs();
     // state: the rules dialog's controller, which says when it is finished.
     void openGuidelines(QObject* state);
+    // state: the update dialog's controller.
+    void openForcedUpdate(QObject* state);
 
 private:
     int _nextId = 1;

@@ -1,10 +1,14 @@
 #include "screens/hub/student_hub_controller.h"
 
+#include "services/update/update_policy.h"
+
+#include "platform/app_info.h"
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
 #include "platform/url_opener.h"
 #include "screens/hub/hub_values.h"
 #include "services/api/api_service.h"
+#include "services/update/update_policy.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 
@@ -232,6 +236,27 @@ void StudentHubController::contactSupport()
 void StudentHubController::_showUnavailable(const QString& name)
 {
     _showMessage(name + QStringLiteral(" indisponible pour le moment."));
+}
+
+QCoro::Task<> StudentHubController::_checkForUpdates()
+{
+    QPointer<StudentHubController> self(this);
+    try {
+        const QString version = _services.appInfo.version();
+        const Json policy = co_await _services.api.getUpdatePolicy(version);
+        if (!self)
+            co_return;
+        const OnDemandUpdate update = onDemandUpdate(policy, version);
+        if (update.outcome != OnDemandUpdate::Outcome::OpenDialog) {
+            _showMessage(update.message);
+            co_return;
+        }
+        if (!_services.openForcedUpdate || !_services.openForcedUpdate(update.request))
+            _showMessage(QStringLiteral("Verification impossible pour le moment."));
+    } catch (...) {
+        if (self)
+            _showMessage(QStringLiteral("Verification impossible pour le moment."));
+    }
 }
 
 void StudentHubController::_showMessage(const QString& text)

@@ -65,9 +65,9 @@ public:
     Q_INVOKABLE QVariantMap profile() const;
     // Opens a mail to the support address.
     Q_INVOKABLE void contactSupport();
-    // Asks the server whether a newer version waits. The update check comes with the updater;
-    // until then it does nothing visible.
-    Q_INVOKABLE void checkForUpdates() { }
+    // Asks the server whether a newer version waits: says the client is up to date, that a
+    // version waits, or opens the blocking update dialog.
+    Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
 
 signals:
     void changed();
@@ -75,6 +75,7 @@ signals:
 private:
     QCoro::Task<> _loadHub();
     QCoro::Task<> _openEvaluations();
+    QCoro::Task<> _checkForUpdates();
     void _showUnavailable(const QString& name);
     void _showMessage(const QString& text);
 

@@ -2,6 +2,9 @@
 
 #include "utils/failure.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace korvane {
 
 namespace {
@@ -22,12 +25,17 @@ std::optional<QString> nonEmpty(std::optional<QString> text)
     return text && !text->isEmpty() ? text : std::nullopt;
 }
 
+bool isRequired(const Json& policy)
+{
+    const auto required = policy.find("requireUpdate");
+    return required != policy.end() && required->is_boolean() && required->get<bool>();
+}
+
 } // namespace
 
 std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, const QString& currentVersion)
 {
-    const auto required = policy.find("requireUpdate");
-    if (required == policy.end() || !required->is_boolean() || !required->get<bool>())
+    if (!policy.is_object() || !isRequired(policy))
         return std::nullopt;
 
     ForcedUpdateRequest request;
@@ -42,6 +50,56 @@ std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, cons
     if (request.downloadUrl.isEmpty() || request.installerSha256.isEmpty())
         return std::nullopt;
     return request;
+}
+
+OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion)
+{
+    if (!policy.is_object())
+        throw Failure::withMessage(QStringLiteral("Invalid update policy"));
+    const auto latestValue = policy.find("latestVersion");
+    const std::optional<QString> latest = latestValue == policy.end() || latestValue->is_null()
+        ? std::nullopt
+        : std::optional<QString>(jsonText(*latestValue).trimmed());
+    const bool required = isRequired(policy);
+    const bool newer = latest && !latest->isEmpty() && *latest != currentVersion;
+    if (!required && !newer)
+        return { OnDemandUpdate::Outcome::UpToDate, {}, QStringLiteral("Application a jour.") };
+
+    ForcedUpdateRequest request;
+    request.currentVersion = currentVersion;
+    request.latestVersion = latest;
+    request.downloadUrl = optionalText(policy, "downloadUrl").value_or(QString());
+    request.installerSha256 = optionalText(policy, "installerSha256").value_or(QString()).toLower();
+    request.signerIdentity = nonEmpty(optionalText(policy, "signerIdentity"));
+    optionalText(policy, "message");
+    optionalText(policy, "minVersion");
+    if (!request.downloadUrl.isEmpty() && isSha256Digest(request.installerSha256))
+        return { OnDemandUpdate::Outcome::OpenDialog, request, {} };
+    const QString message = latest && !latest->isEmpty()
+        ? QStringLiteral("Version %1 disponible.").arg(*latest)
+        : QStringLiteral("Une mise a jour est disponible.");
+    return { OnDemandUpdate::Outcome::Message, {}, message };
+}
+
+bool isSha256Digest(const QString& digest)
+{
+    static const QRegularExpression form(QStringLiteral("^[a-f0-9]{64}$"));
+    return form.match(digest).hasMatch();
+}
+
+std::optional<QString> updateStartRefusal(const QString& downloadUrl, const QString& installerSha256)
+{
+    const QUrl url(downloadUrl, QUrl::StrictMode);
+    // An empty address parses, without a scheme: it is refused as not secure.
+    if (!downloadUrl.isEmpty() && !url.isValid())
+        return QStringLiteral("URL invalide.");
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Lien de mise à jour non sécurisé (HTTPS requis).");
+    if (!isSha256Digest(installerSha256.trimmed().toLower()))
+        return QStringLiteral("Intégrité indisponible: SHA-256 invalide.");
+    if (!url.path().toLower().endsWith(QLatin1String(".exe")))
+        return QStringLiteral("Une erreur est survenue ! (Windows)");
+    return std::nullopt;
 }
 
 } // namespace korvane

@@ -24,4 +24,24 @@ struct ForcedUpdateRequest {
 // Throws a Failure when a field that must be text (or null) holds another kind of value.
 std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, const QString& currentVersion);
 
+// What the on-demand check ends in: nothing to do, the blocking dialog, or a message.
+struct OnDemandUpdate {
+    enum class Outcome { UpToDate, OpenDialog, Message };
+    Outcome outcome = Outcome::UpToDate;
+    ForcedUpdateRequest request; // OpenDialog
+    QString message; // UpToDate and Message
+};
+
+// The on-demand reading: required when the policy says so, newer when "latestVersion" (any
+// kind, as text) differs from the installed version. The dialog opens only with an address and
+// a well-formed digest; otherwise the student is told a version waits. Throws a Failure when a
+// field that must be text (or null) holds another kind of value.
+OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion);
+
+// 64 lower-case hexadecimal digits.
+bool isSha256Digest(const QString& digest);
+
+// Why "Mettre à jour maintenant" cannot start with this address and digest, or nothing when it can.
+std::optional<QString> updateStartRefusal(const QString& downloadUrl, const QString& installerSha256);
+
 } // namespace korvane

@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls
+import Korvane.Widgets
+
+// Blocks the client until it is updated. It has no close button and closes neither on a click
+// outside nor on Escape: it ends only with the client.
+Popup {
+    id: dialog
+
+    required property QtObject controller
+
+    objectName: "forcedUpdateDialog"
+    anchors.centerIn: parent
+    width: Math.min(400, parent.width - 32)
+    modal: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.55)
+    }
+
+    // A border stands in for a shadow: shader effects draw nothing on the software renderer.
+    background: Rectangle {
+        radius: 18
+        color: "white"
+        border.color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.18)
+    }
+
+    contentItem: Column {
+        spacing: 0
+
+        // Header band.
+        Rectangle {
+            width: parent.width
+            height: header.implicitHeight + 48
+            radius: 18
+            color: "#F8F9FC"
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 18
+                color: parent.color
+            }
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.rule
+            }
+
+            Column {
+                id: header
+
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 8
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 64
+                    height: 64
+                    radius: 32
+                    color: "white"
+                    border.color: Theme.rule
+                    clip: true
+
+                    // The tile of the logo, without its wordmark.
+                    Image {
+                        anchors.centerIn: parent
+                        width: 44
+                        height: 44
+                        source: "qrc:/assets/images/dastrel_logo.png"
+                        sourceClipRect: Qt.rect(0, 0, 280, 280)
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+                    }
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Mise à jour disponible"
+                    color: Theme.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "versionLine"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: dialog.controller.versionLine
+                    color: Theme.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        // Body.
+        Column {
+            x: 24
+            width: parent.width - 48
+            topPadding: 20
+            bottomPadding: 22
+            spacing: 10
+
+            FilledButton {
+                objectName: "updateButton"
+                width: parent.width
+                visible: !dialog.controller.isDownloading
+                dark: true
+                text: "Mettre à jour maintenant"
+                onClicked: dialog.controller.startUpdate()
+            }
+            Button {
+                id: quit
+
+                objectName: "quitButton"
+                width: parent.width
+                visible: !dialog.controller.isDownloading
+                flat: true
+                focusPolicy: Qt.NoFocus
+                text: "Fermer l'application"
+                Accessible.name: text
+                onClicked: dialog.controller.closeApplication()
+                contentItem: Text {
+                    text: quit.text
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.body
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+                background: Rectangle {
+                    radius: Theme.controlRadius
+                    color: quit.down ? Theme.rule : quit.hovered ? "#F2F4F7" : "transparent"
+                }
+            }
+            Text {
+                width: parent.width
+                visible: !dialog.controller.isDownloading
+                horizontalAlignment: Text.AlignHCenter
+                text: dialog.controller.currentVersionLine
+                color: Theme.placeholder
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+
+            ProgressBar {
+                id: bar
+
+                objectName: "downloadProgress"
+                width: parent.width
+                visible: dialog.controller.isDownloading
+                indeterminate: dialog.controller.progress === undefined
+                value: indeterminate ? 0 : dialog.controller.progress
+                Accessible.name: "Téléchargement de la mise à jour"
+
+                background: Rectangle {
+                    implicitHeight: 6
+                    radius: 3
+                    color: Theme.rule
+                }
+                contentItem: Item {
+                    implicitHeight: 6
+                    clip: true
+
+                    Rectangle {
+                        objectName: "progressFill"
+                        visible: !bar.indeterminate
+                        width: bar.visualPosition * parent.width
+                        height: parent.height
+                        radius: 3
+                        color: Theme.accent
+                    }
+                    // A short stretch sweeping across while the size is unknown.
+                    Rectangle {
+                        id: sweep
+                        visible: bar.indeterminate
+                        width: parent.width * 0.3
+                        height: parent.height
+                        radius: 3
+                        color: Theme.accent
+                        XAnimator on x {
+                            running: sweep.visible
+                            from: -sweep.width
+                            to: bar.width
+                            duration: 1200
+                            loops: Animation.Infinite
+                        }
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: downloading.implicitHeight
+                visible: dialog.controller.isDownloading
+
+                Text {
+                    id: downloading
+                    text: "Téléchargement..."
+                    color: Theme.body
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+                Text {
+                    objectName: "percentText"
+                    anchors.right: parent.right
+                    text: dialog.controller.percentText
+                    color: Theme.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
+            }
+            Text {
+                objectName: "bytesText"
+                width: parent.width
+                visible: dialog.controller.isDownloading && text !== ""
+                horizontalAlignment: Text.AlignRight
+                text: dialog.controller.bytesText
+                color: Theme.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+            Text {
+                objectName: "errorLine"
+                width: parent.width
+                visible: text !== ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: dialog.controller.error
+                color: Theme.errorText
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+        }
+    }
+}

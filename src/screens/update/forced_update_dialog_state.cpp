@@ -1,0 +1,117 @@
+#include "screens/update/forced_update_dialog_state.h"
+
+#include "services/update/installer_pipeline.h"
+#include "utils/failure.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+ForcedUpdateDialogState::ForcedUpdateDialogState(ForcedUpdateRequest request, InstallerPipeline& pipeline,
+    std::function<void(int)> exitApplication, QObject* parent)
+    : QObject(parent)
+    , _request(std::move(request))
+    , _pipeline(pipeline)
+    , _exitApplication(std::move(exitApplication))
+{
+}
+
+std::optional<double> ForcedUpdateDialogState::progressOf(bool downloading, qint64 received, qint64 total)
+{
+    if (!downloading || total <= 0)
+        return std::nullopt;
+    if (received <= 0)
+        return 0.0;
+    return std::clamp(double(received) / double(total), 0.0, 1.0);
+}
+
+QString ForcedUpdateDialogState::formatBytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+}
+
+QVariant ForcedUpdateDialogState::progress() const
+{
+    const std::optional<double> fraction = progressOf(_isDownloading, _receivedBytes, _totalBytes);
+    return fraction ? QVariant(*fraction) : QVariant();
+}
+
+QString ForcedUpdateDialogState::percentText() const
+{
+    const std::optional<double> fraction = progressOf(_isDownloading, _receivedBytes, _totalBytes);
+    return fraction ? QString::number(static_cast<int>(std::floor(*fraction * 100))) + QLatin1Char('%') : QString();
+}
+
+QString ForcedUpdateDialogState::bytesText() const
+{
+    if (_totalBytes <= 0)
+        return {};
+    return formatBytes(_receivedBytes) + QStringLiteral(" / ") + formatBytes(_totalBytes);
+}
+
+QString ForcedUpdateDialogState::versionLine() const
+{
+    return _request.latestVersion ? QStringLiteral("La version ") + *_request.latestVersion + QStringLiteral(" est prête")
+                                  : QStringLiteral("Une nouvelle version est prête");
+}
+
+QString ForcedUpdateDialogState::currentVersionLine() const
+{
+    return QStringLiteral("Version actuelle : ") + _request.currentVersion;
+}
+
+QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
+{
+    if (_isDownloading)
+        co_return;
+    if (const std::optional<QString> refusal = updateStartRefusal(_request.downloadUrl, _request.installerSha256)) {
+        _error = *refusal;
+        emit changed();
+        co_return;
+    }
+    QPointer<ForcedUpdateDialogState> self(this);
+    _isDownloading = true;
+    _receivedBytes = 0;
+    _totalBytes = 0;
+    _error.clear();
+    emit changed();
+    try {
+        // Named locals: the compiler mishandles temporaries built inside a co_await expression.
+        const QString digest = _request.installerSha256.trimmed().toLower();
+        const QUrl address(_request.downloadUrl);
+        std::function<void(qint64, qint64)> onProgress = [self](qint64 received, qint64 total) {
+            // Reports after the dialog has gone change nothing.
+            if (!self)
+                return;
+            self->_receivedBytes = received;
+            self->_totalBytes = total;
+            emit self->changed();
+        };
+        InstallerPipeline& pipeline = _pipeline;
+        const QString file = co_await pipeline.downloadInstaller(address, digest, std::move(onProgress));
+        if (!self)
+            co_return;
+        const std::optional<QString> signer = _request.signerIdentity;
+        co_await pipeline.verifyInstallerSignature(file, signer);
+        if (!self)
+            co_return;
+        co_await pipeline.runInstallerWindows(file);
+        if (self)
+            _exitApplication(0);
+    } catch (...) {
+        QString failure = failureText(std::current_exception());
+        if (!self)
+            co_return;
+        const qsizetype prefix = failure.indexOf(QLatin1String("Exception: "));
+        if (prefix >= 0)
+            failure.remove(prefix, int(qstrlen("Exception: ")));
+        _isDownloading = false;
+        _error = failure;
+        emit changed();
+    }
+}
+
+} // namespace korvane
