@@ -31,13 +31,9 @@ bool isRequired(const Json& policy)
     return required != policy.end() && required->is_boolean() && required->get<bool>();
 }
 
-} // namespace
-
-std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, const QString& currentVersion)
+// The installer's address, digest and signer, and the text fields both checks validate.
+ForcedUpdateRequest installerRequest(const Json& policy, const QString& currentVersion)
 {
-    if (!policy.is_object() || !isRequired(policy))
-        return std::nullopt;
-
     ForcedUpdateRequest request;
     request.currentVersion = currentVersion;
     request.downloadUrl = optionalText(policy, "downloadUrl").value_or(QString());
@@ -45,6 +41,17 @@ std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, cons
     request.signerIdentity = nonEmpty(optionalText(policy, "signerIdentity"));
     optionalText(policy, "message");
     optionalText(policy, "minVersion");
+    return request;
+}
+
+} // namespace
+
+std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, const QString& currentVersion)
+{
+    if (!policy.is_object() || !isRequired(policy))
+        return std::nullopt;
+
+    ForcedUpdateRequest request = installerRequest(policy, currentVersion);
     request.latestVersion = nonEmpty(optionalText(policy, "latestVersion"));
 
     if (request.downloadUrl.isEmpty() || request.installerSha256.isEmpty())
@@ -65,14 +72,8 @@ OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion)
     if (!required && !newer)
         return { OnDemandUpdate::Outcome::UpToDate, {}, QStringLiteral("Application a jour.") };
 
-    ForcedUpdateRequest request;
-    request.currentVersion = currentVersion;
+    ForcedUpdateRequest request = installerRequest(policy, currentVersion);
     request.latestVersion = latest;
-    request.downloadUrl = optionalText(policy, "downloadUrl").value_or(QString());
-    request.installerSha256 = optionalText(policy, "installerSha256").value_or(QString()).toLower();
-    request.signerIdentity = nonEmpty(optionalText(policy, "signerIdentity"));
-    optionalText(policy, "message");
-    optionalText(policy, "minVersion");
     if (!request.downloadUrl.isEmpty() && isSha256Digest(request.installerSha256))
         return { OnDemandUpdate::Outcome::OpenDialog, request, {} };
     const QString message = latest && !latest->isEmpty()
