@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSslConfiguration>
 
 namespace korvane {
 
@@ -55,6 +56,10 @@ Application::~Application()
 
 bool Application::start()
 {
+    // Before any client exists: the API client and every installer download take their TLS
+    // settings from the process default.
+    if (!_configuration.extraCaCertificates.isEmpty())
+        QSslConfiguration::setDefaultConfiguration(tlsConfiguration(_configuration.extraCaCertificates));
     if (!QDir().mkpath(_configuration.profileDir))
         writeConsoleLine(QStringLiteral("Could not create the profile folder %1").arg(_configuration.profileDir));
     _preferences = std::make_unique<SqlitePreferences>(
