@@ -4,6 +4,8 @@
 #include "app/configuration.h"
 #include "platform/fakes/fake_process_runner.h"
 #include "platform/qt_process_runner.h"
+#include "server_process.h"
+#include "services/api/http_client.h"
 #include "services/update/updater.h"
 #include "support/loopback_peer.h"
 #include "support/wait_for.h"
@@ -413,6 +415,44 @@ private slots:
             QStringLiteral("SocketException: Connection timed out after 0.3 seconds, address = 127.0.0.1, port = %1")
                 .arg(silent.serverPort()));
         QVERIFY(result.progress.isEmpty());
+    }
+
+    // The development server over HTTPS, trusted the way the application trusts it: the extra
+    // certificate in the process's default TLS settings, which the API client uses as well.
+    void developmentServerOverHttps()
+    {
+        const QString installerFile = _dir.filePath(QStringLiteral("Korvane Setup 9.exe"));
+        QFile file(installerFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(_installer) == _installer.size());
+        file.close();
+        test::ServerProcess server(_dir.filePath(QStringLiteral("devserver")),
+            _dir.filePath(QStringLiteral("devserver.log")),
+            { QStringLiteral("--tls-cert"), QString::fromStdString(_identity.certificatePath),
+                QStringLiteral("--tls-key"), QString::fromStdString(_identity.keyPath), QStringLiteral("--installer"),
+                installerFile, QStringLiteral("--require-update"), QStringLiteral("--latest-version"),
+                QStringLiteral("9.0.0") });
+        QVERIFY2(server.start(), qPrintable(server.error()));
+
+        const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration::setDefaultConfiguration(_trusted);
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(systemDefault); });
+
+        HttpClient api(15s);
+        const HttpResponse answer = test::waitFor(
+            api.get(QUrl(QStringLiteral("https://127.0.0.1:%1/api/app/version?platform=windows&currentVersion=1.0.0")
+                             .arg(server.port())),
+                {}));
+        QCOMPARE(answer.status, 200);
+        const auto policy = test::Json::parse(answer.body.toStdString());
+        const QUrl address(QString::fromStdString(policy.at("downloadUrl").get<std::string>()));
+        QCOMPARE(address.scheme(), QStringLiteral("https"));
+
+        auto client = updater(QSslConfiguration::defaultConfiguration());
+        const auto result
+            = download(client, address, QString::fromStdString(policy.at("installerSha256").get<std::string>()));
+        QCOMPARE(result.failure, QString());
+        QCOMPARE(installerOnDisk(), std::optional(_installer));
+        QCOMPARE(server.stop(), 0);
     }
 
     void slowAnswerIsWaitedFor()
