@@ -11,12 +11,13 @@
 #include "platform/qt_clipboard.h"
 #include "platform/qt_connectivity.h"
 #include "platform/qt_display_list.h"
+#include "platform/qt_process_runner.h"
 #include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
 #include "platform/sqlite_preferences.h"
 #include "screens/update/forced_update_dialog_state.h"
 #include "services/api/api_service.h"
-#include "services/update/installer_pipeline.h"
+#include "services/update/updater.h"
 #include "utils/console_log.h"
 #include "widgets/window/window_controls.h"
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSslConfiguration>
 
 namespace korvane {
 
@@ -58,6 +60,10 @@ Application::~Application()
 
 bool Application::start()
 {
+    // Before any client exists: the API client and every installer download take their TLS
+    // settings from the process default.
+    if (!_configuration.extraCaCertificates.isEmpty())
+        QSslConfiguration::setDefaultConfiguration(tlsConfiguration(_configuration.extraCaCertificates));
     if (!QDir().mkpath(_configuration.profileDir))
         writeConsoleLine(QStringLiteral("Could not create the profile folder %1").arg(_configuration.profileDir));
     _preferences = std::make_unique<SqlitePreferences>(
@@ -73,6 +79,8 @@ bool Application::start()
     _proctoringHost = createProctoringHost();
     _displays = std::make_unique<QtDisplayList>();
     _connectivity = std::make_unique<QtConnectivity>();
+    _processes = std::make_unique<QtProcessRunner>();
+    _installer = std::make_unique<Updater>(*_processes, timings, QSslConfiguration::defaultConfiguration());
     _clipboard = std::make_unique<QtClipboard>();
     _navigator = std::make_unique<QmlNavigator>([this](const Route& route) {
         const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },

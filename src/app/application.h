@@ -15,6 +15,7 @@ class Connectivity;
 class DisplayList;
 class ForcedUpdateDialogState;
 class InstallerPipeline;
+class ProcessRunner;
 struct ForcedUpdateRequest;
 class ProctoringHost;
 class BuildAppInfo;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<DisplayList> _displays;
     std::unique_ptr<Connectivity> _connectivity;
     std::unique_ptr<Clipboard> _clipboard;
+    std::unique_ptr<ProcessRunner> _processes;
     std::unique_ptr<InstallerPipeline> _installer;
     std::unique_ptr<ForcedUpdateDialogState> _forcedUpdate;
     std::unique_ptr<QQmlApplicationEngine> _engine;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QHostAddress>
+#include <QSslCertificate>
 
 namespace korvane {
 
@@ -54,6 +55,17 @@ QString apiBaseProblem(const QUrl& url)
     return QStringLiteral("the scheme must be https");
 }
 
+QSslConfiguration tlsConfiguration(const QList<QSslCertificate>& extraCaCertificates)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!extraCaCertificates.isEmpty()) {
+        // The system's list is named explicitly: a configuration whose list was changed may
+        // no longer look the system's certificates up by itself.
+        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCaCertificates);
+    }
+    return configuration;
+}
+
 ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProcessEnvironment& environment,
     const ConfigurationDefaults& defaults, bool rejectUnknownOptions)
 {
@@ -71,7 +83,11 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
     const QCommandLineOption supportEmail(QStringLiteral("support-email"),
         QStringLiteral("Support mail address (env KORVANE_SUPPORT_EMAIL, default %1).").arg(defaults.supportEmail),
         QStringLiteral("address"));
-    parser.addOptions({ help, version, apiBase, profile, supportEmail });
+    const QCommandLineOption extraCa(QStringLiteral("extra-ca"),
+        QStringLiteral("Development only: also trust the PEM certificates in this file, such as a local "
+                       "server's self-signed one (env KORVANE_EXTRA_CA)."),
+        QStringLiteral("file"));
+    parser.addOptions({ help, version, apiBase, profile, supportEmail, extraCa });
 
     const bool parsed = parser.parse(arguments);
     if (parser.isSet(help))
@@ -98,6 +114,16 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
     configuration.profileDir = pick(parser, profile, environment, "KORVANE_PROFILE_DIR", defaults.profileDir);
     configuration.supportEmail
         = pick(parser, supportEmail, environment, "KORVANE_SUPPORT_EMAIL", defaults.supportEmail);
+
+    if (const QString file = pick(parser, extraCa, environment, "KORVANE_EXTRA_CA", QString()); !file.isEmpty()) {
+        configuration.extraCaCertificates = QSslCertificate::fromPath(file, QSsl::Pem);
+        if (configuration.extraCaCertificates.isEmpty()) {
+            return stop(kUsageError,
+                QStringLiteral("korvane: refusing the extra CA file \"%1\": it cannot be read or holds no PEM "
+                               "certificate.\n")
+                    .arg(file));
+        }
+    }
 
     ConfigurationOutcome outcome;
     outcome.run = true;

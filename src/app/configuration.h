@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QProcessEnvironment>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -11,6 +14,9 @@ struct Configuration {
     QUrl apiBase; // the server's origin, without a trailing slash
     QString profileDir; // the client's local state lives here
     QString supportEmail;
+    // Development only: certificates trusted besides the system's, such as a local server's
+    // self-signed one. Trust is widened; certificate errors are still never ignored.
+    QList<QSslCertificate> extraCaCertificates;
 };
 
 // What the build decided, used when neither a flag nor the environment says otherwise.
@@ -29,8 +35,8 @@ struct ConfigurationOutcome {
     Configuration configuration;
 };
 
-// Reads --api-base, --profile and --support-email, falling back to KORVANE_API_BASE,
-// KORVANE_PROFILE_DIR and KORVANE_SUPPORT_EMAIL, then to the defaults. A flag wins over the
+// Reads --api-base, --profile, --support-email and --extra-ca, falling back to KORVANE_API_BASE,
+// KORVANE_PROFILE_DIR, KORVANE_SUPPORT_EMAIL and KORVANE_EXTRA_CA, then to the defaults. A flag wins over the
 // environment. Unknown options are refused only when `rejectUnknownOptions` is set, so a
 // first reading can leave the toolkit's own options in place.
 ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProcessEnvironment& environment,
@@ -39,5 +45,9 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
 // Plain http is accepted only for a loopback host; anything else must be https.
 // Gives an empty text when the address is acceptable, otherwise why it is not.
 QString apiBaseProblem(const QUrl& url);
+
+// The TLS settings every client of the process uses: the system's trusted certificates, plus
+// the extra ones given. Without extra ones, the system's default settings unchanged.
+QSslConfiguration tlsConfiguration(const QList<QSslCertificate>& extraCaCertificates);
 
 } // namespace korvane

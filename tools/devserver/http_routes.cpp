@@ -82,13 +82,13 @@ Json bodyUserId(const Json& body)
 }
 
 // The address the caller used to reach this server, for the installer link.
-std::string originOf(const Request& request, int port)
+std::string originOf(const Request& request, int port, bool https)
 {
     const std::string host = request.get_header_value("Host");
     const bool plain = !host.empty()
         && host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]")
             == std::string::npos;
-    return "http://" + (plain ? host : "127.0.0.1:" + std::to_string(port));
+    return (https ? "https://" : "http://") + (plain ? host : "127.0.0.1:" + std::to_string(port));
 }
 
 class Router {
@@ -239,9 +239,10 @@ void installRoutes(httplib::Server& server, const Services& services)
     // Asked before anyone signs in, so no token is needed.
     const UpdatePolicy& policy = services.updatePolicy;
     const int port = services.port;
-    router.get("/api/app/version", [&policy, port](const Request& request, const std::string&) {
-        return policy.policyFor(
-            request.get_param_value("platform"), request.get_param_value("currentVersion"), originOf(request, port));
+    const bool https = services.https;
+    router.get("/api/app/version", [&policy, port, https](const Request& request, const std::string&) {
+        return policy.policyFor(request.get_param_value("platform"), request.get_param_value("currentVersion"),
+            originOf(request, port, https));
     });
     installDownload(server, policy);
 

@@ -16,6 +16,7 @@ struct Services {
     ExamService& exams;
     const UpdatePolicy& updatePolicy;
     int port; // the bound port, for addresses when a request names no host
+    bool https = false; // served over TLS, so the addresses it gives out say "https"
 };
 
 // The whole server contract on one httplib server, plus the installer download and /dev/state.

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -49,7 +50,16 @@ int run(const Options& options)
     const UpdatePolicy updatePolicy(options.requireUpdate, options.latestVersion, options.installer);
     const bool seeded = seedDatabase(store, accounts, { options.demoEmail, options.demoPassword });
 
-    httplib::Server server;
+    const bool https = options.tlsCertificate.has_value();
+    std::unique_ptr<httplib::Server> served = https
+        ? std::make_unique<httplib::SSLServer>(options.tlsCertificate->c_str(), options.tlsKey->c_str())
+        : std::make_unique<httplib::Server>();
+    if (!served->is_valid()) {
+        std::fprintf(stderr, "korvane-devserver: cannot use the certificate %s with the key %s\n",
+            options.tlsCertificate->c_str(), options.tlsKey->c_str());
+        return 1;
+    }
+    httplib::Server& server = *served;
     server.set_payload_max_length(std::size_t { 8 } << 20);
     int port = options.port;
     if (port == 0)
@@ -60,10 +70,11 @@ int run(const Options& options)
         std::fprintf(stderr, "korvane-devserver: cannot listen on %s:%d (is the port taken?)\n", host, options.port);
         return 1;
     }
-    const Services services { store, accounts, exams, updatePolicy, port };
+    const Services services { store, accounts, exams, updatePolicy, port, https };
     installRoutes(server, services);
 
-    printLine("korvane-devserver listening on http://" + std::string(host) + ":" + std::to_string(port));
+    printLine("korvane-devserver listening on " + std::string(https ? "https://" : "http://") + host + ":"
+        + std::to_string(port));
     printLine("data: " + std::filesystem::absolute(options.dataDir).string()
         + (seeded ? " (new database, seeded)" : " (existing database)"));
     printLine("demo account: " + Accounts::normalizeEmail(options.demoEmail) + " / " + options.demoPassword);

@@ -53,10 +53,16 @@ Options parseOptions(const std::vector<std::string>& arguments, const std::strin
             options.passwordIterations = iterations;
         } else if (name == "--installer") {
             options.installer = std::filesystem::path(value());
+        } else if (name == "--tls-cert") {
+            options.tlsCertificate = std::filesystem::path(value());
+        } else if (name == "--tls-key") {
+            options.tlsKey = std::filesystem::path(value());
         } else {
             throw std::invalid_argument("unknown option '" + arguments[i] + "'");
         }
     }
+    if (options.tlsCertificate.has_value() != options.tlsKey.has_value())
+        throw std::invalid_argument("--tls-cert and --tls-key go together");
     return options;
 }
 
@@ -75,6 +81,9 @@ std::string usage(const Options& defaults)
         + "  --require-update     ask clients older than the latest version to update\n"
         + "  --latest-version V   latest client version in the update policy (default " + defaults.latestVersion + ")\n"
         + "  --installer FILE     installer served under /downloads/<file name>, with its SHA-256 in the policy\n"
+        + "  --tls-cert FILE      serve HTTPS with this PEM certificate (with --tls-key); the client trusts\n"
+        + "                       a self-signed one through its --extra-ca setting\n"
+        + "  --tls-key FILE       the certificate's PEM private key\n"
         + "  --password-iterations N  PBKDF2 work factor of new password hashes (default "
         + std::to_string(defaults.passwordIterations) + "); tests lower it to run fast\n"
         + "  --help               this text\n" + "\n"

@@ -18,6 +18,9 @@ struct Options {
     bool requireUpdate = false;
     std::string latestVersion; // the client version of this build unless given
     std::optional<std::filesystem::path> installer;
+    // HTTPS instead of plain HTTP, with this PEM certificate and key; both or neither.
+    std::optional<std::filesystem::path> tlsCertificate;
+    std::optional<std::filesystem::path> tlsKey;
     std::int64_t passwordIterations = defaultPasswordIterations; // PBKDF2 work factor of new password hashes
     bool help = false;
 };

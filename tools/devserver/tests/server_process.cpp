@@ -62,7 +62,7 @@ bool ServerProcess::start()
         _error = _process.errorString();
         return false;
     }
-    static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
+    static const QRegularExpression listening(QStringLiteral("listening on https?://127\\.0\\.0\\.1:(\\d+)"));
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
         const QRegularExpressionMatch match = listening.match(log());
