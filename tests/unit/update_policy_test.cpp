@@ -79,6 +79,26 @@ private slots:
             std::exception, onDemandUpdate(Json::parse(policyText("{'latestVersion':'2','downloadUrl':[]}").toStdString()), QStringLiteral("1")));
     }
 
+    // At start-up only the boolean true asks for the dialog, and only with an address and a digest;
+    // the digest's form is checked later, by the dialog.
+    void startup()
+    {
+        const auto read = [](const char* policy) {
+            return startupUpdateRequest(Json::parse(policyText(policy).toStdString()), QStringLiteral("1.1.1"));
+        };
+        QVERIFY(!read("{'requireUpdate':'true','downloadUrl':'https://x/setup.exe','installerSha256':'ab'}"));
+        QVERIFY(!read("{'requireUpdate':true,'downloadUrl':'https://x/setup.exe','installerSha256':' '}"));
+        const auto odd = read("{'requireUpdate':true,'downloadUrl':'https://x/setup.exe','installerSha256':'AB'}");
+        QVERIFY(odd);
+        QCOMPARE(odd->installerSha256, QStringLiteral("ab"));
+        QCOMPARE(updateStartRefusal(odd->downloadUrl, odd->installerSha256),
+            QStringLiteral("Intégrité indisponible: SHA-256 invalide."));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+            read("{'requireUpdate':true,'downloadUrl':'https://x/a.exe','installerSha256':'ab','latestVersion':2}"));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+            read("{'requireUpdate':true,'downloadUrl':'https://x/a.exe','installerSha256':'ab','message':2}"));
+    }
+
     void startRefusals_data()
     {
         QTest::addColumn<QString>("url");
