@@ -1,5 +1,6 @@
 #include "services/api/http_client.h"
 
+#include "services/api/network_errors.h"
 #include "utils/failure.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -17,27 +18,6 @@ bool isTransportError(QNetworkReply::NetworkError error)
     // statuses (a 400 is a "protocol" error to Qt): with a status line, those are answers.
     const int code = int(error);
     return code >= 1 && code <= 199;
-}
-
-bool isConnectionError(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
-    }
 }
 
 Failure transportFailure(const QNetworkReply& reply, const QUrl& url)
