@@ -3,6 +3,7 @@
 #include "platform/dialog_presenter.h"
 #include "platform/navigator.h"
 #include "platform/window_manager.h"
+#include "screens/refresh_pacing.h"
 #include "services/api/api_service.h"
 #include "utils/display_format.h"
 #include "utils/failure.h"
@@ -171,13 +172,9 @@ QCoro::Task<> HomeScreenController::_handleRefresh()
     co_await _loadData(false);
     if (!self)
         co_return;
-    const auto minimum = _services.screen.timings.minimumRefresh;
-    const auto elapsed = std::chrono::milliseconds(started.elapsed());
-    if (elapsed < minimum) {
-        co_await QCoro::sleepFor(minimum - elapsed);
-        if (!self)
-            co_return;
-    }
+    co_await waitOutMinimum(started, _services.screen.timings.minimumRefresh);
+    if (!self)
+        co_return;
     _setState(_loading, _joining, false);
 }
 

@@ -3,12 +3,12 @@
 #include "platform/dialog_presenter.h"
 #include "platform/navigator.h"
 #include "screens/results/results_values.h"
+#include "screens/refresh_pacing.h"
 #include "services/api/api_service.h"
 #include "utils/failure.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QCoro/QCoroTimer>
 
 namespace korvane {
 
@@ -114,13 +114,9 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
     co_await _loadResults();
     if (!self)
         co_return;
-    const auto minimum = _services.timings.minimumRefresh;
-    const auto elapsed = std::chrono::milliseconds(started.elapsed());
-    if (elapsed < minimum) {
-        co_await QCoro::sleepFor(minimum - elapsed);
-        if (!self)
-            co_return;
-    }
+    co_await waitOutMinimum(started, _services.timings.minimumRefresh);
+    if (!self)
+        co_return;
     _refreshing = false;
     emit stateChanged();
 }
