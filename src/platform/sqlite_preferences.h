@@ -28,6 +28,8 @@ public:
     void setBool(const QString& key, bool value) override;
     void remove(const QString& key) override;
 
+    [[nodiscard]] bool isDurable() const override { return _location != QLatin1String(":memory:"); }
+
     // Where the store lives: the file, or ":memory:" when even a fresh file could not be made.
     [[nodiscard]] QString location() const { return _location; }
 
