@@ -6,6 +6,24 @@ namespace korvane {
 
 namespace {
 
+// The regular expressions match nothing at all in text that is not valid UTF-16, so a lone
+// surrogate (text pasted or cut mid-character) would let every tag and invisible character
+// through; it stands for no character anyway and is shown as the replacement character.
+QString withValidUtf16(const QString& text)
+{
+    if (QStringView(text).isValidUtf16())
+        return text;
+    QString valid = text;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        const QChar c = valid.at(i);
+        if (c.isHighSurrogate() && i + 1 < valid.size() && valid.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            valid[i] = QChar::ReplacementCharacter;
+    }
+    return valid;
+}
+
 const QRegularExpression& htmlTagPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("</?[a-zA-Z][^>]*>"));
@@ -42,12 +60,12 @@ QString trimmedWithByteOrderMarks(const QString& text)
 
 bool looksLikeMarkup(const QString& text)
 {
-    return htmlTagPattern().match(text).hasMatch();
+    return htmlTagPattern().match(withValidUtf16(text)).hasMatch();
 }
 
 QString stripInvisibleBreakChars(const QString& text)
 {
-    QString stripped = text;
+    QString stripped = withValidUtf16(text);
     stripped.remove(invisibleBreakCharsPattern());
     return stripped;
 }

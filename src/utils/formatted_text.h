@@ -21,6 +21,7 @@ QString normalizeFormattedHtml(const QString& text);
 QString plainTextFromFormattedHtml(const QString& text);
 
 QString escapeHtml(const QString& text);
+// Also makes each lone surrogate U+FFFD, as the functions above do before reading the text.
 QString stripInvisibleBreakChars(const QString& text);
 
 } // namespace korvane

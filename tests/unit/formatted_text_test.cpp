@@ -82,6 +82,21 @@ private slots:
         QCOMPARE(plainTextFromFormattedHtml(html), plain);
     }
 
+    // Text cut in the middle of a character: the regular expressions would match nothing in it.
+    void loneSurrogates()
+    {
+        const QString high(QChar(0xD800));
+        const QString low(QChar(0xDDE9));
+        QVERIFY(looksLikeMarkup(high + QStringLiteral("<b>x</b>")));
+        QCOMPARE(normalizePlainFormattedText(QStringLiteral("\ufeffa\u200b") + low), QStringLiteral("a\ufffd"));
+        QCOMPARE(plainTextFromFormattedHtml(QStringLiteral("<p>a") + high + QStringLiteral("</p><br>b")),
+            QStringLiteral("a\ufffd\n\nb"));
+        QCOMPARE(normalizeFormattedHtml(low + QStringLiteral("<i>x</i>")), QStringLiteral("\ufffd<i>x</i>"));
+        // A pair in the right order is one character and stays as it is.
+        const QString pair = high + low;
+        QCOMPARE(stripInvisibleBreakChars(pair + QStringLiteral("\u00ad")), pair);
+    }
+
     void escaping()
     {
         QCOMPARE(escapeHtml(QStringLiteral("a<b & 'c'")), QStringLiteral("a&lt;b &amp; &#39;c&#39;"));
