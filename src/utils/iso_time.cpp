@@ -178,7 +178,14 @@ std::optional<qint64> microsFromIso(const QString& text)
     // A local time that the clocks skipped (the spring change) names no moment.
     if (!moment.isValid())
         return std::nullopt;
-    return moment.toSecsSinceEpoch() * 1'000'000 + fraction;
+    // What is read here is written back in UTC (a stored draft's times), and must read again:
+    // a zone that carries the moment before year 1 or past year 9999 there gives no time.
+    static const qint64 earliest = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    static const qint64 latest = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toSecsSinceEpoch();
+    const qint64 seconds = moment.toSecsSinceEpoch();
+    if (seconds < earliest || seconds > latest)
+        return std::nullopt;
+    return seconds * 1'000'000 + fraction;
 }
 
 QString isoUtcFromMicros(qint64 microsSinceEpoch)

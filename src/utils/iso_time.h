@@ -16,7 +16,9 @@ QString isoLocalFromMicros(qint64 microsSinceEpoch);
 // Reads the ISO 8601 times the server and our own records write: "2025-12-15T09:04:05Z",
 // with any number of fraction digits (kept to the microsecond), and "Z", an offset
 // ("+01:00", "+0100", "+01") or no designator, which means local time. A space may stand
-// for the "T", and a date alone is its midnight. Nothing when the text is not such a time.
+// for the "T", and a date alone is its midnight. Nothing when the text is not such a time,
+// or when it names a moment outside years 1 to 9999 in UTC (which isoUtcFromMicros could not
+// write back readably).
 std::optional<qint64> microsFromIso(const QString& text);
 
 // The wall clock in microseconds since the Unix epoch.

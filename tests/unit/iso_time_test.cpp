@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("surrounding blanks") << " 2025-12-15T09:04:05Z\n" << std::optional(base);
         QTest::newRow("no designator is local") << "2025-12-15T10:04:05" << std::optional(base);
         QTest::newRow("date is local midnight") << "2025-12-15" << std::optional(base - qint64(36245) * 1000000);
+        QTest::newRow("first moment of year 1") << "0001-01-01T00:00:00Z" << std::optional(qint64(-62135596800000000));
+        QTest::newRow("last moment of year 9999")
+            << "9999-12-31T23:59:59.999999Z" << std::optional(qint64(253402300799999999));
 
         const std::optional<qint64> none;
         QTest::newRow("empty") << "" << none;
@@ -78,6 +81,9 @@ private slots:
         QTest::newRow("one-digit offset") << "2025-12-15T09:04:05+1" << none;
         QTest::newRow("trailing text") << "2025-12-15T09:04:05Zx" << none;
         QTest::newRow("other date order") << "15/12/2025 09:04:05" << none;
+        // In UTC these fall in year 0 and year 10000, which no four-digit text written back holds.
+        QTest::newRow("before year 1 in UTC") << "0001-01-01T00:30:00+01:00" << none;
+        QTest::newRow("past year 9999 in UTC") << "9999-12-31T23:59:59-00:01" << none;
         QTest::newRow("digits beyond ASCII") << QStringLiteral("2025-12-15T09:04:0\u0665Z") << none;
     }
 
