@@ -70,7 +70,7 @@ DownloadResult download(Updater& updater, const QUrl& url, const QString& expect
 
 // A TLS server on the test's own thread that answers every request with the given bytes, for
 // the answers the shared peer cannot give: no Content-Type at all, a chunked body without a
-// declared length, and a body that breaks off with the connection.
+// declared length, a body that breaks off with the connection, and one longer than declared.
 class RawPeer {
 public:
     RawPeer(const TlsIdentity& tls, QByteArray response)
@@ -131,31 +131,75 @@ private:
     FakeProcessRunner _processes;
     const QByteArray _installer = installerBytes(300 * 1024 + 7);
 
+    // A folder that does not exist yet: the download makes it.
+    [[nodiscard]] QString temporaryFolder() const { return _dir.filePath(QStringLiteral("temp/sub")); }
+
     Updater updater(std::chrono::milliseconds connectBound = 20s) { return updater(_trusted, connectBound); }
     Updater updater(const QSslConfiguration& tls, std::chrono::milliseconds connectBound = 20s)
     {
+        return updater(InstallerRules { QString() }, tls, connectBound);
+    }
+    Updater updater(
+        const InstallerRules& rules, const QSslConfiguration& tls = {}, std::chrono::milliseconds connectBound = 20s)
+    {
         Timings timings;
         timings.downloadConnectBound = connectBound;
-        // A folder that does not exist yet: the download makes it.
-        return Updater(_processes, timings, tls, InstallerSystem { false, _dir.filePath(QStringLiteral("temp/sub")) });
+        return Updater(
+            _processes, timings, tls.isNull() ? _trusted : tls, InstallerSystem { false, temporaryFolder() }, rules);
     }
 
-    [[nodiscard]] QString targetPath() { return updater().installerTargetPath(); }
-
-    std::optional<QByteArray> installerOnDisk()
+    // The download folders in the temporary folder, by name.
+    [[nodiscard]] QStringList downloadFolders() const
     {
-        QFile file(targetPath());
+        return QDir(temporaryFolder())
+            .entryList(
+                { Updater::downloadFolderPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static std::optional<QByteArray> contentOf(const QString& path)
+    {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
         return file.readAll();
     }
 
-    void placeEarlierInstaller()
+    // The folder an earlier download left, with its installer.
+    QString placeEarlierInstaller()
     {
-        QDir().mkpath(QFileInfo(targetPath()).absolutePath());
-        QFile file(targetPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QString folder = QDir(temporaryFolder()).filePath(Updater::downloadFolderPrefix + "earlier");
+        [&] { QVERIFY(QDir().mkpath(folder)); }();
+        QFile file(QDir(folder).filePath(QStringLiteral("KorvaneSetup.exe")));
+        [&] { QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate)); }();
         file.write(kEarlier.toUtf8());
+        file.setPermissions(QFileDevice::ReadOwner);
+        return QFileInfo(folder).fileName();
+    }
+
+    // A failure keeps what an earlier download left and nothing of its own.
+    void verifyOnlyEarlierFolderLeft(const QString& earlier)
+    {
+        QCOMPARE(downloadFolders(), earlier.isEmpty() ? QStringList() : QStringList { earlier });
+        if (!earlier.isEmpty()) {
+            QCOMPARE(contentOf(QDir(QDir(temporaryFolder()).filePath(earlier)).filePath("KorvaneSetup.exe")),
+                std::optional(kEarlier.toUtf8()));
+        }
+    }
+
+    // A success leaves its own folder only: private, holding the read-only installer.
+    void verifyOnlyDownloadLeft(const QString& path, const QByteArray& content)
+    {
+        const QFileInfo file(path);
+        QCOMPARE(file.fileName(), QStringLiteral("KorvaneSetup.exe"));
+        QCOMPARE(QFileInfo(file.absolutePath()).absolutePath(), QFileInfo(temporaryFolder()).absoluteFilePath());
+        QCOMPARE(downloadFolders(), QStringList { QFileInfo(file.absolutePath()).fileName() });
+        QCOMPARE(contentOf(path), std::optional(content));
+        constexpr auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(file.absolutePath()) & everyone,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QFile::permissions(path) & everyone, QFileDevice::ReadOwner);
     }
 
     static QUrl installerUrl(const LoopbackPeer& peer)
@@ -177,14 +221,18 @@ private slots:
         _identity = { certificate.toStdString(), key.toStdString() };
 
         // Trusted the way a developer trusts a local server: through --extra-ca.
-        const ConfigurationDefaults defaults { QStringLiteral("https://127.0.0.1"), _dir.path(), QString() };
+        const ConfigurationDefaults defaults { QStringLiteral("https://127.0.0.1"), _dir.path(), QString(), true };
         const auto outcome = readConfiguration({ QStringLiteral("korvane"), QStringLiteral("--extra-ca"), certificate },
             QProcessEnvironment(), defaults, true);
         QVERIFY2(outcome.run, qPrintable(outcome.message));
         _trusted = tlsConfiguration(outcome.configuration.extraCaCertificates);
     }
 
-    void init() { QFile::remove(targetPath()); }
+    void init()
+    {
+        // Read-only files inside go with their folder: the folder's own permission decides.
+        QDir(temporaryFolder()).removeRecursively();
+    }
 
     void extraCaSetting_data()
     {
@@ -211,7 +259,7 @@ private slots:
             arguments << QStringLiteral("--extra-ca") << path;
 
         const auto outcome = readConfiguration(
-            arguments, environment, { QStringLiteral("https://127.0.0.1"), _dir.path(), QString() }, true);
+            arguments, environment, { QStringLiteral("https://127.0.0.1"), _dir.path(), QString(), true }, true);
         if (certificates < 0) {
             QVERIFY(!outcome.run);
             QCOMPARE(outcome.exitCode, 2);
@@ -234,33 +282,24 @@ private slots:
         QTest::addColumn<bool>("emptyBody");
         QTest::addColumn<QString>("digest"); // empty: the installer's own
         QTest::addColumn<QString>("failure"); // empty: success
-        QTest::addColumn<QString>("leftOnDisk"); // "earlier", "installer", "empty" or "nothing"
 
         const QString mismatch = QString(64, QLatin1Char('0'));
         QTest::newRow("installer") << 200 << "application/octet-stream" << false << ""
-                                   << ""
-                                   << "installer";
+                                   << "";
         QTest::newRow("exe media type") << 200 << "application/x-msdownload" << false << ""
-                                        << ""
-                                        << "installer";
+                                        << "";
         QTest::newRow("not found") << 404 << "application/octet-stream" << false << ""
-                                   << "Exception: Download failed"
-                                   << "earlier";
+                                   << "Exception: Download failed";
         QTest::newRow("server error") << 500 << "application/octet-stream" << false << ""
-                                      << "Exception: Download failed"
-                                      << "earlier";
+                                      << "Exception: Download failed";
         QTest::newRow("login page") << 200 << "text/html; charset=utf-8" << false << ""
-                                    << "Exception: Invalid installer content type"
-                                    << "earlier";
+                                    << "Exception: Invalid installer content type";
         QTest::newRow("text in capitals") << 200 << "TEXT/plain" << false << ""
-                                          << "Exception: Invalid installer content type"
-                                          << "earlier";
+                                          << "Exception: Invalid installer content type";
         QTest::newRow("no content") << 204 << "" << true << ""
-                                    << "Exception: Downloaded installer is empty"
-                                    << "empty";
+                                    << "Exception: Downloaded installer is empty";
         QTest::newRow("digest mismatch") << 200 << "application/octet-stream" << false << mismatch
-                                         << "Exception: Installer integrity verification failed (SHA-256 mismatch)"
-                                         << "nothing";
+                                         << "Exception: Installer integrity verification failed (SHA-256 mismatch)";
     }
     void answers()
     {
@@ -269,9 +308,8 @@ private slots:
         QFETCH(bool, emptyBody);
         QFETCH(QString, digest);
         QFETCH(QString, failure);
-        QFETCH(QString, leftOnDisk);
 
-        placeEarlierInstaller();
+        const QString earlier = placeEarlierInstaller();
         LoopbackPeer peer(&_identity);
         peer.answer({ status, emptyBody ? std::string() : _installer.toStdString(), contentType.toStdString() });
         auto client = updater();
@@ -281,11 +319,10 @@ private slots:
         QCOMPARE(peer.requests().size(), std::size_t { 1 });
         QCOMPARE(peer.lastRequest().method, std::string("GET"));
         QCOMPARE(peer.lastRequest().target, std::string("/downloads/setup.exe"));
-        const std::map<QString, std::optional<QByteArray>> expected { { "earlier", kEarlier.toUtf8() },
-            { "installer", _installer }, { "empty", QByteArray() }, { "nothing", std::nullopt } };
-        QCOMPARE(installerOnDisk(), expected.at(leftOnDisk));
         if (failure.isEmpty())
-            QCOMPARE(result.path, targetPath());
+            verifyOnlyDownloadLeft(result.path, _installer);
+        else
+            verifyOnlyEarlierFolderLeft(earlier);
     }
 
     // Refused before anything is sent.
@@ -316,7 +353,7 @@ private slots:
         QFETCH(QString, digest);
         QFETCH(QString, failure);
 
-        placeEarlierInstaller();
+        const QString earlier = placeEarlierInstaller();
         LoopbackPeer peer(&_identity);
         peer.answer({ 200, _installer.toStdString(), "application/octet-stream" });
         QUrl url = installerUrl(peer);
@@ -326,11 +363,11 @@ private slots:
 
         QCOMPARE(result.failure, failure);
         if (failure.isEmpty()) {
-            QCOMPARE(installerOnDisk(), std::optional(_installer));
+            verifyOnlyDownloadLeft(result.path, _installer);
             return;
         }
         QVERIFY(peer.requests().empty());
-        QCOMPARE(installerOnDisk(), std::optional(kEarlier.toUtf8()));
+        verifyOnlyEarlierFolderLeft(earlier);
     }
 
     // Neither answer names a content type, which passes as well.
@@ -359,10 +396,10 @@ private slots:
             previous = received;
         }
         QCOMPARE(previous, qint64(_installer.size()));
-        QCOMPARE(installerOnDisk(), std::optional(_installer));
+        verifyOnlyDownloadLeft(result.path, _installer);
     }
 
-    void brokenTransferLeavesThePartAndTheNextDownloadReplacesIt()
+    void brokenTransferLeavesNothingAndTheNextDownloadSucceeds()
     {
         {
             // The whole length is announced, half is sent, then the connection ends.
@@ -372,10 +409,8 @@ private slots:
             auto client = updater();
             const auto result = download(client, breaking.installerUrl(), sha256Of(_installer));
             QVERIFY2(result.failure.startsWith(QStringLiteral("SocketException: ")), qPrintable(result.failure));
-            const auto part = installerOnDisk();
-            QVERIFY2(part.has_value(), "the partly written file stays");
-            QVERIFY(part->size() < _installer.size());
-            QCOMPARE(*part, _installer.left(part->size()));
+            QVERIFY(!result.progress.isEmpty());
+            verifyOnlyEarlierFolderLeft({});
         }
 
         LoopbackPeer whole(&_identity);
@@ -383,12 +418,106 @@ private slots:
         auto client = updater();
         const auto result = download(client, installerUrl(whole), sha256Of(_installer));
         QCOMPARE(result.failure, QString());
-        QCOMPARE(installerOnDisk(), std::optional(_installer));
+        verifyOnlyDownloadLeft(result.path, _installer);
+    }
+
+    // Each download has a folder of its own, never one it finds in place; what another user or
+    // a link put in the temporary folder under the same prefix is left alone.
+    void everyDownloadInAFreshPrivateFolder()
+    {
+        QDir().mkpath(temporaryFolder());
+        QTemporaryDir elsewhere;
+        QFile outside(elsewhere.filePath(QStringLiteral("KorvaneSetup.exe")));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("not ours");
+        outside.close();
+        const QString link = QDir(temporaryFolder()).filePath(Updater::downloadFolderPrefix + "link");
+        QVERIFY(QFile::link(elsewhere.path(), link));
+
+        LoopbackPeer peer(&_identity);
+        peer.answer({ 200, _installer.toStdString(), "application/octet-stream" });
+        QStringList paths;
+        for (int round = 0; round < 2; ++round) {
+            auto client = updater();
+            const auto result = download(client, installerUrl(peer), sha256Of(_installer));
+            QCOMPARE(result.failure, QString());
+            QVERIFY(!paths.contains(result.path));
+            paths.append(result.path);
+            QCOMPARE(contentOf(result.path), std::optional(_installer));
+        }
+        // The second download replaced the first; the link and what it points to stay.
+        QVERIFY(!QFileInfo::exists(paths.first()));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contentOf(outside.fileName()), std::optional(QByteArray("not ours")));
+        QFile::remove(link);
+        verifyOnlyDownloadLeft(paths.last(), _installer);
+    }
+
+    // The server's silence is bounded once the request is out, and so is the body's size.
+    void transferBounds_data()
+    {
+        QTest::addColumn<QByteArray>("response"); // empty: the shared peer, silent mid-body
+        QTest::addColumn<qint64>("sizeCap");
+        QTest::addColumn<QString>("failure"); // "%1": the peer's port; empty: success
+
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+        const QByteArray length = "Content-Length: " + QByteArray::number(_installer.size()) + "\r\n\r\n";
+        const qint64 size = _installer.size();
+        const QString tooLarge = QStringLiteral("Exception: Installer larger than the %1 bytes allowed");
+        QTest::newRow("silent after the head") << QByteArray() << (qint64(2) << 30)
+                                               << "SocketException: No data received for 0.3 seconds, address = "
+                                                  "127.0.0.1, port = %1";
+        // HTTP/1.1 ends the body at its declared length: the bytes beyond it never reach the file,
+        // and what did arrive is not the announced installer.
+        QTest::newRow("body longer than declared")
+            << head + "Content-Length: " + QByteArray::number(size - 1000) + "\r\n\r\n" + _installer
+            << (qint64(2) << 30) << "Exception: Installer integrity verification failed (SHA-256 mismatch)";
+        QTest::newRow("declared length above the cap")
+            << head + length + _installer << size - 1 << tooLarge.arg(size - 1);
+        QTest::newRow("chunked body above the cap")
+            << head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(_installer, 64 * 1024) << size / 2
+            << tooLarge.arg(size / 2);
+        QTest::newRow("chunked body at the cap")
+            << head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(_installer, 64 * 1024) << size << "";
+    }
+    void transferBounds()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(qint64, sizeCap);
+        QFETCH(QString, failure);
+        const QString earlier = placeEarlierInstaller();
+        InstallerRules rules { QString() };
+        rules.transferStall = 300ms;
+        rules.sizeCap = sizeCap;
+        auto client = updater(rules);
+
+        DownloadResult result;
+        int port = 0;
+        if (response.isEmpty()) {
+            LoopbackPeer peer(&_identity);
+            peer.answer({ 200, _installer.toStdString(), "application/octet-stream", {}, 0ms, 60s });
+            port = peer.port();
+            result = download(client, installerUrl(peer), sha256Of(_installer));
+        } else {
+            RawPeer peer(_identity, response);
+            port = peer.installerUrl().port();
+            result = download(client, peer.installerUrl(), sha256Of(_installer));
+        }
+
+        QCOMPARE(result.failure, failure.contains(QLatin1String("%1")) ? failure.arg(port) : failure);
+        for (const auto& [received, total] : result.progress) {
+            QVERIFY2(received <= sizeCap, "no piece beyond the cap is written");
+            QVERIFY2(total < 0 || received <= total, "no piece beyond the declared length is written");
+        }
+        if (failure.isEmpty())
+            verifyOnlyDownloadLeft(result.path, _installer);
+        else
+            verifyOnlyEarlierFolderLeft(earlier);
     }
 
     void untrustedCertificateFails()
     {
-        placeEarlierInstaller();
+        const QString earlier = placeEarlierInstaller();
         LoopbackPeer peer(&_identity);
         peer.answer({ 200, _installer.toStdString(), "application/octet-stream" });
         // The system's trust alone: it does not know the peer's self-signed certificate.
@@ -398,7 +527,7 @@ private slots:
         QVERIFY2(result.failure.startsWith(QStringLiteral("SocketException: SSL handshake failed")),
             qPrintable(result.failure));
         QVERIFY(peer.requests().empty());
-        QCOMPARE(installerOnDisk(), std::optional(kEarlier.toUtf8()));
+        verifyOnlyEarlierFolderLeft(earlier);
     }
 
     void stalledConnectionFailsAtTheBound()
@@ -451,7 +580,7 @@ private slots:
         const auto result
             = download(client, address, QString::fromStdString(policy.at("installerSha256").get<std::string>()));
         QCOMPARE(result.failure, QString());
-        QCOMPARE(installerOnDisk(), std::optional(_installer));
+        verifyOnlyDownloadLeft(result.path, _installer);
         QCOMPARE(server.stop(), 0);
     }
 
@@ -463,7 +592,7 @@ private slots:
         auto client = updater(300ms);
         const auto result = download(client, installerUrl(peer), sha256Of(_installer));
         QCOMPARE(result.failure, QString());
-        QCOMPARE(installerOnDisk(), std::optional(_installer));
+        verifyOnlyDownloadLeft(result.path, _installer);
     }
 };
 

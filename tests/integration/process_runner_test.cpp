@@ -1,12 +1,18 @@
 #include "platform/qt_process_runner.h"
 
 #include "support/wait_for.h"
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 using korvane::ProcessError;
 using korvane::ProcessResult;
+using korvane::ProcessTimeout;
 using korvane::QtProcessRunner;
+using korvane::RunOptions;
+using namespace std::chrono_literals;
 
 class ProcessRunnerTest : public QObject {
     Q_OBJECT
@@ -57,16 +63,76 @@ private slots:
         QtProcessRunner runner;
         QVERIFY_THROWS_EXCEPTION(
             ProcessError, korvane::test::waitFor(runner.run(QStringLiteral("/nonexistent/program"), {})));
-        QVERIFY_THROWS_EXCEPTION(ProcessError, runner.startDetached(QStringLiteral("/nonexistent/program"), {}));
+        for (const std::chrono::milliseconds limit : { 0ms, 10000ms }) {
+            QVERIFY_THROWS_EXCEPTION(ProcessError,
+                korvane::test::waitFor(runner.startDetached(QStringLiteral("/nonexistent/program"), {}, limit)));
+        }
     }
 
+    // With a limit the start waits on a thread of its own; the outcome is the same.
+    void detachedProgramRunsOnItsOwn_data()
+    {
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("no limit") << 0;
+        QTest::newRow("limit") << 20000;
+    }
     void detachedProgramRunsOnItsOwn()
     {
+        QFETCH(int, limitMs);
         QTemporaryDir dir;
         const QString marker = dir.filePath(QStringLiteral("started with spaces.txt"));
         QtProcessRunner runner;
-        runner.startDetached(QStringLiteral("/usr/bin/touch"), { marker });
+        korvane::test::waitFor(
+            runner.startDetached(QStringLiteral("/usr/bin/touch"), { marker }, std::chrono::milliseconds(limitMs)));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+    }
+
+    // A program past its limit is killed, not left running, and the run fails as timed out.
+    void programPastItsLimitIsKilled()
+    {
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pid"));
+        QtProcessRunner runner;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            korvane::test::waitFor(runner.run(QStringLiteral("/bin/sh"),
+                { QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidFile },
+                RunOptions { {}, 300ms }));
+            QFAIL("the run ended without its time limit");
+        } catch (const ProcessTimeout& timeout) {
+            QVERIFY2(
+                QString::fromLocal8Bit(timeout.what()).contains(QLatin1String("within 0.3 seconds")), timeout.what());
+        }
+        // Far below the program's own 30 seconds, with room for a loaded machine.
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+        QVERIFY(pid > 0);
+        // Ended and reaped: no such process is left.
+        QCOMPARE(::kill(pid, 0), -1);
+        QCOMPARE(errno, ESRCH);
+    }
+
+    void programWithinItsLimitRunsToItsEnd()
+    {
+        QtProcessRunner runner;
+        const ProcessResult result = korvane::test::waitFor(runner.run(
+            QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exit 3") }, RunOptions { {}, 20s }));
+        QCOMPARE(result.exitCode, 3);
+    }
+
+    // Values reach the program as given, on top of the client's own environment.
+    void environmentReachesTheProgram()
+    {
+        const QString value = QStringLiteral("O'Brien ’‘ $(touch pwned) `id` \"x\"\nsecond line");
+        QtProcessRunner runner;
+        const ProcessResult result = korvane::test::waitFor(runner.run(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), QStringLiteral("printf '%s|%s' \"$KORVANE_VALUE\" \"$HOME\"") },
+            RunOptions { { { QStringLiteral("KORVANE_VALUE"), value } }, 0ms }));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(result.output), value + QLatin1Char('|') + qEnvironmentVariable("HOME"));
     }
 
     void ownProcessId() { QCOMPARE(QtProcessRunner().ownProcessId(), QCoreApplication::applicationPid()); }

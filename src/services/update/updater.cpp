@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#ifndef KORVANE_INSTALLER_SIGNER_HEX
+#define KORVANE_INSTALLER_SIGNER_HEX ""
+#endif
 
 namespace korvane {
 
@@ -18,27 +25,39 @@ namespace {
 const QString kInstallerName = QStringLiteral("KorvaneSetup.exe");
 const QString kSignatureFailed = QStringLiteral("Windows installer signature verification failed: ");
 
-// Inside a single-quoted PowerShell string a quote is written twice.
-QString singleQuoted(QString text)
-{
-    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
+// The check reads the file and the signers from its environment, so the script is the same
+// text whatever they hold: PowerShell reads quotes, typographic quotes, "$(…)" and line
+// breaks inside a script, never inside a variable's value.
+const QString kPathVariable = QStringLiteral("KORVANE_CHECKED_INSTALLER");
+const QString kRequiredSignerVariable = QStringLiteral("KORVANE_REQUIRED_SIGNER");
+const QString kNamedSignerVariable = QStringLiteral("KORVANE_NAMED_SIGNER");
 
-QString signatureScript(const QString& path, const QString& signer)
+const QString kSignatureScript = QStringLiteral(
+    "$ErrorActionPreference = 'Stop'\n"
+    "$sig = Get-AuthenticodeSignature -LiteralPath $env:KORVANE_CHECKED_INSTALLER\n"
+    "if ($sig.Status -ne 'Valid') {\n"
+    "  throw \"Invalid Authenticode signature status\"\n"
+    "}\n"
+    "foreach ($signer in @([string]$env:KORVANE_REQUIRED_SIGNER, [string]$env:KORVANE_NAMED_SIGNER)) {\n"
+    "  if ($signer -ne '') {\n"
+    "    $subject = [string]($sig.SignerCertificate.Subject)\n"
+    "    $thumb = [string]($sig.SignerCertificate.Thumbprint)\n"
+    "    if (($subject.ToUpper().Contains($signer) -eq $false) -and ($thumb.ToUpper() -ne $signer)) {\n"
+    "      throw \"Unexpected signer identity\"\n"
+    "    }\n"
+    "  }\n"
+    "}\n");
+
+// What -EncodedCommand takes: the script's UTF-16LE bytes in base64.
+QString encodedCommand(const QString& script)
 {
-    return QStringLiteral("$ErrorActionPreference = 'Stop'\n"
-                          "$sig = Get-AuthenticodeSignature -LiteralPath '%1'\n"
-                          "if ($sig.Status -ne 'Valid') {\n"
-                          "  throw \"Invalid Authenticode signature status\"\n"
-                          "}\n"
-                          "if ('%2' -ne '') {\n"
-                          "  $subject = [string]($sig.SignerCertificate.Subject)\n"
-                          "  $thumb = [string]($sig.SignerCertificate.Thumbprint)\n"
-                          "  if (($subject.ToUpper().Contains('%2') -eq $false) -and ($thumb.ToUpper() -ne '%2')) {\n"
-                          "    throw \"Unexpected signer identity\"\n"
-                          "  }\n"
-                          "}\n")
-        .arg(path, signer);
+    QByteArray utf16le;
+    utf16le.reserve(script.size() * 2);
+    for (const QChar unit : script) {
+        utf16le.append(char(unit.unicode() & 0xff));
+        utf16le.append(char(unit.unicode() >> 8));
+    }
+    return QString::fromLatin1(utf16le.toBase64());
 }
 
 // PowerShell writes to a pipe in the console's code page unless told otherwise: take UTF-8
@@ -50,25 +69,83 @@ QString decodedOutput(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLocal8Bit(bytes) : text;
 }
 
+// Given its script encoded and its error output on a pipe, PowerShell writes that output as
+// serialized records ("#< CLIXML" and XML) instead of text; the student sees the text they carry.
+QString readableErrorOutput(const QString& output)
+{
+    static const QString marker = QStringLiteral("#< CLIXML");
+    if (!output.trimmed().startsWith(marker))
+        return output;
+    static const QRegularExpression errorRecord(
+        QStringLiteral("<S S=\"Error\">(.*?)</S>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression escapedUnit(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString text;
+    for (const auto& match : errorRecord.globalMatch(output)) {
+        QString piece = match.captured(1);
+        piece.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        QString unescaped;
+        qsizetype from = 0;
+        for (const auto& unit : escapedUnit.globalMatch(piece)) {
+            unescaped += piece.mid(from, unit.capturedStart() - from);
+            unescaped += QChar(char16_t(unit.captured(1).toUShort(nullptr, 16)));
+            from = unit.capturedEnd();
+        }
+        text += unescaped + piece.mid(from);
+    }
+    return text;
+}
+
 bool isTextMediaType(const QByteArray& contentType)
 {
     const QByteArray mediaType = contentType.split(';').constFirst().trimmed().toLower();
     return mediaType.startsWith("text/");
 }
 
+QString seconds(std::chrono::milliseconds duration)
+{
+    return QString::number(double(duration.count()) / 1000.0);
+}
+
+// The folders of earlier downloads: real folders of this user with the download prefix. A link,
+// or another user's folder, is never followed into nor removed.
+void removeEarlierDownloads(const QString& temporaryFolder, const QString& keep)
+{
+    const QFileInfo kept(keep);
+    const QFileInfoList candidates = QDir(temporaryFolder)
+                                         .entryInfoList({ Updater::downloadFolderPrefix + QLatin1Char('*') },
+                                             QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : candidates) {
+        if (folder == kept || folder.isSymLink() || folder.ownerId() != kept.ownerId())
+            continue;
+        // The installer is left read-only; a system that needs that lifted to delete it gets it.
+        const QString installer = QDir(folder.absoluteFilePath()).filePath(kInstallerName);
+        if (QFileInfo(installer).isFile() && !QFileInfo(installer).isSymLink())
+            QFile::setPermissions(installer, QFile::permissions(installer) | QFileDevice::WriteOwner);
+        QDir(folder.absoluteFilePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
-Updater::Updater(ProcessRunner& processes, const Timings& timings, QSslConfiguration tls, InstallerSystem system)
+const QString Updater::downloadFolderPrefix = QStringLiteral("korvane-installer-");
+
+QString builtInInstallerSigner()
+{
+    return QString::fromUtf8(QByteArray::fromHex(KORVANE_INSTALLER_SIGNER_HEX)).trimmed();
+}
+
+Updater::Updater(ProcessRunner& processes, const Timings& timings, QSslConfiguration tls, InstallerSystem system,
+    InstallerRules rules)
     : _processes(processes)
     , _timings(timings)
     , _tls(std::move(tls))
     , _system(std::move(system))
+    , _rules(std::move(rules))
 {
-}
-
-QString Updater::installerTargetPath() const
-{
-    return QDir::toNativeSeparators(QDir(_system.temporaryFolder).filePath(kInstallerName));
 }
 
 QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256, Progress onProgress)
@@ -82,9 +159,9 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
 
     // Everything needed after the first wait is taken now: the download does not depend on
     // this object staying alive.
-    const QString path = installerTargetPath();
+    const QString temporaryFolder = _system.temporaryFolder;
     // Closed, with any connection still open, whichever way this ends.
-    DownloadClient client(_timings.downloadConnectBound, _tls);
+    DownloadClient client({ _timings.downloadConnectBound, _rules.transferStall, _rules.sizeCap }, _tls);
     const DownloadHead head = co_await client.open(std::move(url));
     if (head.status < 200 || head.status > 299)
         throw Failure::withMessage(QStringLiteral("Download failed"));
@@ -92,19 +169,32 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     if (isTextMediaType(head.contentType))
         throw Failure::withMessage(QStringLiteral("Invalid installer content type"));
 
-    // Only one installer file exists at a time; a part left by a broken download goes here too.
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A folder of its own with a name nobody can guess in advance, open to this user only:
+    // in the shared temporary folder anyone could place a file or a link under a fixed name,
+    // or swap the installer between its check and its start. Removed with its content on any
+    // failure.
+    QDir().mkpath(temporaryFolder);
+    QTemporaryDir folder(QDir(temporaryFolder).filePath(downloadFolderPrefix + QStringLiteral("XXXXXX")));
+    if (!folder.isValid()) {
+        throw Failure::withMessage(
+            QStringLiteral("Could not create a folder in %1: %2").arg(temporaryFolder, folder.errorString()));
+    }
+    if (!QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        throw Failure::withMessage(QStringLiteral("Could not restrict %1").arg(folder.path()));
+    const QString path = folder.filePath(kInstallerName);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw Failure::withMessage(QStringLiteral("Could not create %1: %2").arg(path, file.errorString()));
 
-    // Written piece by piece as it arrives, so the installer's size never sits in memory. A
-    // break in the transfer leaves what was written; the next download replaces it.
+    // Written piece by piece as it arrives, so the installer's size never sits in memory. The
+    // digest is taken of the same pieces on their way to the file: what is proven is what was
+    // written, with no reading back by name in between.
+    Sha256Stream digest;
     qint64 received = 0;
     while (const std::optional<QByteArray> chunk = co_await client.nextChunk()) {
         if (file.write(*chunk) != chunk->size())
             throw Failure::withMessage(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+        digest.add(*chunk);
         received += chunk->size();
         if (onProgress)
             onProgress(received, head.declaredLength);
@@ -116,42 +206,55 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     if (received == 0)
         throw Failure::withMessage(QStringLiteral("Downloaded installer is empty"));
     // The digest, not the announced length, decides whether this is the installer.
-    if (fileSha256Hex(path) != expected) {
-        QFile::remove(path);
+    if (digest.finishHex() != expected)
         throw Failure::withMessage(QStringLiteral("Installer integrity verification failed (SHA-256 mismatch)"));
-    }
-    co_return path;
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
+        throw Failure::withMessage(QStringLiteral("Could not make %1 read-only").arg(path));
+
+    folder.setAutoRemove(false);
+    removeEarlierDownloads(temporaryFolder, folder.path());
+    co_return QDir::toNativeSeparators(path);
 }
 
 QCoro::Task<> Updater::verifyInstallerSignature(QString filePath, std::optional<QString> signerIdentity)
 {
-    const QString signer = signerIdentity.value_or(QString()).trimmed();
-    if (signer.isEmpty())
+    const QString required = _rules.requiredSigner.trimmed();
+    const QString named = signerIdentity.value_or(QString()).trimmed();
+    // A build that names its publisher checks every installer: a policy without a signer
+    // cannot turn the check off.
+    if (required.isEmpty() && named.isEmpty())
         co_return;
-    co_await _verifyWindowsSignature(std::move(filePath), signer);
+    co_await _verifyWindowsSignature(std::move(filePath), required, named);
 }
 
-QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString signerIdentity)
+QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString requiredSigner, QString namedSigner)
 {
     if (!_system.runsWindowsInstallers) {
         throw Failure::withMessage(
             kSignatureFailed + QStringLiteral("Authenticode signatures can only be checked on Windows"));
     }
-    const QString path = singleQuoted(QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
-    const QString signer = singleQuoted(signerIdentity.trimmed().toUpper());
+    RunOptions options;
+    options.environment.insert(kPathVariable, QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
+    options.environment.insert(kRequiredSignerVariable, requiredSigner.trimmed().toUpper());
+    options.environment.insert(kNamedSignerVariable, namedSigner.trimmed().toUpper());
+    const std::chrono::milliseconds limit = _rules.signatureCheck;
+    options.timeLimit = limit;
 
-    // PowerShell runs directly with the script as one argument: no command shell reads it.
-    QStringList arguments;
-    arguments << QStringLiteral("-NoProfile") << QStringLiteral("-NonInteractive") << QStringLiteral("-Command")
-              << signatureScript(path, signer);
+    // PowerShell runs directly with the script encoded as one argument: no command shell reads
+    // it, and nothing of the file's name or the signers is ever part of it.
+    const QStringList arguments { QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
+        QStringLiteral("-EncodedCommand"), encodedCommand(kSignatureScript) };
     ProcessResult result;
     try {
-        result = co_await _processes.run(QStringLiteral("powershell"), std::move(arguments));
+        result = co_await _processes.run(QStringLiteral("powershell"), arguments, std::move(options));
+    } catch (const ProcessTimeout&) {
+        throw Failure::withMessage(
+            kSignatureFailed + QStringLiteral("the check did not finish within %1 seconds").arg(seconds(limit)));
     } catch (const ProcessError& error) {
         throw Failure::withMessage(kSignatureFailed + QString::fromLocal8Bit(error.what()));
     }
     if (result.crashed || result.exitCode != 0)
-        throw Failure::withMessage(kSignatureFailed + decodedOutput(result.errorOutput).trimmed());
+        throw Failure::withMessage(kSignatureFailed + readableErrorOutput(decodedOutput(result.errorOutput)).trimmed());
 }
 
 QCoro::Task<> Updater::runInstallerWindows(QString filePath)
@@ -161,16 +264,19 @@ QCoro::Task<> Updater::runInstallerWindows(QString filePath)
         throw Failure::withMessage(
             QStringLiteral("The installer can only be started on Windows; it was kept at %1").arg(path));
     }
+    const std::chrono::milliseconds limit = _rules.installerStart;
+    const QStringList switches { QStringLiteral("/VERYSILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
+        QStringLiteral("/NORESTART"), QStringLiteral("/CLOSEAPPLICATIONS"), QStringLiteral("/RESTARTAPPLICATIONS") };
     // Started as a program of its own, with each switch as its own argument: no command shell
     // reads the path, so no character in it can change what runs.
     try {
-        _processes.startDetached(path,
-            { QStringLiteral("/VERYSILENT"), QStringLiteral("/SUPPRESSMSGBOXES"), QStringLiteral("/NORESTART"),
-                QStringLiteral("/CLOSEAPPLICATIONS"), QStringLiteral("/RESTARTAPPLICATIONS") });
+        co_await _processes.startDetached(path, switches, limit);
+    } catch (const ProcessTimeout&) {
+        throw Failure::withMessage(QStringLiteral("The installer did not start within %1 seconds; it was kept at %2")
+                                       .arg(seconds(limit), path));
     } catch (const ProcessError& error) {
         throw Failure::withMessage(QString::fromLocal8Bit(error.what()));
     }
-    co_return;
 }
 
 } // namespace korvane

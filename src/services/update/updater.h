@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -16,9 +17,29 @@ namespace korvane {
 
 class ProcessRunner;
 
-// Turns an update decision into a running installer: downloads it over HTTPS into the
-// temporary folder, proves by its SHA-256 digest that it is the announced file, optionally
-// proves by the Authenticode check that the expected publisher signed it, and starts it
+// The publisher this build requires on every installer (KORVANE_INSTALLER_SIGNER), trimmed;
+// empty when the build leaves it to the server's update policy.
+QString builtInInstallerSigner();
+
+// What an installer must pass, and how long each step may take, beyond what the server's
+// update policy names. The defaults are the product's; tests shrink the bounds.
+struct InstallerRules {
+    // Checked on every installer whatever the policy says; a signer the policy names must
+    // match as well. Empty: the policy alone decides whether the signature is checked.
+    QString requiredSigner = builtInInstallerSigner();
+    // The longest silence of the server once the request is out.
+    std::chrono::milliseconds transferStall { 30000 };
+    // The largest installer accepted; a smaller declared length is the limit instead.
+    qint64 sizeCap = qint64 { 2 } << 30;
+    // PowerShell's whole signature check, started to ended.
+    std::chrono::milliseconds signatureCheck { 60000 };
+    // Until the system has the installer running.
+    std::chrono::milliseconds installerStart { 60000 };
+};
+
+// Turns an update decision into a running installer: downloads it over HTTPS into a folder of
+// its own that only this user can open, proves by its SHA-256 digest that it is the announced
+// file, proves by the Authenticode check that the expected publisher signed it, and starts it
 // silently. Failures throw a Failure whose text is "Exception: " followed by what went wrong,
 // except a failure of the connection or transfer, which keeps the network client's own text.
 //
@@ -29,32 +50,36 @@ public:
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
     Updater(ProcessRunner& processes, const Timings& timings, QSslConfiguration tls,
-        InstallerSystem system = InstallerSystem::current());
+        InstallerSystem system = InstallerSystem::current(), InstallerRules rules = {});
 
-    // Downloads the installer to installerTargetPath(), replacing any earlier one, and gives
-    // its path once its digest matches `expectedSha256` (any case, surrounding blanks ignored).
+    // Downloads the installer into a new private folder under the temporary folder and gives
+    // its path once the digest of the bytes written matches `expectedSha256` (any case,
+    // surrounding blanks ignored); the file is then read-only, and the folders of earlier
+    // downloads are removed. A failure removes the new folder and keeps the earlier ones.
     // `onProgress` runs after every piece written. Only https addresses are accepted.
     QCoro::Task<QString> downloadInstaller(QUrl url, QString expectedSha256, Progress onProgress) override;
 
-    // Passes at once when no signer is named (absent or blank); otherwise the file must carry a
-    // valid Authenticode signature whose certificate subject contains the signer, or whose
-    // thumbprint is the signer, without regard to case. A failed check keeps the file.
+    // Checks the signature against the build's required signer and the one the policy names
+    // (absent or blank: none); passes at once only when both are empty. The file must carry a
+    // valid Authenticode signature whose certificate subject contains each signer, or whose
+    // thumbprint is each signer, without regard to case. A failed check keeps the file.
     QCoro::Task<> verifyInstallerSignature(QString filePath, std::optional<QString> signerIdentity) override;
 
     // Starts the installer on its own with the switches of a silent installation, and returns
     // once it runs.
     QCoro::Task<> runInstallerWindows(QString filePath) override;
 
-    // Where every download goes: one installer file at a time.
-    [[nodiscard]] QString installerTargetPath() const;
+    // The name every download folder begins with, under the temporary folder.
+    static const QString downloadFolderPrefix;
 
 private:
-    QCoro::Task<> _verifyWindowsSignature(QString filePath, QString signerIdentity);
+    QCoro::Task<> _verifyWindowsSignature(QString filePath, QString requiredSigner, QString namedSigner);
 
     ProcessRunner& _processes;
     Timings _timings;
     QSslConfiguration _tls;
     InstallerSystem _system;
+    InstallerRules _rules;
 };
 
 } // namespace korvane
