@@ -187,8 +187,54 @@ private slots:
         QCOMPARE(peer.lastRequest().header("Authorization"), std::string("Basic abc"));
 
         // Without a token and without headers of its own, a request carries no extra header.
-        client.secrets.values.clear();
-        QCOMPARE(test::waitFor(client.api->_authHeaders()), std::nullopt);
+        ApiFixture signedOut(peer.baseAddress());
+        QCOMPARE(test::waitFor(signedOut.api->_authHeaders()), std::nullopt);
+    }
+
+    // Once signed in, the exam's requests keep their token whatever the vault does afterwards.
+    void tokenOutlivesAFailingVault_data()
+    {
+        QTest::addColumn<bool>("vaultFailsOnSave");
+        QTest::newRow("vault fails after the save") << false;
+        QTest::newRow("vault fails at the save") << true;
+    }
+
+    void tokenOutlivesAFailingVault()
+    {
+        QFETCH(bool, vaultFailsOnSave);
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        client.secrets.failing = vaultFailsOnSave;
+        peer.answer({ 200, R"({"user":{"id":7,"email":"e@x"},"sessionToken":"kept-token"})" });
+        test::waitFor(client.api->login("e@x", "pw"));
+        client.secrets.failing = true;
+
+        peer.answer({ 200, R"({"success":true})" });
+        QVERIFY(test::waitFor(client.api->syncProgress("sub-1", kAnswers)));
+        test::waitFor(client.api->submitExam("sub-1", kAnswers, Json::array()));
+        test::waitFor(client.api->logViolation("sub-1", "focus_lost", "d", Json::object()));
+        const auto requests = peer.requests();
+        QCOMPARE(requests.size(), size_t(4));
+        for (size_t i = 1; i < requests.size(); ++i) {
+            QCOMPARE(QString::fromStdString(requests.at(i).target + ' ' + requests.at(i).header("Authorization")),
+                QString::fromStdString(requests.at(i).target + " Bearer kept-token"));
+        }
+    }
+
+    void cachedUserHoldsNoSecret()
+    {
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        peer.answer({ 200,
+            R"({"user":{"id":7,"token":"t1","sessionToken":"t2","access_token":"t3","RefreshToken":"t4",)"
+            R"("password":"pw","profile":{"accessToken":"t5","className":"TC 2 A"},"name":"Sami"},)"
+            R"("sessionToken":"session"})" });
+        test::waitFor(client.api->login("e@x", "pw"));
+        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":7,"profile":{"className":"TC 2 A"},"name":"Sami"})"));
+        const QString stored = client.preferences->getString(ApiService::userDataKey).value_or(QString());
+        for (const char* secret : { "t1", "t2", "t3", "t4", "t5", "pw", "session" })
+            QVERIFY2(!stored.contains(QLatin1String("\"") + QLatin1String(secret) + QLatin1String("\"")), secret);
+        QCOMPARE(client.storedToken(), QStringLiteral("session"));
     }
 
     void tokenIsStoredTrimmedAndRotated()

@@ -3,11 +3,46 @@
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
 #include "services/api/response_body.h"
+#include "utils/bounded_json.h"
+#include "utils/console_log.h"
 #include "utils/failure.h"
+
+#include <algorithm>
+#include <array>
 
 namespace korvane {
 
 namespace {
+
+// Keys under which a server may hand out credentials with the user record. The preferences
+// file is not a vault: none of them may be written there.
+bool isSecretKey(const std::string& key)
+{
+    static const std::array<QString, 5> secrets { QStringLiteral("token"), QStringLiteral("sessiontoken"),
+        QStringLiteral("accesstoken"), QStringLiteral("refreshtoken"), QStringLiteral("password") };
+    const QString folded = QString::fromStdString(key).remove(QLatin1Char('_')).remove(QLatin1Char('-')).toLower();
+    return std::find(secrets.cbegin(), secrets.cend(), folded) != secrets.cend();
+}
+
+// The record without its secrets, at any depth.
+Json withoutSecrets(const Json& value)
+{
+    if (value.is_object()) {
+        Json kept = Json::object();
+        for (const auto& [key, field] : value.items()) {
+            if (!isSecretKey(key))
+                kept[key] = withoutSecrets(field);
+        }
+        return kept;
+    }
+    if (value.is_array()) {
+        Json kept = Json::array();
+        for (const Json& element : value)
+            kept.push_back(withoutSecrets(element));
+        return kept;
+    }
+    return value;
+}
 
 // RFC 3986: everything but the unreserved characters is percent-encoded, so "+" and "@"
 // in an e-mail address reach the server as they were typed.
@@ -45,9 +80,23 @@ QByteArray ApiService::jsonBody(const Json& body)
 
 QCoro::Task<std::optional<QString>> ApiService::_getSessionToken()
 {
-    const std::optional<QString> stored = co_await _secrets.read(sessionTokenKey);
+    // Returned as a copy: QCoro's co_return moves from a non-const lvalue, which would empty the cache.
+    if (_sessionToken)
+        co_return std::optional<QString>(*_sessionToken);
+    std::optional<QString> stored;
+    try {
+        stored = co_await _secrets.read(sessionTokenKey);
+    } catch (const std::exception& error) {
+        // Nothing is cached: the next request asks the vault again.
+        writeConsoleLine(QStringLiteral("The secret vault could not be read (%1); the request goes without a session.")
+                             .arg(QString::fromUtf8(error.what())));
+        co_return std::nullopt;
+    }
     const QString token = stored.value_or(QString()).trimmed();
-    co_return token.isEmpty() ? std::nullopt : std::optional<QString>(token);
+    // A token saved while the vault was being read is newer than what the vault gave.
+    if (!_sessionToken)
+        _sessionToken = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
+    co_return std::optional<QString>(*_sessionToken);
 }
 
 QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
@@ -56,8 +105,17 @@ QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
     if (found == decoded.end() || !found->is_string())
         co_return;
     const QString token = QString::fromStdString(found->get<std::string>()).trimmed();
-    if (!token.isEmpty())
+    if (token.isEmpty())
+        co_return;
+    _sessionToken = token;
+    try {
         co_await _secrets.write(sessionTokenKey, token);
+    } catch (const std::exception& error) {
+        // The session goes on with the copy in memory; only the next start will ask again.
+        writeConsoleLine(QStringLiteral("The session could not be kept in the secret vault (%1); it is kept in "
+                                        "memory for this run.")
+                             .arg(QString::fromUtf8(error.what())));
+    }
 }
 
 QCoro::Task<std::optional<HttpHeaders>> ApiService::_authHeaders(std::optional<HttpHeaders> headers)
@@ -111,20 +169,21 @@ std::optional<Json> ApiService::getUser() const
     const std::optional<QString> stored = _preferences.getString(userDataKey);
     if (!stored)
         return std::nullopt;
-    Json user = Json::parse(stored->toStdString(), nullptr, false);
-    if (!user.is_object())
-        throw Failure::withText(QStringLiteral("FormatException: the cached user record is not a JSON object"));
-    return user;
+    BoundedJson user = parseBoundedJson(stored->toStdString());
+    if (!user.value || !user.value->is_object())
+        throw Failure::withMessage(QStringLiteral("Utilisateur enregistré illisible"));
+    return std::move(user.value);
 }
 
 void ApiService::saveUser(const Json& user)
 {
     _preferences.setString(
-        userDataKey, QString::fromStdString(user.dump(-1, ' ', false, Json::error_handler_t::replace)));
+        userDataKey, QString::fromStdString(withoutSecrets(user).dump(-1, ' ', false, Json::error_handler_t::replace)));
 }
 
 QCoro::Task<> ApiService::clearUser()
 {
+    _sessionToken = std::optional<QString>();
     _preferences.remove(userDataKey);
     co_await _secrets.remove(sessionTokenKey);
     // Older versions kept the token in the preferences file: make sure none is left there.

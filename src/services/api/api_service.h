@@ -16,8 +16,9 @@ class Preferences;
 class SecretStore;
 
 // The only component that talks to the backend server. Built once by the application and
-// shared by every screen; it keeps no state of its own beyond the shared HTTP client:
-// the cached user lives in the preferences, the session token in the secret store.
+// shared by every screen. The cached user lives in the preferences, the session token in the
+// secret store; once the token has been read or written it is also kept in memory for the
+// run, so a vault that times out or fails later never signs the student out mid-exam.
 //
 // Operations fail with a Failure ("Exception: " + message for the client's own failures,
 // transport failures with their own text).
@@ -28,7 +29,8 @@ public:
 
     ApiService(QUrl baseAddress, Preferences& preferences, SecretStore& secrets, const Timings& timings = {});
 
-    // Cached user record.
+    // Cached user record. Secrets the server may put in it (tokens, a password) are left out
+    // of what is stored.
     [[nodiscard]] std::optional<Json> getUser() const;
     void saveUser(const Json& user);
     // Signs out: removes the cached user and the session token.
@@ -78,6 +80,8 @@ private:
     QUrl _baseAddress;
     Preferences& _preferences;
     SecretStore& _secrets;
+    // The token as last read or written; set once the vault has been asked.
+    std::optional<std::optional<QString>> _sessionToken;
     HttpClient _client;
 };
 
