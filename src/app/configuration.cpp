@@ -87,7 +87,9 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
         QStringLiteral("Development only: also trust the PEM certificates in this file, such as a local "
                        "server's self-signed one (env KORVANE_EXTRA_CA)."),
         QStringLiteral("file"));
-    parser.addOptions({ help, version, apiBase, profile, supportEmail, extraCa });
+    parser.addOptions({ help, version, apiBase, profile, supportEmail });
+    if (defaults.developerOptions)
+        parser.addOption(extraCa);
 
     const bool parsed = parser.parse(arguments);
     if (parser.isSet(help))
@@ -115,7 +117,9 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
     configuration.supportEmail
         = pick(parser, supportEmail, environment, "KORVANE_SUPPORT_EMAIL", defaults.supportEmail);
 
-    if (const QString file = pick(parser, extraCa, environment, "KORVANE_EXTRA_CA", QString()); !file.isEmpty()) {
+    const QString extraCaFile
+        = defaults.developerOptions ? pick(parser, extraCa, environment, "KORVANE_EXTRA_CA", QString()) : QString();
+    if (const QString& file = extraCaFile; !file.isEmpty()) {
         configuration.extraCaCertificates = QSslCertificate::fromPath(file, QSsl::Pem);
         if (configuration.extraCaCertificates.isEmpty()) {
             return stop(kUsageError,

@@ -14,8 +14,9 @@ struct Configuration {
     QUrl apiBase; // the server's origin, without a trailing slash
     QString profileDir; // the client's local state lives here
     QString supportEmail;
-    // Development only: certificates trusted besides the system's, such as a local server's
-    // self-signed one. Trust is widened; certificate errors are still never ignored.
+    // Development only (builds with developer options): certificates trusted besides the
+    // system's, such as a local server's self-signed one. Trust is widened; certificate errors
+    // are still never ignored.
     QList<QSslCertificate> extraCaCertificates;
 };
 
@@ -24,6 +25,9 @@ struct ConfigurationDefaults {
     QString apiBase;
     QString profileDir;
     QString supportEmail;
+    // Whether this build accepts development-only settings (--extra-ca, KORVANE_EXTRA_CA). A
+    // build for students does not: no flag or variable may widen whom it trusts.
+    bool developerOptions = false;
 };
 
 // Either a configuration to run with, or a text to print and an exit code
@@ -35,8 +39,9 @@ struct ConfigurationOutcome {
     Configuration configuration;
 };
 
-// Reads --api-base, --profile, --support-email and --extra-ca, falling back to KORVANE_API_BASE,
-// KORVANE_PROFILE_DIR, KORVANE_SUPPORT_EMAIL and KORVANE_EXTRA_CA, then to the defaults. A flag wins over the
+// Reads --api-base, --profile, --support-email and, with developer options, --extra-ca, falling
+// back to KORVANE_API_BASE, KORVANE_PROFILE_DIR, KORVANE_SUPPORT_EMAIL and KORVANE_EXTRA_CA, then
+// to the defaults. A flag wins over the
 // environment. Unknown options are refused only when `rejectUnknownOptions` is set, so a
 // first reading can leave the toolkit's own options in place.
 ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProcessEnvironment& environment,

@@ -1,7 +1,13 @@
 #include "app/application.h"
 #include "app/configuration.h"
+#include "app/fonts.h"
+#include "app/profile_lock.h"
+#ifdef KORVANE_TEST_DRIVER
+#include "app/test_driver.h"
+#endif
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -18,13 +24,36 @@ korvane::ConfigurationDefaults buildDefaults()
 {
     return { QStringLiteral(KORVANE_DEFAULT_API_BASE),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-        QStringLiteral(KORVANE_DEFAULT_SUPPORT_EMAIL) };
+        QStringLiteral(KORVANE_DEFAULT_SUPPORT_EMAIL), KORVANE_DEVELOPER_BUILD };
 }
 
 int finish(const korvane::ConfigurationOutcome& outcome)
 {
     std::fputs(outcome.message.toLocal8Bit().constData(), outcome.exitCode == 0 ? stdout : stderr);
     return outcome.exitCode;
+}
+
+// Another client already runs on this profile: say so on the console, and in a window when
+// there is a screen to show one on, then end.
+int refuseProfileInUse(const QString& profileDir)
+{
+    constexpr int kProfileInUseExitCode = 3;
+    const QString heading = QStringLiteral("Korvane est déjà ouvert");
+    const QString message = QStringLiteral("Korvane est déjà ouvert sur ce profil. Fermez l'autre fenêtre de "
+                                           "Korvane avant d'en ouvrir une nouvelle.");
+    std::fputs(QStringLiteral("%1 (%2)\n").arg(message, profileDir).toLocal8Bit().constData(), stderr);
+
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return kProfileInUseExitCode;
+    korvane::loadBundledFonts();
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({ { QStringLiteral("heading"), heading }, { QStringLiteral("message"), message } });
+    engine.load(QUrl(QStringLiteral("qrc:/Korvane/App/ProfileInUseWindow.qml")));
+    if (!engine.rootObjects().isEmpty())
+        QGuiApplication::exec();
+    return kProfileInUseExitCode;
 }
 
 QStringList rawArguments(int argc, char** argv)
@@ -55,8 +84,29 @@ int main(int argc, char** argv)
     if (!outcome.run)
         return finish(outcome);
 
+    // Held until the process ends, however it ends.
+    const korvane::ProfileLock profileLock(outcome.configuration.profileDir);
+    if (profileLock.state() == korvane::ProfileLock::State::InUse)
+        return refuseProfileInUse(outcome.configuration.profileDir);
+    if (profileLock.state() == korvane::ProfileLock::State::Unavailable)
+        std::fputs(QStringLiteral("Could not lock the profile folder %1; starting without the lock.\n")
+                       .arg(outcome.configuration.profileDir)
+                       .toLocal8Bit()
+                       .constData(),
+            stderr);
+
+#ifdef KORVANE_TEST_DRIVER
+    const bool driven = korvane::TestDriver::requested(environment);
+    korvane::Application application(
+        outcome.configuration, driven ? korvane::TestDriver::timings() : korvane::Timings {});
+    if (!application.start())
+        return 1;
+    const std::unique_ptr<korvane::TestDriver> driver
+        = driven ? std::make_unique<korvane::TestDriver>(application) : nullptr;
+#else
     korvane::Application application(outcome.configuration);
     if (!application.start())
         return 1;
+#endif
     return QGuiApplication::exec();
 }

@@ -126,6 +126,32 @@ private slots:
         QVERIFY2(outcome.message.contains(mentions), qPrintable(outcome.message));
     }
 
+    // A build for students has no way to widen whom it trusts: the flag is unknown to it and
+    // the variable is not read.
+    void extraCaOnlyWithDeveloperOptions()
+    {
+        const QString file = QStringLiteral(KORVANE_TEST_DATA_DIR "/none.pem");
+        const auto flag = readConfiguration({ "korvane", "--extra-ca", file }, {}, kDefaults, true);
+        QVERIFY(!flag.run);
+        QCOMPARE(flag.exitCode, 2);
+        QVERIFY2(flag.message.contains(QLatin1String("extra-ca")), qPrintable(flag.message));
+
+        const auto variable
+            = readConfiguration({ "korvane" }, environmentOf({ "KORVANE_EXTRA_CA=" + file }), kDefaults, true);
+        QVERIFY2(variable.run, qPrintable(variable.message));
+        QVERIFY(variable.configuration.extraCaCertificates.isEmpty());
+
+        ConfigurationDefaults developer = kDefaults;
+        developer.developerOptions = true;
+        const auto help = readConfiguration({ "korvane", "--help" }, {}, kDefaults, true);
+        QVERIFY(!help.message.contains(QLatin1String("--extra-ca")));
+        QVERIFY(readConfiguration({ "korvane", "--help" }, {}, developer, true).message.contains("--extra-ca"));
+        // With developer options the setting is read: a file without a certificate is refused.
+        const auto developerFlag = readConfiguration({ "korvane", "--extra-ca", file }, {}, developer, true);
+        QVERIFY(!developerFlag.run);
+        QVERIFY2(developerFlag.message.contains(QLatin1String("holds no PEM")), qPrintable(developerFlag.message));
+    }
+
     void toolkitOptionsPassTheFirstReading()
     {
         const QStringList arguments { "korvane", "-platform", "offscreen", "--profile", "/tmp/x" };
