@@ -182,12 +182,11 @@ private slots:
             << QByteArray("text/plain") << utf8 << QStringLiteral("fail Exception: Ã\u0089lÃ¨ve absent");
         QTest::newRow("unknown charset is Latin-1")
             << QByteArray("application/json; charset=klingon") << latin1 << "fail Exception: Élève absent";
-        QTest::newRow("invalid UTF-8 fails")
-            << QByteArray("application/json") << latin1
-            << "fail FormatException: réponse du serveur illisible (octets invalides en utf-8)";
+        QTest::newRow("invalid UTF-8 fails") << QByteArray(
+            "application/json") << latin1 << "fail Exception: Réponse du serveur illisible (octets invalides en utf-8)";
         QTest::newRow("invalid ASCII fails")
             << QByteArray("application/json; charset=us-ascii") << latin1
-            << "fail FormatException: réponse du serveur illisible (octets invalides en us-ascii)";
+            << "fail Exception: Réponse du serveur illisible (octets invalides en us-ascii)";
     }
 
     void charsets()
@@ -200,6 +199,51 @@ private slots:
         peer.answer({ 400, body.toStdString(), contentType.toStdString() });
         ApiFixture client(peer.baseAddress());
         QCOMPARE(outcome(*client.api, QStringLiteral("login")), expected);
+    }
+
+    // JSON nested past the limit is refused before it becomes a value, at every endpoint that
+    // reads a body, whatever the status: nlohmann copies and writes values out recursively, and
+    // 100,000 levels inside a question's options would exhaust the stack on the first copy.
+    void jsonBeyondTheLimits_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+
+        const QString refused
+            = QStringLiteral("fail Exception: Réponse du serveur illisible (JSON imbriqué sur plus de 64 niveaux)");
+        for (const auto& [operation, run] : operations()) {
+            Q_UNUSED(run);
+            // Syncs and violation reports read no body: the status alone decides.
+            const bool readsBody
+                = operation != QLatin1String("syncProgress") && operation != QLatin1String("logViolation");
+            const QString success
+                = operation == QLatin1String("syncProgress") ? QStringLiteral("ok true") : QStringLiteral("ok");
+            const QString failure
+                = operation == QLatin1String("syncProgress") ? QStringLiteral("ok false") : QStringLiteral("ok");
+            QTest::addRow("%s 200", qPrintable(operation)) << operation << 200 << (readsBody ? refused : success);
+            QTest::addRow("%s 400", qPrintable(operation)) << operation << 400 << (readsBody ? refused : failure);
+        }
+    }
+
+    void jsonBeyondTheLimits()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+
+        const std::string depth(100000, '[');
+        const std::string body
+            = R"({"error":"x","exams":[],"user":{"id":1},"submissionId":"s","questions":[{"id":1,"options":)" + depth
+            + std::string(100000, ']') + "}]}";
+        LoopbackPeer peer;
+        peer.answer({ status, body });
+        ApiFixture client(peer.baseAddress());
+        const QString result = outcome(*client.api, operation);
+        QCOMPARE(result, expected);
+        if (result.startsWith(QLatin1String("fail Exception: ")))
+            QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General),
+                QStringLiteral("Réponse du serveur illisible (JSON imbriqué sur plus de 64 niveaux)"));
     }
 
     void stalledPeerIsAbandonedAtTheBound_data()
@@ -266,12 +310,21 @@ private slots:
         QVERIFY(peer.requests().empty());
     }
 
+    void unreadableCachedUser_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("not an object") << QStringLiteral("[not an object]");
+        QTest::newRow("nested too deep") << QStringLiteral("{\"id\":1,\"x\":") + QString(100000, u'[')
+                + QString(100000, u']') + u'}';
+    }
+
     void unreadableCachedUser()
     {
+        QFETCH(QString, stored);
         LoopbackPeer peer;
         peer.answer({ 200, R"({"exams":[],"submissionId":"s"})" });
         ApiFixture client(peer.baseAddress());
-        client.preferences->setString(ApiService::userDataKey, QStringLiteral("[not an object]"));
+        client.preferences->setString(ApiService::userDataKey, stored);
 
         // The list treats it as no e-mail; an attempt refuses to start before any request.
         QCOMPARE(outcome(*client.api, QStringLiteral("getExams")), QStringLiteral("ok []"));

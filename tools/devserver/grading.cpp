@@ -1,6 +1,7 @@
 #include "grading.h"
 
 #include "exam_definition.h"
+#include "utils/bounded_json.h"
 #include "utils/json_text.h"
 
 #include <cmath>
@@ -59,9 +60,10 @@ Json matchingAnswer(const Json& answer)
     if (answer.is_object())
         return answer;
     if (answer.is_string()) {
-        Json parsed = Json::parse(answer.get<std::string>(), nullptr, false);
-        if (parsed.is_object())
-            return parsed;
+        // The text comes from the client: bounded like any JSON from outside.
+        BoundedJson parsed = parseBoundedJson(answer.get<std::string>());
+        if (parsed.value && parsed.value->is_object())
+            return std::move(*parsed.value);
     }
     return Json::object();
 }

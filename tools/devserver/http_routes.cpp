@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "dev_state.h"
+#include "utils/bounded_json.h"
 #include "utils/json_text.h"
 
 #include <httplib.h>
@@ -56,10 +57,12 @@ Json objectBody(const std::string& text, bool emptyAllowed = false)
             return Json::object();
         throw ApiError(400, "Corps de requête manquant : un objet JSON est attendu.");
     }
-    Json body = Json::parse(text, nullptr, false);
-    if (body.is_discarded() || !body.is_object())
+    BoundedJson body = parseBoundedJson(text);
+    if (body.beyondLimits())
+        throw ApiError(400, "Corps de requête refusé : " + jsonRefusalReason(body.refusal).toStdString() + ".");
+    if (!body.value || !body.value->is_object())
         throw ApiError(400, "Corps de requête invalide : un objet JSON est attendu.");
-    return body;
+    return std::move(*body.value);
 }
 
 // The client adds "userId" when it knows who is signed in; it must be the token's account.

@@ -7,6 +7,7 @@
 #include "seed.h"
 #include "store.h"
 #include "update_policy.h"
+#include "utils/bounded_json.h"
 
 #include <httplib.h>
 
@@ -60,7 +61,9 @@ int run(const Options& options)
         return 1;
     }
     httplib::Server& server = *served;
-    server.set_payload_max_length(std::size_t { 8 } << 20);
+    // Request bodies past the JSON limit are refused by the parse with 400; this only bounds what one
+    // connection can make the server read.
+    server.set_payload_max_length(2 * korvane::kJsonMaxBytes);
     int port = options.port;
     if (port == 0)
         port = server.bind_to_any_port(host);
@@ -83,12 +86,12 @@ int run(const Options& options)
     // SIGINT and SIGTERM are blocked in every thread (see main) and taken here, where stopping is safe.
     std::atomic<bool> listening { true };
     std::thread signalWaiter([&server, &listening] {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
         int received = 0;
-        sigwait(&signals, &received);
+        sigwait(&stopSignals, &received);
         // A signal during start-up waits until the server runs, or stop() would be lost.
         while (listening && !server.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -106,11 +109,11 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     Options defaults;
     defaults.latestVersion = KORVANE_VERSION;

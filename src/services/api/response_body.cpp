@@ -1,5 +1,6 @@
 #include "services/api/response_body.h"
 
+#include "utils/bounded_json.h"
 #include "utils/failure.h"
 
 #include <QStringDecoder>
@@ -31,16 +32,24 @@ MediaType parseContentType(const QByteArray& header)
     return type;
 }
 
+// Worded so the friendly mapping, which drops the first "Exception: ", leaves a sentence.
+Failure unreadable(const QString& reason)
+{
+    return Failure::withMessage(QStringLiteral("Réponse du serveur illisible (%1)").arg(reason));
+}
+
 Failure invalidBytes(const QByteArray& charset)
 {
-    return Failure::withText(QStringLiteral("FormatException: réponse du serveur illisible (octets invalides en %1)")
-                                 .arg(QString::fromLatin1(charset)));
+    return unreadable(QStringLiteral("octets invalides en %1").arg(QString::fromLatin1(charset)));
 }
 
 } // namespace
 
 QString decodeBody(const HttpResponse& response)
 {
+    // Nothing this large is read as JSON: refused before it costs a decoding.
+    if (static_cast<std::size_t>(response.body.size()) > kJsonMaxBytes)
+        throw unreadable(jsonRefusalReason(JsonRefusal::TooLarge));
     const MediaType type = parseContentType(response.contentType);
     QByteArray charset = type.charset;
     if (charset.isEmpty())
@@ -65,10 +74,12 @@ QString decodeBody(const HttpResponse& response)
 
 std::optional<Json> tryDecodeMap(const QString& text)
 {
-    Json value = Json::parse(text.toStdString(), nullptr, false);
-    if (!value.is_object())
+    BoundedJson parsed = parseBoundedJson(text.toStdString());
+    if (parsed.beyondLimits())
+        throw unreadable(jsonRefusalReason(parsed.refusal));
+    if (!parsed.value || !parsed.value->is_object())
         return std::nullopt;
-    return value;
+    return std::move(parsed.value);
 }
 
 } // namespace korvane

@@ -9,11 +9,12 @@ namespace korvane {
 
 // The body as text, decoded by the charset of its "Content-Type": "application/json" without
 // a charset is UTF-8, anything else without a usable charset is ISO-8859-1. Bytes that are
-// invalid in that charset throw a Failure.
+// invalid in that charset, or a body of more than kJsonMaxBytes, throw a Failure.
 QString decodeBody(const HttpResponse& response);
 
 // A JSON object read from the text, or nothing for any other JSON value or text that
-// does not parse. Never throws.
+// does not parse. JSON beyond the limits of bounded_json.h throws a Failure: a server that
+// sends it is refused, never given the benefit of "no object".
 std::optional<Json> tryDecodeMap(const QString& text);
 
 } // namespace korvane

@@ -189,6 +189,16 @@ private slots:
                                               << "/api/auth/login"
                                               << "[1, 2]"
                                               << "none" << 400;
+        // Nesting past 64 levels is refused before it becomes a value that is copied recursively.
+        const QString deep = QString(100000, u'[') + QString(100000, u']');
+        QTest::newRow("login, body nested too deep")
+            << "POST"
+            << "/api/auth/login" << QStringLiteral(R"({"email": "eleve@korvane.test", "password": )") + deep + u'}'
+            << "none" << 400;
+        QTest::newRow("sync, answers nested too deep")
+            << "POST"
+            << "/api/exam/sync" << QStringLiteral(R"({"submissionId": "sub_x", "answers": {"1": )") + deep + QStringLiteral("}}")
+            << "demo" << 400;
         QTest::newRow("verify, another account's id") << "POST"
                                                       << "/api/auth/verify"
                                                       << R"({"userId": 999})"
@@ -440,6 +450,10 @@ private slots:
         QVERIFY(!submissionId.empty());
         QCOMPARE(first["remainingSeconds"].get<int>(), 30 * 60);
         QCOMPARE(first["savedAnswers"], Json::object());
+        // The server's clock travels with every start; a sync time only once one was accepted.
+        QVERIFY(!first.contains("lastSyncedAt"));
+        const QDateTime firstServerTime = localTime(first["serverTime"]);
+        QVERIFY2(qAbs(firstServerTime.secsTo(QDateTime::currentDateTime())) < 60, first.dump().c_str());
         QCOMPARE(q(first["exam"]["title"]), QStringLiteral("Algorithmique : les bases"));
         QCOMPARE(first["questions"].size(), std::size_t { 6 });
         for (const Json& question : first["questions"]) {
@@ -458,6 +472,9 @@ private slots:
         const Json again = start(token, "algo-bases");
         QCOMPARE(q(again["submissionId"]), q(submissionId));
         QCOMPARE(q(again["savedAnswers"].dump()), q(answers.dump()));
+        QCOMPARE(q(again["lastSyncedAt"]), q(synced.body["savedAt"]));
+        QVERIFY(localTime(again["lastSyncedAt"]).isValid());
+        QVERIFY(localTime(again["lastSyncedAt"]) <= localTime(again["serverTime"]));
         const int remaining = again["remainingSeconds"].get<int>();
         QVERIFY2(remaining < 30 * 60 && remaining > 30 * 60 - 60, QByteArray::number(remaining));
 

@@ -1,0 +1,92 @@
+#include "utils/bounded_json.h"
+
+#include <QtTest>
+
+#include <string>
+
+using namespace korvane;
+
+namespace {
+
+std::string nested(int depth, const std::string& inner = "1")
+{
+    return std::string(std::size_t(depth), '[') + inner + std::string(std::size_t(depth), ']');
+}
+
+} // namespace
+
+class BoundedJsonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nestingDepth_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("depth");
+
+        QTest::newRow("scalar") << QByteArray("42") << 0;
+        QTest::newRow("flat object") << QByteArray(R"({"a":1,"b":[]})") << 2;
+        QTest::newRow("siblings do not add up") << QByteArray("[[],[],[[]]]") << 3;
+        QTest::newRow("brackets inside strings") << QByteArray("[\"[[[{{{\", \"]]]\"]") << 1;
+        QTest::newRow("escaped quote keeps the string open") << QByteArray("[\"\\\"[[[\", 1]") << 1;
+        QTest::newRow("escaped backslash closes it") << QByteArray("[\"\\\\\", [[1]]]") << 3;
+        QTest::newRow("stray closers never go below zero") << QByteArray("]]][[") << 2;
+        QTest::newRow("counting stops past the limit")
+            << QByteArray::fromStdString(nested(100000)) << kJsonMaxDepth + 1;
+    }
+
+    void nestingDepth()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, depth);
+        QCOMPARE(jsonNestingDepth(text.toStdString()), depth);
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("refusal");
+
+        const auto deepOptions = [](int depth) {
+            return QByteArray::fromStdString(R"({"questions":[{"id":1,"options":)" + nested(depth, R"("a")") + "}]}");
+        };
+        QTest::newRow("at the depth limit") << deepOptions(kJsonMaxDepth - 3) << int(JsonRefusal::None);
+        QTest::newRow("one level past it") << deepOptions(kJsonMaxDepth - 2) << int(JsonRefusal::TooDeep);
+        QTest::newRow("100,000 levels inside a question's options") << deepOptions(100000) << int(JsonRefusal::TooDeep);
+        QTest::newRow("deep but unclosed") << QByteArray(100000, '{') << int(JsonRefusal::TooDeep);
+        QTest::newRow("malformed") << QByteArray(R"({"a":)") << int(JsonRefusal::Malformed);
+        QTest::newRow("empty") << QByteArray() << int(JsonRefusal::Malformed);
+
+        // A string just inside the limit and one byte past it.
+        const auto sized
+            = [](std::size_t bytes) { return QByteArray::fromStdString('"' + std::string(bytes - 2, 'x') + '"'); };
+        QTest::newRow("16 MiB exactly") << sized(kJsonMaxBytes) << int(JsonRefusal::None);
+        QTest::newRow("one byte more") << sized(kJsonMaxBytes + 1) << int(JsonRefusal::TooLarge);
+    }
+
+    void limits()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, refusal);
+
+        const BoundedJson parsed = parseBoundedJson(std::string_view(text.constData(), std::size_t(text.size())));
+        QCOMPARE(int(parsed.refusal), refusal);
+        QCOMPARE(parsed.value.has_value(), refusal == int(JsonRefusal::None));
+        QCOMPARE(parsed.beyondLimits(), refusal == int(JsonRefusal::TooDeep) || refusal == int(JsonRefusal::TooLarge));
+        if (parsed.value) {
+            // What is let through can be copied and written out like any other value.
+            const Json copy = *parsed.value;
+            QVERIFY(!copy.dump().empty());
+        }
+    }
+
+    void refusalsReadAsSentences()
+    {
+        QCOMPARE(jsonRefusalReason(JsonRefusal::TooDeep), QStringLiteral("JSON imbriqué sur plus de 64 niveaux"));
+        QCOMPARE(jsonRefusalReason(JsonRefusal::TooLarge), QStringLiteral("plus de 16 Mio de JSON"));
+        QVERIFY(jsonRefusalReason(JsonRefusal::None).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(BoundedJsonTest)
+#include "bounded_json_test.moc"
