@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace korvane;
 
 class ResultsValuesTest : public QObject {
@@ -98,6 +100,7 @@ private slots:
         QCOMPARE(scoreBand(rounded).colour.name(), colour);
         QCOMPARE(scoreBand(rounded).sentence, sentence);
         QCOMPARE(roundedScore(-2.5), -3);
+        QCOMPARE(roundedScore(std::nan("")), 0);
     }
 
     void pendingStatus()

@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace korvane {
 
 namespace {
@@ -92,7 +94,8 @@ QString QuestionSupport::languageBadge(const QString& language)
 
 void QuestionSupport::spaceLines(QQuickTextDocument* document, qreal factor)
 {
-    if (!document || !document->textDocument())
+    // A spacing that is no positive finite number leaves the lines as they are.
+    if (!document || !document->textDocument() || !std::isfinite(factor) || factor <= 0)
         return;
     QTextDocument* text = document->textDocument();
     const qreal percent = factor * 100;

@@ -1,28 +1,34 @@
 #include "questions/views/script_json.h"
 
+#include "utils/bounded_json.h"
+
 #include <QJSEngine>
 #include <QJSValueIterator>
 
+#include <cmath>
+#include <cstdint>
+
 namespace korvane {
 
-Json jsonFromScript(const QJSValue& value)
+namespace {
+
+Json jsonFromScript(const QJSValue& value, int depth)
 {
     if (value.isString())
         return value.toString().toStdString();
     if (value.isBool())
         return value.toBool();
-    if (value.isNumber()) {
-        const double number = value.toNumber();
-        const auto whole = static_cast<qint64>(number);
-        if (static_cast<double>(whole) == number)
-            return whole;
-        return number;
-    }
+    if (value.isNumber())
+        return jsonFromScriptNumber(value.toNumber());
+    // A value that refers to itself, or one nested past what any JSON from outside may be, ends in
+    // null rather than in an exhausted stack.
+    if (depth >= kJsonMaxDepth)
+        return nullptr;
     if (value.isArray()) {
         Json array = Json::array();
-        const int length = value.property(QStringLiteral("length")).toInt();
-        for (int i = 0; i < length; ++i)
-            array.push_back(jsonFromScript(value.property(quint32(i))));
+        const quint32 length = value.property(QStringLiteral("length")).toUInt();
+        for (quint32 i = 0; i < length; ++i)
+            array.push_back(jsonFromScript(value.property(i), depth + 1));
         return array;
     }
     if (value.isObject() && !value.isCallable() && !value.isVariant() && !value.isQObject()) {
@@ -30,11 +36,31 @@ Json jsonFromScript(const QJSValue& value)
         QJSValueIterator it(value);
         while (it.hasNext()) {
             it.next();
-            object[it.name().toStdString()] = jsonFromScript(it.value());
+            object[it.name().toStdString()] = jsonFromScript(it.value(), depth + 1);
         }
         return object;
     }
     return nullptr;
+}
+
+} // namespace
+
+Json jsonFromScriptNumber(double number)
+{
+    // As JSON.stringify does: JSON has no NaN or infinity.
+    if (!std::isfinite(number))
+        return nullptr;
+    // Whole numbers within 2^53 are exact in both forms; past it a double no longer says which
+    // whole number it was, and the cast past 2^63 would be undefined: it stays a double.
+    constexpr double exactWholeLimit = 9007199254740992.0; // 2^53
+    if (std::trunc(number) == number && std::fabs(number) <= exactWholeLimit)
+        return static_cast<std::int64_t>(number);
+    return number;
+}
+
+Json jsonFromScript(const QJSValue& value)
+{
+    return jsonFromScript(value, 0);
 }
 
 QJSValue scriptFromJson(QJSEngine& engine, const Json& value)

@@ -69,6 +69,8 @@ int roundedScore(double score)
 {
     // std::round already rounds halves away from zero.
     const double rounded = std::round(score);
+    if (std::isnan(rounded))
+        return 0;
     return rounded > 1e9 ? 1000000000 : rounded < -1e9 ? -1000000000 : static_cast<int>(rounded);
 }
 
