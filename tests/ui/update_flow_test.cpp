@@ -4,6 +4,7 @@
 // Windows-only, so here the dialog reports that and keeps the verified file.
 #include "app/application.h"
 #include "app/configuration.h"
+#include "services/update/updater.h"
 #include "support/console_capture.h"
 #include "support/test_main.h"
 #include "tests/server_process.h"
@@ -63,15 +64,16 @@ private slots:
         }
 
         test::ServerProcess server(dir.filePath(QStringLiteral("server")), dir.filePath(QStringLiteral("server.log")),
-            { QStringLiteral("--tls-cert"), certificate, QStringLiteral("--tls-key"), key, QStringLiteral("--installer"),
-                installerFile, QStringLiteral("--require-update"), QStringLiteral("--latest-version"),
-                QStringLiteral("9.0.0") });
+            { QStringLiteral("--tls-cert"), certificate, QStringLiteral("--tls-key"), key,
+                QStringLiteral("--installer"), installerFile, QStringLiteral("--require-update"),
+                QStringLiteral("--latest-version"), QStringLiteral("9.0.0") });
         QVERIFY2(server.start(), qPrintable(server.error()));
 
         const ConfigurationDefaults defaults { QStringLiteral("https://127.0.0.1:%1").arg(server.port()),
-            dir.filePath(QStringLiteral("profile")), QStringLiteral("help@example.org") };
-        const ConfigurationOutcome outcome = readConfiguration(
-            { QStringLiteral("korvane"), QStringLiteral("--extra-ca"), certificate }, QProcessEnvironment(), defaults, true);
+            dir.filePath(QStringLiteral("profile")), QStringLiteral("help@example.org"), true };
+        const ConfigurationOutcome outcome
+            = readConfiguration({ QStringLiteral("korvane"), QStringLiteral("--extra-ca"), certificate },
+                QProcessEnvironment(), defaults, true);
         QVERIFY2(outcome.run, qPrintable(outcome.message));
         Timings timings;
         timings.splashWait = std::chrono::milliseconds(300);
@@ -82,7 +84,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         QObject* dialog = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<QObject*>(QStringLiteral("forcedUpdateDialog"))) != nullptr, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = window->findChild<QObject*>(QStringLiteral("forcedUpdateDialog"))) != nullptr, 15000);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QTest::qWait(800);
         // The splash stays under the dialog: it never routes.
@@ -98,12 +101,22 @@ private slots:
 #ifdef Q_OS_WIN
         QVERIFY2(!error.isEmpty(), qPrintable(error));
 #else
-        QVERIFY2(error.startsWith(QStringLiteral("The installer can only be started on Windows")), qPrintable(error));
-        const QString kept = error.mid(error.lastIndexOf(QLatin1Char(' ')) + 1);
-        QFile downloaded(kept);
-        QVERIFY2(downloaded.open(QIODevice::ReadOnly), qPrintable(kept));
-        QCOMPARE(downloaded.readAll(), installer);
-        downloaded.remove();
+        if (!builtInInstallerSigner().isEmpty()) {
+            // A build that names its publisher never goes past a signature it cannot check.
+            QCOMPARE(error,
+                QStringLiteral("Windows installer signature verification failed: Authenticode signatures can only be "
+                               "checked on Windows"));
+        } else {
+            QVERIFY2(
+                error.startsWith(QStringLiteral("The installer can only be started on Windows")), qPrintable(error));
+            const QString kept = error.mid(error.lastIndexOf(QLatin1Char(' ')) + 1);
+            QFile downloaded(kept);
+            QVERIFY2(downloaded.open(QIODevice::ReadOnly), qPrintable(kept));
+            QCOMPARE(downloaded.readAll(), installer);
+            // In a folder of its own, which goes with it.
+            QVERIFY(QFileInfo(QFileInfo(kept).absolutePath()).fileName().startsWith(Updater::downloadFolderPrefix));
+            QDir(QFileInfo(kept).absolutePath()).removeRecursively();
+        }
 #endif
         QCOMPARE(controller->property("receivedBytes").toDouble(), double(installer.size()));
         QCOMPARE(controller->property("totalBytes").toDouble(), double(installer.size()));
