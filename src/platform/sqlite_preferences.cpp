@@ -4,38 +4,73 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include <sqlite3.h>
+
+#include <tuple>
 
 namespace korvane {
 
 namespace {
 
 constexpr auto kMemory = ":memory:";
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kAttempts = int(std::tuple_size_v<decltype(StorePatience::pauses)>) + 1;
+
+int primary(int code)
+{
+    return code & 0xff;
+}
+
+bool isDamage(int code)
+{
+    return primary(code) == SQLITE_CORRUPT || primary(code) == SQLITE_NOTADB;
+}
+
+// Faults of the disk rather than of the data: the same statement may well pass again.
+bool isPassing(int code)
+{
+    return primary(code) == SQLITE_IOERR || primary(code) == SQLITE_FULL;
+}
 
 } // namespace
 
-SqlitePreferences::SqlitePreferences(const QString& filePath)
+SqlitePreferences::SqlitePreferences(const QString& filePath, StorePatience patience)
+    : _patience(patience)
 {
-    if (open(filePath))
+    // Damage counts only when SQLite reports it on every try: a disk that fails under a read
+    // may hand over bytes that merely look damaged once.
+    bool damagedEveryTime = true;
+    const auto openWithRetries = [this, &filePath, &damagedEveryTime] {
+        Attempt attempt = open(filePath);
+        damagedEveryTime = attempt.outcome == Outcome::Damaged;
+        for (int n = 1; n < kAttempts && attempt.outcome != Outcome::Ready; ++n) {
+            close();
+            pauseBefore(n);
+            attempt = open(filePath);
+            damagedEveryTime = damagedEveryTime && attempt.outcome == Outcome::Damaged;
+        }
+        return attempt;
+    };
+
+    Attempt attempt = openWithRetries();
+    if (attempt.outcome == Outcome::Ready)
         return;
-
-    const int code = sqlite3_errcode(_db);
-    const QString reason = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("out of memory");
     close();
-
-    // Busy means another process holds a healthy file right now: no reason to set it aside.
-    if (code != SQLITE_BUSY && code != SQLITE_LOCKED && QFile::exists(filePath)) {
-        setAside(filePath);
-        if (open(filePath))
+    // An I/O error, a read-only file or a lock says nothing about the data, which stays where
+    // it is.
+    if (damagedEveryTime && setAside(filePath)) {
+        attempt = openWithRetries();
+        if (attempt.outcome == Outcome::Ready)
             return;
         close();
     }
 
-    writeConsoleLine(
-        QStringLiteral("Preferences store unavailable (%1); using a store in memory for this run.").arg(reason));
-    if (!open(QString::fromLatin1(kMemory)))
+    writeConsoleLine(QStringLiteral(
+        "Preferences store unavailable (%1); leaving %2 untouched and using a store in memory for this run.")
+                         .arg(attempt.reason, filePath));
+    if (open(QString::fromLatin1(kMemory)).outcome != Outcome::Ready)
         throw PreferencesError("Could not create even an in-memory preferences store");
 }
 
@@ -44,13 +79,21 @@ SqlitePreferences::~SqlitePreferences()
     close();
 }
 
-bool SqlitePreferences::open(const QString& location)
+SqlitePreferences::Attempt SqlitePreferences::open(const QString& location)
 {
     _location = location;
     const QByteArray path = location.toUtf8();
     if (sqlite3_open_v2(path.constData(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+        return failure();
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, int(_patience.busyTimeout.count()));
+    // Closing the last connection folds the journal into the file and deletes it. Until the
+    // file has proven sound, that would write into a damaged file and throw away the journal
+    // before the file is set aside with it.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite falls back to reading a file it may not write; every write would then fail.
+    if (sqlite3_db_readonly(_db, "main") == 1)
+        return { Outcome::Unavailable, QStringLiteral("the file is read-only") };
 
     const char* setup = "PRAGMA journal_mode=WAL;"
                         "PRAGMA synchronous=FULL;"
@@ -60,26 +103,43 @@ bool SqlitePreferences::open(const QString& location)
                         "  value BLOB NOT NULL"
                         ") WITHOUT ROWID;";
     if (sqlite3_exec(_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
+        return failure();
 
     // A damaged page may only show when read: check the whole (small) file once at start.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return false;
-    const bool healthy = sqlite3_step(check) == SQLITE_ROW
-        && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+        return failure();
+    const int rc = sqlite3_step(check);
+    const QString verdict = rc == SQLITE_ROW
+        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)))
+        : QString();
     sqlite3_finalize(check);
-    if (!healthy)
-        return false;
+    if (rc != SQLITE_ROW)
+        return failure();
+    if (verdict != QLatin1String("ok"))
+        return { Outcome::Damaged, verdict };
 
-    return sqlite3_prepare_v2(_db, "SELECT kind, value FROM preferences WHERE key = ?1", -1, &_select, nullptr)
-        == SQLITE_OK
+    const bool prepared
+        = sqlite3_prepare_v2(_db, "SELECT kind, value FROM preferences WHERE key = ?1", -1, &_select, nullptr)
+            == SQLITE_OK
         && sqlite3_prepare_v2(_db,
                "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                -1, &_upsert, nullptr)
-        == SQLITE_OK
+            == SQLITE_OK
         && sqlite3_prepare_v2(_db, "DELETE FROM preferences WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+    if (!prepared)
+        return failure();
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return { Outcome::Ready, {} };
+}
+
+SqlitePreferences::Attempt SqlitePreferences::failure() const
+{
+    if (!_db)
+        return { Outcome::Unavailable, QStringLiteral("out of memory") };
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(_db));
+    return { isDamage(sqlite3_extended_errcode(_db)) ? Outcome::Damaged : Outcome::Unavailable, reason };
 }
 
 void SqlitePreferences::close()
@@ -92,50 +152,93 @@ void SqlitePreferences::close()
     _db = nullptr;
 }
 
-void SqlitePreferences::setAside(const QString& filePath) const
+bool SqlitePreferences::setAside(const QString& filePath) const
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = filePath + QStringLiteral(".corrupt-") + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
         aside = filePath + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
 
-    const bool moved = QFile::rename(filePath, aside);
-    for (const char* sidecar : { "-wal", "-shm" }) {
-        const QString from = filePath + QLatin1String(sidecar);
-        if (QFile::exists(from) && !QFile::rename(from, aside + QLatin1String(sidecar)))
-            QFile::remove(from);
+    // The journal holds committed writes of the main file: it only ever moves after it, and
+    // is only removed when it holds nothing.
+    if (!QFile::rename(filePath, aside)) {
+        writeConsoleLine(QStringLiteral("Preferences store was unreadable and could not be set aside."));
+        return false;
     }
-    writeConsoleLine(moved
-            ? QStringLiteral("Preferences store was unreadable; set aside as %1, starting empty.").arg(aside)
-            : QStringLiteral("Preferences store was unreadable and could not be set aside."));
+    const QString wal = filePath + QStringLiteral("-wal");
+    const bool emptyJournal = QFileInfo(wal).size() == 0; // what a failed open leaves
+    if (QFile::exists(wal)
+        && !(emptyJournal ? QFile::remove(wal) : QFile::rename(wal, aside + QStringLiteral("-wal")))) {
+        // Left next to a fresh file, the old journal would be replayed into it: the store goes
+        // back as it was.
+        const bool restored = QFile::rename(aside, filePath);
+        writeConsoleLine(
+            QStringLiteral("Preferences store was unreadable, but its journal %1 could not be moved; %2.")
+                .arg(wal,
+                    restored ? QStringLiteral("left as it was") : QStringLiteral("the store is at %1").arg(aside)));
+        return false;
+    }
+    // The shared-memory index holds nothing of its own: SQLite rebuilds it from the journal.
+    QFile::remove(filePath + QStringLiteral("-shm"));
+    writeConsoleLine(QStringLiteral("Preferences store was unreadable; set aside as %1, starting empty.").arg(aside));
+    return true;
+}
+
+void SqlitePreferences::pauseBefore(int attempt) const
+{
+    QThread::msleep(_patience.pauses.at(std::size_t(attempt - 1)).count());
+}
+
+// SQLite ends a statement's transaction when the disk fails under it; should one stay open,
+// every later write would land in it and be lost with it, though each call returned.
+void SqlitePreferences::endFailedTransaction()
+{
+    if (sqlite3_get_autocommit(_db) == 0)
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::optional<QByteArray> SqlitePreferences::read(const QString& key, Kind kind) const
 {
     const QByteArray keyUtf8 = key.toUtf8();
-    sqlite3_reset(_select);
     sqlite3_bind_text(_select, 1, keyUtf8.constData(), int(keyUtf8.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(_select);
     std::optional<QByteArray> value;
-    if (rc == SQLITE_ROW && sqlite3_column_int(_select, 0) == int(kind)) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(_select, 1));
-        value = QByteArray(bytes ? bytes : "", sqlite3_column_bytes(_select, 1));
+    int rc = SQLITE_OK;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (attempt > 1)
+            pauseBefore(attempt - 1);
+        rc = sqlite3_step(_select);
+        if (rc == SQLITE_ROW && sqlite3_column_int(_select, 0) == int(kind)) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(_select, 1));
+            value = QByteArray(bytes ? bytes : "", sqlite3_column_bytes(_select, 1));
+        }
+        sqlite3_reset(_select);
+        if (!isPassing(rc))
+            break;
     }
-    const QString error = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? QString() : QString::fromUtf8(sqlite3_errmsg(_db));
-    sqlite3_reset(_select);
     sqlite3_clear_bindings(_select);
-    if (!error.isNull())
-        throw PreferencesError("Preferences read failed: " + error.toStdString());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw PreferencesError(std::string("Preferences read failed: ") + sqlite3_errstr(rc));
     return value;
 }
 
 void SqlitePreferences::step(sqlite3_stmt* statement, const char* what)
 {
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
+    int rc = SQLITE_OK;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (attempt > 1)
+            pauseBefore(attempt - 1);
+        rc = sqlite3_step(statement);
+        // Resetting also ends the failed statement's transaction, which clears SQLite's
+        // error state so that the next try starts clean.
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE)
+            endFailedTransaction();
+        if (!isPassing(rc))
+            break;
+    }
     sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE)
-        throw PreferencesError(std::string("Preferences ") + what + " failed: " + sqlite3_errmsg(_db));
+        throw PreferencesError(std::string("Preferences ") + what + " failed: " + sqlite3_errstr(rc));
 }
 
 void SqlitePreferences::write(const QString& key, Kind kind, const QByteArray& value)
