@@ -41,6 +41,17 @@ QStringList describe(const QList<AnswerSection>& sections)
 const QString noAnswerMine = "Votre reponse [empty] (Aucune reponse)";
 const QString noAnswerExpected = "Reponse correcte [empty] (Aucune reponse)";
 
+QString nestedList(int depth)
+{
+    return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'));
+}
+
+// {"A":[[...]]}, the list nested `depth` levels deep.
+QString nestedAnswer(int depth)
+{
+    return QStringLiteral("{\"A\":") + nestedList(depth) + QLatin1Char('}');
+}
+
 } // namespace
 
 class CorrectionCardsTest : public QObject {
@@ -219,6 +230,10 @@ private slots:
         QTest::newRow("no colon") << R"({"A"})" << QStringList();
         QTest::newRow("does not parse") << R"({"A":"1")" << QStringList();
         QTest::newRow("list") << R"([{"A":"1"}])" << QStringList();
+        // The object itself is the first of the 64 levels the client reads.
+        QTest::newRow("nested to the limit") << nestedAnswer(63) << QStringList { "A -> " + nestedList(63) };
+        QTest::newRow("nested past the limit") << nestedAnswer(64) << QStringList();
+        QTest::newRow("nested a million deep") << nestedAnswer(1'000'000) << QStringList();
     }
 
     void matching()

@@ -1,6 +1,7 @@
 #include "screens/results/correction_cards.h"
 
 #include "questions/question_factory.h"
+#include "utils/bounded_json.h"
 #include "utils/formatted_text.h"
 
 #include <QStringList>
@@ -45,8 +46,10 @@ const Json* asDynamicMap(const Json& value)
 
 Json parseJsonSafe(const QString& text)
 {
-    Json parsed = Json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    return parsed.is_object() ? parsed : Json::object();
+    // The answer's text comes from the server like any body and is held to the same limits: an
+    // object nested a million deep parses, then overflows the stack when it is copied or shown.
+    BoundedJson parsed = parseBoundedJson(text.toStdString());
+    return parsed.value && parsed.value->is_object() ? std::move(*parsed.value) : Json::object();
 }
 
 namespace {

@@ -82,8 +82,8 @@ inline const QColor kInitialCodeAccent { 0x66, 0x70, 0x85 };
 // The pointer refers into `value`.
 const Json* asDynamicMap(const Json& value);
 
-// The object a text holds as JSON; an empty object for any other JSON value or for text that does
-// not parse. Never throws.
+// The object a text holds as JSON; an empty object for any other JSON value, for text that does
+// not parse and for JSON beyond the limits of bounded_json.h. Never throws.
 Json parseJsonSafe(const QString& text);
 
 // The code a debugging question started from: the first of the usual places that holds a JSON
