@@ -1,6 +1,7 @@
 #include "utils/exam_payload.h"
 
 #include "utils/exam_questions.h"
+#include "utils/iso_time.h"
 
 #include <cmath>
 #include <limits>
@@ -53,6 +54,13 @@ std::optional<qint64> wholeNumber(const Json& value)
     }
 }
 
+// A time the server may send or leave out: only ISO 8601 text counts, anything else is none.
+std::optional<qint64> optionalTime(const Json& payload, const char* key)
+{
+    const Json* value = jsonMember(payload, key);
+    return value && value->is_string() ? microsFromIso(jsonText(*value)) : std::nullopt;
+}
+
 } // namespace
 
 QString normalizeQuestionId(const Json& value)
@@ -90,6 +98,15 @@ Json normalizeSavedAnswers(const Json& value)
     return value.is_object() ? value : Json::object();
 }
 
+std::optional<qint64> lastSyncedOnLocalClock(const ExamPayload& payload, qint64 receivedAt, qint64 margin)
+{
+    if (!payload.lastSyncedAt)
+        return std::nullopt;
+    // Without the server's clock, the two clocks are taken to agree.
+    const qint64 offset = payload.serverTime ? receivedAt - *payload.serverTime : 0;
+    return *payload.lastSyncedAt + offset - margin;
+}
+
 ExamPayload readExamPayload(const Json& payload)
 {
     ExamPayload result;
@@ -104,6 +121,8 @@ ExamPayload readExamPayload(const Json& payload)
     const Json* exam = jsonMember(payload, "exam");
     const Json* title = exam ? jsonMember(*exam, "title") : nullptr;
     result.title = title && title->is_string() ? jsonText(*title) : QStringLiteral("Examen");
+    result.lastSyncedAt = optionalTime(payload, "lastSyncedAt");
+    result.serverTime = optionalTime(payload, "serverTime");
 
     if (result.usable())
         applyDeterministicQuestionOrder(result.questions, result.submissionId);

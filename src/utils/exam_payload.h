@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace korvane {
 
 // The key of a question in the answers map, from its "id": "" when there is none,
@@ -27,10 +29,20 @@ struct ExamPayload {
     Json answers = Json::object();
     qint64 remainingSeconds = 0;
     QString title;
+    // When the server last accepted a sync of this attempt, and its clock when it answered, in
+    // microseconds since the epoch on the server's clock; none when absent or not an ISO 8601 text.
+    std::optional<qint64> lastSyncedAt;
+    std::optional<qint64> serverTime;
 
     // Without an attempt to name or a question to show there is no exam to run.
     [[nodiscard]] bool usable() const { return !submissionId.isEmpty() && !questions.empty(); }
 };
+
+// The payload's lastSyncedAt on this machine's clock, for comparing with the times of local
+// drafts: shifted by how far the payload's serverTime lies from `receivedAt` (our clock when the
+// payload arrived), then moved `margin` earlier, since the payload took some time to get here and
+// a draft must not lose to a sync that its own time only seems to precede.
+std::optional<qint64> lastSyncedOnLocalClock(const ExamPayload& payload, qint64 receivedAt, qint64 margin);
 
 // Reads the start response. The payload is left as it is; the question list is a copy,
 // reordered for the attempt when the payload is usable.

@@ -1,5 +1,6 @@
 #include "utils/local_exam_draft.h"
 
+#include "utils/bounded_json.h"
 #include "utils/console_log.h"
 #include "utils/exam_payload.h"
 
@@ -134,9 +135,10 @@ std::optional<LocalExamDraft> LocalExamDraftStore::load(const QString& submissio
     if (!text || text->trimmed().isEmpty())
         return std::nullopt;
 
-    const Json json = Json::parse(text->toStdString(), nullptr, false);
-    if (!json.is_object())
+    const BoundedJson parsed = parseBoundedJson(text->toStdString());
+    if (!parsed.value || !parsed.value->is_object())
         return std::nullopt;
+    const Json& json = *parsed.value;
     try {
         return LocalExamDraft::fromJson(json);
     } catch (const Json::exception&) {
@@ -159,8 +161,8 @@ void LocalExamDraftStore::markSynced(const QString& submissionId, const Json& an
     save(submissionId, answers, false, now, now);
 }
 
-bool shouldRestoreLocalDraft(
-    const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount, const Json& serverAnswers)
+bool shouldRestoreLocalDraft(const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount,
+    const Json& serverAnswers, std::optional<qint64> serverLastSyncedAt)
 {
     if (!hasAnswers(draft.answers))
         return false;
@@ -168,6 +170,9 @@ bool shouldRestoreLocalDraft(
         return false;
     if (!hasAnswers(serverAnswers))
         return true;
+    // Before the counts: answering fewer questions later is still the student's later word.
+    if (serverLastSyncedAt && draft.lastModifiedAt < *serverLastSyncedAt)
+        return false;
     if (draftAnsweredCount > serverAnsweredCount)
         return true;
     if (draft.dirty)

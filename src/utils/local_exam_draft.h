@@ -70,7 +70,10 @@ private:
 // Whether a local draft's answers should replace the ones the server returned with the
 // exam. The draft wins when the server has nothing, when it answers more questions, or
 // when it holds changes made after its last accepted sync; never when both hold the same.
-bool shouldRestoreLocalDraft(
-    const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount, const Json& serverAnswers);
+// serverLastSyncedAt, when the server says when it last accepted answers for the attempt
+// (on this machine's clock), makes a draft written before then lose: those answers came
+// later, from another session, and an old draft must not bring back what they replaced.
+bool shouldRestoreLocalDraft(const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount,
+    const Json& serverAnswers, std::optional<qint64> serverLastSyncedAt = std::nullopt);
 
 } // namespace korvane

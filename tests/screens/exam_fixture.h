@@ -5,6 +5,7 @@
 #include "platform/fakes/fake_clipboard.h"
 #include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_display_list.h"
+#include "platform/fakes/fake_preferences.h"
 #include "platform/fakes/fake_proctoring_host.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/exam/exam_screen_state.h"
@@ -67,12 +68,26 @@ struct Exam {
         return *state;
     }
 
-    ExamServices services(ScreenServices screenServices)
+    ExamServices services(ScreenServices given)
     {
-        return { std::move(screenServices), window, connectivity, clipboard, displays, host, 4242 };
+        ScreenServices screenServices = draftPreferences
+            ? ScreenServices { given.api, *draftPreferences, given.appInfo, given.navigator, given.dialogs,
+                  given.messages, given.urlOpener, given.supportEmail, given.timings, given.openForcedUpdate }
+            : std::move(given);
+        return { std::move(screenServices), window, connectivity, clipboard, displays, host, 4242, syncJitter };
     }
 
-    LocalExamDraftStore drafts() { return LocalExamDraftStore(*screen.client.preferences); }
+    LocalExamDraftStore drafts()
+    {
+        return draftPreferences ? LocalExamDraftStore(*draftPreferences)
+                                : LocalExamDraftStore(*screen.client.preferences);
+    }
+
+    // Where the exam keeps its drafts when not in the preferences file: a store that fails or
+    // forgets, set before open().
+    Preferences* draftPreferences = nullptr;
+    // Every wait after a refused sync is the longest of its step.
+    std::function<double()> syncJitter = [] { return 1.0; };
 
     LoopbackPeer peer;
     ScreenFixture screen;

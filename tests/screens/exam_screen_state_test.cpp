@@ -2,8 +2,13 @@
 // countdown, the ways out, the network watch, and the draft and sync pipeline.
 #include "exam_fixture.h"
 #include "support/console_capture.h"
+#include "utils/iso_time.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
 
 using namespace korvane;
 using test::Exam;
@@ -13,6 +18,73 @@ using test::PeerAnswer;
 using test::quickTimings;
 using test::RecordedRequest;
 using test::requestsTo;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A server that stumbles on one path: the requests to it get a server error while refusals are
+// left, and each one's arrival is noted. Every other request succeeds. The state is shared with
+// the peer's thread, so it outlives whichever of the two goes first.
+class StumblingPath {
+public:
+    StumblingPath(LoopbackPeer& peer, std::string target, int refusals)
+        : _state(std::make_shared<State>())
+    {
+        _state->refusalsLeft = refusals;
+        peer.answerWith([state = _state, target = std::move(target)](const RecordedRequest& request) {
+            if (request.target != target)
+                return PeerAnswer { 200, R"({"success":true})" };
+            const std::lock_guard lock(state->mutex);
+            state->arrivals.push_back(Clock::now());
+            if (state->refusalsLeft > 0) {
+                --state->refusalsLeft;
+                return PeerAnswer { 503, R"({"error":"Base indisponible"})" };
+            }
+            return PeerAnswer { 200, R"({"success":true})" };
+        });
+    }
+
+    void refuse(int refusals)
+    {
+        const std::lock_guard lock(_state->mutex);
+        _state->refusalsLeft = refusals;
+    }
+
+    [[nodiscard]] std::vector<Clock::time_point> arrivals() const
+    {
+        const std::lock_guard lock(_state->mutex);
+        return _state->arrivals;
+    }
+
+    [[nodiscard]] std::size_t count() const { return arrivals().size(); }
+
+private:
+    struct State {
+        std::mutex mutex;
+        int refusalsLeft = 0;
+        std::vector<Clock::time_point> arrivals;
+    };
+    std::shared_ptr<State> _state;
+};
+
+std::chrono::milliseconds between(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
+}
+
+qsizetype dialogsTitled(const FakeDialogPresenter& dialogs, const QString& title)
+{
+    return std::count_if(
+        dialogs.shown.cbegin(), dialogs.shown.cend(), [&](const DialogSpec& spec) { return spec.title == title; });
+}
+
+const QString storageWarning = QStringLiteral(
+    "Vos réponses ne peuvent pas être enregistrées sur cet ordinateur : ne fermez pas l'application avant "
+    "d'avoir soumis l'examen.");
+
+} // namespace
 
 class ExamScreenStateTest : public QObject {
     Q_OBJECT
@@ -248,6 +320,261 @@ private slots:
         QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
         const Json sent = Json::parse(requestsTo(exam.peer, "/api/exam/sync").front().body).at("answers");
         QCOMPARE(sent.size(), std::size_t(2));
+    }
+
+    // A store that lives in memory only: the warning from the start and for good, and the
+    // console says why.
+    void storageWarningWhenDraftsStayInMemory()
+    {
+        test::ConsoleCapture console;
+        FakePreferences memory;
+        memory.durable = false;
+        Exam exam;
+        exam.draftPreferences = &memory;
+        ExamScreenState& state = exam.open(payload());
+        QCOMPARE(state.storageWarning(), storageWarning);
+        QVERIFY2(std::any_of(console.lines.cbegin(), console.lines.cend(),
+                     [](const QString& line) {
+                         return line.startsWith(QLatin1String("Local drafts are kept in memory only"));
+                     }),
+            qPrintable(console.lines.join('\n')));
+
+        state.recordAnswerJson("B");
+        QTRY_VERIFY(memory.contains(QStringLiteral("exam_draft_v1_abc")));
+        QCOMPARE(state.storageWarning(), storageWarning);
+    }
+
+    // A draft write that fails warns and says why; the next one that lands takes the warning away.
+    // The sync marker is a draft write too.
+    void storageWarningFollowsDraftWrites()
+    {
+        test::ConsoleCapture console;
+        FakePreferences disk;
+        disk.failWrites = true;
+        Exam exam;
+        exam.draftPreferences = &disk;
+        ExamScreenState& state = exam.open(payload());
+        QSignalSpy changes(&state, &ExamScreenState::storageWarningChanged);
+        QVERIFY(state.storageWarning().isEmpty());
+
+        state.recordAnswerJson("B");
+        QTRY_COMPARE(state.storageWarning(), storageWarning);
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(console.lines.contains(QStringLiteral("Local draft save failed: Preferences write failed: disk full")));
+        // The sync is accepted, but its marker cannot be written either: the warning stays.
+        QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
+        QTRY_VERIFY(console.lines.contains(
+            QStringLiteral("Local draft sync marker failed: Preferences write failed: disk full")));
+        QCOMPARE(state.storageWarning(), storageWarning);
+
+        disk.failWrites = false;
+        state.recordAnswerJson("C");
+        QTRY_VERIFY(state.storageWarning().isEmpty());
+        QVERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
+        QCOMPARE(changes.size(), 2);
+    }
+
+    // The server's last accepted sync, read on this machine's clock through its serverTime, beats
+    // an older dirty draft even when the draft answers more; without it the draft wins as before.
+    void draftAgainstTheServersLastSync_data()
+    {
+        QTest::addColumn<int>("serverAhead"); // seconds the server's clock is ahead of ours
+        QTest::addColumn<int>("draftAge"); // seconds ago, on our clock
+        QTest::addColumn<int>("syncAge"); // seconds ago, on the server's clock; -1: no lastSyncedAt
+        QTest::addColumn<bool>("draftWins");
+        QTest::newRow("no lastSyncedAt") << 0 << 60 << -1 << true;
+        QTest::newRow("draft before the sync") << 0 << 60 << 10 << false;
+        QTest::newRow("draft after the sync") << 0 << 10 << 60 << true;
+        QTest::newRow("draft just before the sync, within the margin") << 0 << 11 << 10 << true;
+        QTest::newRow("server an hour ahead, draft before the sync") << 3600 << 60 << 10 << false;
+        QTest::newRow("server an hour ahead, draft after the sync") << 3600 << 10 << 60 << true;
+        QTest::newRow("server an hour behind, draft before the sync") << -3600 << 60 << 10 << false;
+        QTest::newRow("server an hour behind, draft after the sync") << -3600 << 10 << 60 << true;
+    }
+
+    void draftAgainstTheServersLastSync()
+    {
+        QFETCH(int, serverAhead);
+        QFETCH(int, draftAge);
+        QFETCH(int, syncAge);
+        QFETCH(bool, draftWins);
+        constexpr qint64 second = 1000000;
+        const qint64 now = nowMicrosSinceEpoch();
+        const Json draftAnswers { { "1", 0 }, { "2", 1 }, { "3", "adresse IP" } };
+        const Json serverAnswers { { "3", "routeur" } };
+
+        Exam exam;
+        exam.drafts().save(QStringLiteral("abc"), draftAnswers, true, now - draftAge * second);
+        Json data = payload();
+        data["savedAnswers"] = serverAnswers;
+        data["serverTime"] = isoUtcFromMicros(now + serverAhead * second).toStdString();
+        if (syncAge >= 0)
+            data["lastSyncedAt"] = isoUtcFromMicros(now + (serverAhead - syncAge) * second).toStdString();
+        ExamScreenState& state = exam.open(data);
+
+        QCOMPARE(state.attempt().answers, draftWins ? draftAnswers : serverAnswers);
+        QCOMPARE(state.attempt().hasUnsyncedChanges, draftWins);
+        QCOMPARE(state.answeredCount(), draftWins ? 3 : 1);
+        if (draftWins) {
+            QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
+        } else {
+            QTest::qWait(300); // past the sync debounce: an older draft brings nothing to send
+            QVERIFY(requestsTo(exam.peer, "/api/exam/sync").empty());
+        }
+    }
+
+    // 10 s doubled at each refusal up to 60 s, spread over the upper half of each step.
+    void syncBackoffWaits_data()
+    {
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<double>("draw");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("none yet") << 0 << 1.0 << 0;
+        const int steps[] = { 10000, 20000, 40000, 60000, 60000, 60000 };
+        for (int refusals = 1; refusals <= 6; ++refusals) {
+            const int step = steps[refusals - 1];
+            QTest::addRow("%d refused, draw 0", refusals) << refusals << 0.0 << step / 2;
+            QTest::addRow("%d refused, draw 1", refusals) << refusals << 1.0 << step;
+        }
+        QTest::newRow("1 refused, draw 0.5") << 1 << 0.5 << 7500;
+        QTest::newRow("draw past 1") << 2 << 7.0 << 20000;
+        QTest::newRow("many refused") << 64 << 1.0 << 60000;
+    }
+
+    void syncBackoffWaits()
+    {
+        QFETCH(int, refusals);
+        QFETCH(double, draw);
+        QFETCH(int, wait);
+        QCOMPARE(syncBackoffWait(refusals, Timings {}, draw), std::chrono::milliseconds(wait));
+    }
+
+    // After a refused sync, no unforced one goes out before the wait is over, though changes and
+    // periodic ticks come meanwhile; each further refusal doubles the wait, and an accepted sync
+    // starts again from the first one.
+    void refusedSyncsBackOff()
+    {
+        Timings timings = quickTimings();
+        timings.syncPeriod = 100ms;
+        timings.syncAfterChange = 50ms;
+        timings.syncBackoffFirst = 600ms;
+        timings.syncBackoffLongest = 900ms;
+        Exam exam(timings);
+        StumblingPath sync(exam.peer, "/api/exam/sync", 2);
+        ExamScreenState& state = exam.open(payload());
+        QTRY_VERIFY(state.syncPipeline().isSyncTimerActive());
+
+        state.recordAnswerJson("A");
+        QTRY_VERIFY(state.syncPipeline().isBackingOff());
+        QCOMPARE(state.syncPipeline().backoffWait(), std::optional(600ms));
+        for (const char* answer : { "B", "C", "D" }) {
+            state.recordAnswerJson(answer);
+            QTest::qWait(60);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(sync.count(), std::size_t(3), 10000);
+        QTRY_VERIFY(!state.attempt().hasUnsyncedChanges);
+        QVERIFY(!state.syncPipeline().isBackingOff());
+        QCOMPARE(state.syncPipeline().backoffWait(), std::nullopt);
+        const std::vector<Clock::time_point> seen = sync.arrivals();
+        QVERIFY2(between(seen[0], seen[1]) >= 600ms, qPrintable(QString::number(between(seen[0], seen[1]).count())));
+        QVERIFY2(between(seen[1], seen[2]) >= 900ms, qPrintable(QString::number(between(seen[1], seen[2]).count())));
+        // The wait held back the latest answers, not the ones of the refused request.
+        QCOMPARE(Json::parse(requestsTo(exam.peer, "/api/exam/sync").back().body).at("answers").front(), Json("D"));
+
+        sync.refuse(1);
+        state.recordAnswerJson("E");
+        QTRY_COMPARE(sync.count(), std::size_t(4));
+        QTRY_COMPARE(state.syncPipeline().backoffWait(), std::optional(600ms));
+    }
+
+    // A submission does not wait for the back-off: its forced sync and the request go at once.
+    void forcedSyncIgnoresTheBackoff()
+    {
+        Timings timings = quickTimings();
+        timings.syncBackoffFirst = 60s;
+        Exam exam(timings);
+        exam.syncJitter = [] { return 0.0; };
+        StumblingPath sync(exam.peer, "/api/exam/sync", 1);
+        ExamScreenState& state = exam.open(payload());
+        state.recordAnswerJson("A");
+        QTRY_VERIFY(state.syncPipeline().isBackingOff());
+        QCOMPARE(state.syncPipeline().backoffWait(), std::optional(30000ms));
+
+        state.submitExam();
+        QTRY_VERIFY_WITH_TIMEOUT(state.examFinished(), 10000);
+        QStringList order;
+        for (const RecordedRequest& request : exam.peer.requests())
+            order.append(QString::fromStdString(request.target));
+        QCOMPARE(order, (QStringList { "/api/exam/sync", "/api/exam/sync", "/api/exam/submit" }));
+    }
+
+    // After time-up a failed submission is tried three times in all, one request each, with a
+    // doubling wait between; only the last failure is shown, and the time-up dialog then offers
+    // the submission again.
+    void submissionAfterTimeUpIsTriedAgain_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("fails twice") << 2;
+        QTest::newRow("fails three times") << 3;
+    }
+
+    void submissionAfterTimeUpIsTriedAgain()
+    {
+        QFETCH(int, failures);
+        Timings timings = quickTimings();
+        timings.submitRetryFirst = 150ms;
+        Exam exam(timings);
+        StumblingPath submit(exam.peer, "/api/exam/submit", failures);
+        ExamScreenState& state = exam.open(payload("abc", 0));
+        QTRY_COMPARE(exam.screen.dialogs.openCount(), 1);
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Temps ecoule"));
+        exam.screen.dialogs.answer(QStringLiteral("ok"));
+
+        if (failures < 3) {
+            QTRY_VERIFY_WITH_TIMEOUT(state.examFinished(), 10000);
+            QCOMPARE(submit.count(), std::size_t(3));
+            QCOMPARE(dialogsTitled(exam.screen.dialogs, QStringLiteral("Erreur de soumission")), 0);
+            QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Soumis"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                dialogsTitled(exam.screen.dialogs, QStringLiteral("Erreur de soumission")), 1, 10000);
+            QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de soumission"));
+            QCOMPARE(submit.count(), std::size_t(3));
+            QVERIFY(!state.isSubmitting());
+            QTest::qWait(400);
+            QCOMPARE(submit.count(), std::size_t(3));
+            QCOMPARE(dialogsTitled(exam.screen.dialogs, QStringLiteral("Erreur de soumission")), 1);
+
+            exam.screen.dialogs.answer(QStringLiteral("ok"));
+            QTRY_COMPARE(dialogsTitled(exam.screen.dialogs, QStringLiteral("Temps ecoule")), 2);
+            QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Temps ecoule"));
+            exam.screen.dialogs.answer(QStringLiteral("ok"));
+            QTRY_VERIFY_WITH_TIMEOUT(state.examFinished(), 10000);
+            QCOMPARE(submit.count(), std::size_t(4));
+        }
+        const std::vector<Clock::time_point> seen = submit.arrivals();
+        QVERIFY2(between(seen[0], seen[1]) >= 150ms, qPrintable(QString::number(between(seen[0], seen[1]).count())));
+        QVERIFY2(between(seen[1], seen[2]) >= 300ms, qPrintable(QString::number(between(seen[1], seen[2]).count())));
+    }
+
+    // The student's own submission is not tried again: the error at once, after one request.
+    void submissionByTheStudentIsNotTriedAgain()
+    {
+        Timings timings = quickTimings();
+        timings.submitRetryFirst = 50ms;
+        Exam exam(timings);
+        StumblingPath submit(exam.peer, "/api/exam/submit", 10);
+        ExamScreenState& state = exam.open(payload());
+        state.recordAnswerJson("B");
+        state.submitExam();
+        QTRY_COMPARE(exam.screen.dialogs.openCount(), 1);
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de soumission"));
+        QCOMPARE(submit.count(), std::size_t(1));
+        exam.screen.dialogs.answer(QStringLiteral("ok"));
+        QTest::qWait(300);
+        QCOMPARE(submit.count(), std::size_t(1));
+        QCOMPARE(exam.screen.dialogs.openCount(), 0);
+        QVERIFY(!state.isSubmitting() && !state.examFinished());
     }
 
     // The screen closed while its way out waits for the server: nothing happens afterwards.

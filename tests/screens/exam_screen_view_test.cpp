@@ -61,9 +61,11 @@ Timings viewTimings()
 }
 
 struct ExamView {
-    explicit ExamView(const Json& examData, Timings timings = viewTimings())
+    // drafts: where the exam keeps its drafts instead of the preferences file, when given.
+    explicit ExamView(const Json& examData, Timings timings = viewTimings(), Preferences* drafts = nullptr)
         : exam(timings)
     {
+        exam.draftPreferences = drafts;
         state = &exam.open(examData);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
@@ -249,6 +251,58 @@ private slots:
         QTRY_VERIFY(!view.item("offlineOverlay")->isVisible());
         view.click("nextButton");
         QTRY_COMPARE(view.state->currentIndex(), 1);
+    }
+
+    // Without a durable store the warning line sits under the progress line, above the question,
+    // in amber; with one it takes no room at all.
+    void storageWarningLine()
+    {
+        const Json data = examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") }));
+        {
+            ExamView view(data);
+            QVERIFY(view.exposed);
+            QQuickItem* line = view.item("storageWarning");
+            QVERIFY(line);
+            QVERIFY(!line->isVisible());
+            QCOMPARE(line->height(), 0.0);
+            QCOMPARE(sceneRect(view.item("questionArea")).top(), sceneRect(line).top());
+        }
+
+        FakePreferences memory;
+        memory.durable = false;
+        ExamView view(data, viewTimings(), &memory);
+        QVERIFY(view.exposed);
+        QQuickItem* line = view.item("storageWarning");
+        QVERIFY(line->isVisible());
+        QCOMPARE(view.shownText("storageWarningText"), view.state->storageWarning());
+        QVERIFY(!view.state->storageWarning().isEmpty());
+        const QRectF shown = sceneRect(line);
+        QVERIFY(shown.top() >= sceneRect(view.item("progressLine")).bottom());
+        QVERIFY(sceneRect(view.item("questionArea")).top() >= shown.bottom() + 8);
+        QVERIFY(sceneRect(view.item("storageWarningText")).bottom() <= shown.bottom());
+        const QImage grab = view.window->grabWindow();
+        QVERIFY(test::countPixels(grab, shown.toRect(), QColor("#FFFAEB")) > shown.width() * shown.height() / 3);
+        QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
+        view.save(QStringLiteral("exam-storage-warning.png"));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // A failed draft write brings the line up while the exam runs; the next write that lands takes it away.
+    void storageWarningLineFollowsDraftWrites()
+    {
+        FakePreferences disk;
+        disk.failWrites = true;
+        ExamView view(examWith(Json::array({ question(1, "short_answer") })), viewTimings(), &disk);
+        QVERIFY(view.exposed);
+        QVERIFY(!view.item("storageWarning")->isVisible());
+        view.state->recordAnswerJson("Paris");
+        QTRY_VERIFY(view.item("storageWarning")->isVisible());
+        QCOMPARE(view.shownText("storageWarningText"), view.state->storageWarning());
+
+        disk.failWrites = false;
+        view.state->recordAnswerJson("Lyon");
+        QTRY_VERIFY(!view.item("storageWarning")->isVisible());
+        QTRY_COMPARE(view.item("storageWarning")->height(), 0.0);
     }
 
     // Nothing to take: the way back, and nothing else.

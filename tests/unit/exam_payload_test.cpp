@@ -4,10 +4,15 @@
 #include <QtTest>
 
 #include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 using korvane::Json;
 
 namespace {
+
+constexpr qint64 base = 1765789445000000; // 2025-12-15T09:04:05Z
 
 QString dumped(const Json& json)
 {
@@ -166,6 +171,73 @@ private slots:
         QCOMPARE(dumped(read.answers), QStringLiteral(R"({"4":"B","2":"A"})"));
         QCOMPARE(read.remainingSeconds, qint64(600));
         QCOMPARE(read.title, QStringLiteral("Réseaux"));
+    }
+
+    // The server's times are read only from ISO 8601 text; anything else is no time at all.
+    void readPayloadTimes_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<std::optional<qint64>>("lastSyncedAt");
+        QTest::addColumn<std::optional<qint64>>("serverTime");
+
+        const std::optional<qint64> none;
+        QTest::newRow("both") << R"({"lastSyncedAt":"2025-12-15T09:04:05Z","serverTime":"2025-12-15T09:05:05.5Z"})"
+                              << std::optional<qint64>(base) << std::optional<qint64>(base + 60500000);
+        QTest::newRow("offset") << R"({"serverTime":"2025-12-15T10:04:05+01:00"})" << none
+                                << std::optional<qint64>(base);
+        QTest::newRow("absent") << "{}" << none << none;
+        QTest::newRow("null") << R"({"lastSyncedAt":null,"serverTime":null})" << none << none;
+        QTest::newRow("number") << R"({"lastSyncedAt":1765789445,"serverTime":1765789445000})" << none << none;
+        QTest::newRow("not a time") << R"({"lastSyncedAt":"hier","serverTime":""})" << none << none;
+    }
+
+    void readPayloadTimes()
+    {
+        QFETCH(QString, payload);
+        QFETCH(std::optional<qint64>, lastSyncedAt);
+        QFETCH(std::optional<qint64>, serverTime);
+        const korvane::ExamPayload read = korvane::readExamPayload(Json::parse(payload.toStdString()));
+        QCOMPARE(read.lastSyncedAt, lastSyncedAt);
+        QCOMPARE(read.serverTime, serverTime);
+    }
+
+    // The server's lastSyncedAt on this machine's clock: shifted by how far the server's clock
+    // read from ours when the payload arrived, then moved the margin earlier.
+    void lastSyncedOnLocalClock_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("lastSyncedAt");
+        QTest::addColumn<std::optional<qint64>>("serverTime");
+        QTest::addColumn<qint64>("receivedAt");
+        QTest::addColumn<std::optional<qint64>>("local");
+
+        constexpr qint64 second = 1000000;
+        constexpr qint64 hour = 3600 * second;
+        constexpr qint64 margin = 2 * second;
+        const std::optional<qint64> none;
+        const auto at = [](qint64 micros) { return std::optional<qint64>(micros); };
+
+        QTest::newRow("never synced") << none << at(base) << base << none;
+        QTest::newRow("clocks agree") << at(base - 10 * second) << at(base) << base << at(base - 10 * second - margin);
+        QTest::newRow("server an hour ahead")
+            << at(base + hour - 10 * second) << at(base + hour) << base << at(base - 10 * second - margin);
+        QTest::newRow("server an hour behind")
+            << at(base - hour - 10 * second) << at(base - hour) << base << at(base - 10 * second - margin);
+        QTest::newRow("server a little ahead, payload slow to arrive")
+            << at(base + 7 * second) << at(base + 17 * second) << base + 3 * second << at(base - 7 * second - margin);
+        QTest::newRow("no server time: clocks taken to agree")
+            << at(base - 10 * second) << none << base + hour << at(base - 10 * second - margin);
+    }
+
+    void lastSyncedOnLocalClock()
+    {
+        QFETCH(std::optional<qint64>, lastSyncedAt);
+        QFETCH(std::optional<qint64>, serverTime);
+        QFETCH(qint64, receivedAt);
+        QFETCH(std::optional<qint64>, local);
+        korvane::ExamPayload payload;
+        payload.lastSyncedAt = lastSyncedAt;
+        payload.serverTime = serverTime;
+        QCOMPARE(korvane::lastSyncedOnLocalClock(payload, receivedAt, 2000000), local);
     }
 };
 

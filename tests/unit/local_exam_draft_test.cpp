@@ -333,6 +333,73 @@ private slots:
             korvane::shouldRestoreLocalDraft(draft, draftCount, serverCount, Json::parse(serverAnswers.toStdString())),
             restore);
     }
+
+    // The server's last accepted sync, on this machine's clock: a draft written before it loses
+    // whatever it holds, once it differs from the server's answers and the server has some; a
+    // draft written at it or later, and every draft without it, follow the rules above.
+    void restoreRuleAgainstTheServersSync_data()
+    {
+        QTest::addColumn<QString>("draftAnswers");
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<qint64>("lastModifiedAt");
+        QTest::addColumn<std::optional<qint64>>("lastSyncedAt");
+        QTest::addColumn<int>("draftCount");
+        QTest::addColumn<int>("serverCount");
+        QTest::addColumn<QString>("serverAnswers");
+        QTest::addColumn<std::optional<qint64>>("serverLastSyncedAt");
+        QTest::addColumn<bool>("restore");
+
+        const std::optional<qint64> none;
+        const std::optional<qint64> later(base + 1);
+        const std::optional<qint64> same(base);
+        const std::optional<qint64> earlier(base - 1);
+        const QString five = R"({"1":"A","2":"B","3":"C","4":"D","5":"E"})";
+        const QString abc = R"({"1":"A","2":"B","3":"C"})";
+        const QString abd = R"({"1":"A","2":"B","3":"D"})";
+
+        QTest::newRow("more answers, no server sync") << five << true << base << none << 5 << 3 << abd << none << true;
+        QTest::newRow("more answers, server synced later")
+            << five << true << base << none << 5 << 3 << abd << later << false;
+        QTest::newRow("more answers, server synced at the draft")
+            << five << true << base << none << 5 << 3 << abd << same << true;
+        QTest::newRow("more answers, server synced earlier")
+            << five << true << base << none << 5 << 3 << abd << earlier << true;
+        QTest::newRow("dirty, never synced, no server sync")
+            << abc << true << base << none << 3 << 3 << abd << none << true;
+        QTest::newRow("dirty, never synced, server synced later")
+            << abc << true << base << none << 3 << 3 << abd << later << false;
+        QTest::newRow("dirty, never synced, server synced earlier")
+            << abc << true << base << none << 3 << 3 << abd << earlier << true;
+        QTest::newRow("dirty after its own sync, server synced later")
+            << abc << true << base << std::optional<qint64>(base - 5) << 3 << 3 << abd << later << false;
+        QTest::newRow("clean, server synced earlier")
+            << abc << false << base << none << 3 << 3 << abd << earlier << false;
+        QTest::newRow("server has nothing, server synced later")
+            << abc << true << base << none << 3 << 0 << "{}" << later << true;
+        QTest::newRow("same answers, server synced earlier")
+            << abc << true << base << none << 3 << 3 << abc << earlier << false;
+        QTest::newRow("draft without answers, server synced earlier")
+            << "{}" << true << base << none << 0 << 3 << abd << earlier << false;
+    }
+
+    void restoreRuleAgainstTheServersSync()
+    {
+        QFETCH(QString, draftAnswers);
+        QFETCH(bool, dirty);
+        QFETCH(qint64, lastModifiedAt);
+        QFETCH(std::optional<qint64>, lastSyncedAt);
+        QFETCH(int, draftCount);
+        QFETCH(int, serverCount);
+        QFETCH(QString, serverAnswers);
+        QFETCH(std::optional<qint64>, serverLastSyncedAt);
+        QFETCH(bool, restore);
+
+        const LocalExamDraft draft { QStringLiteral("abc"), Json::parse(draftAnswers.toStdString()), lastModifiedAt,
+            lastSyncedAt, dirty };
+        QCOMPARE(korvane::shouldRestoreLocalDraft(
+                     draft, draftCount, serverCount, Json::parse(serverAnswers.toStdString()), serverLastSyncedAt),
+            restore);
+    }
 };
 
 QTEST_APPLESS_MAIN(LocalExamDraftTest)

@@ -159,6 +159,11 @@ Json ExamService::start(const UserRow& user, const Json& body)
         { "durationMinutes", exam_definition::durationMinutes(*exam) } };
     payload["questions"] = exam_definition::publicQuestions(*exam);
     payload["savedAnswers"] = attempt.answers;
+    // With the server's own clock beside it, the client can tell a local draft written before the
+    // last accepted sync (from another session) without trusting its clock to agree with ours.
+    if (attempt.syncedAt)
+        payload["lastSyncedAt"] = iso(*attempt.syncedAt);
+    payload["serverTime"] = iso(now);
     return payload;
 }
 

@@ -85,6 +85,16 @@ Item {
                     }
                 }
 
+                StorageWarningLine {
+                    id: storageWarning
+
+                    objectName: "storageWarning"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: progressLine.bottom
+                    text: screen.controller.storageWarning
+                }
+
                 // Keeps its position from one question to the next.
                 Flickable {
                     id: questionArea
@@ -92,7 +102,8 @@ Item {
                     objectName: "questionArea"
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.top: progressLine.bottom
+                    anchors.top: storageWarning.bottom
+                    anchors.topMargin: storageWarning.visible ? 12 : 0
                     anchors.bottom: navigation.top
                     clip: true
                     contentWidth: width

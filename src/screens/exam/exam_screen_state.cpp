@@ -4,8 +4,8 @@
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
 #include "questions/question_view_variant.h"
-#include "screens/exam/exam_dialogs.h"
 #include "questions/views/script_json.h"
+#include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
 #include "utils/console_log.h"
 #include "utils/display_format.h"
@@ -13,7 +13,9 @@
 #include "utils/exam_questions.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
+#include "utils/iso_time.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJSEngine>
 #include <QPointer>
 
@@ -32,13 +34,22 @@ QCoro::Task<> ignoringFailure(QCoro::Task<> step)
     }
 }
 
+// After time-up the student cannot take the submission back into their own hands: a submission
+// that fails there is tried again this many times in all before the failure is shown.
+constexpr int submissionTriesAfterTimeUp = 3;
+
+const QString storageWarningText
+    = QStringLiteral("Vos réponses ne peuvent pas être enregistrées sur cet ordinateur : ne fermez pas l'application "
+                     "avant d'avoir soumis l'examen.");
+
 } // namespace
 
 ExamScreenState::ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
     , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
-    , _sync(_attempt, _services.screen.api, _services.screen.preferences, _services.screen.timings)
+    , _sync(
+          _attempt, _services.screen.api, _services.screen.preferences, _services.screen.timings, _services.syncJitter)
     , _monitor(_attempt, _services, _incidentLogger, _proctoringContext, [this] { return _terminateAfterViolation(); })
     , _examData(std::move(examData))
     , _studentName(std::move(studentName))
@@ -46,6 +57,7 @@ ExamScreenState::ExamScreenState(ExamServices services, Json examData, QString s
     _countdownTimer.setInterval(_services.screen.timings.examTick);
     connect(&_countdownTimer, &QTimer::timeout, this, &ExamScreenState::_countdownTick);
     connect(&_monitor, &IntegrityMonitor::terminating, this, &ExamScreenState::flagsChanged);
+    connect(&_sync, &ExamSyncPipeline::draftWriteFailedChanged, this, &ExamScreenState::storageWarningChanged);
 }
 
 ExamScreenState::~ExamScreenState()
@@ -69,8 +81,22 @@ void ExamScreenState::start()
     _attempt.answers = std::move(payload.answers);
     _remainingSeconds = payload.remainingSeconds;
     _examTitle = payload.title;
-    if (_payloadValid)
-        _bootstrapExamSession();
+    const qint64 margin = std::chrono::microseconds(_services.screen.timings.serverClockMargin).count();
+    _serverLastSyncedAt = lastSyncedOnLocalClock(payload, nowMicrosSinceEpoch(), margin);
+    if (!_payloadValid)
+        return;
+    if (!_services.screen.preferences.isDurable()) {
+        _draftsInMemory = true;
+        writeConsoleLine(QStringLiteral("Local drafts are kept in memory only: the preferences store could not "
+                                        "open its file, so answers will not outlive this run."));
+        emit storageWarningChanged();
+    }
+    _bootstrapExamSession();
+}
+
+QString ExamScreenState::storageWarning() const
+{
+    return _draftsInMemory || _sync.draftWriteFailed() ? storageWarningText : QString();
 }
 
 int ExamScreenState::answeredCount() const
@@ -80,7 +106,7 @@ int ExamScreenState::answeredCount() const
 
 QCoro::Task<> ExamScreenState::_bootstrapExamSession()
 {
-    _sync.restoreLocalDraftIfNeeded();
+    _sync.restoreLocalDraftIfNeeded(_serverLastSyncedAt);
     if (!_payloadValid)
         co_return;
     _currentIndex = findResumeQuestionIndex(_attempt.questions, _attempt.answers);
@@ -218,10 +244,10 @@ QCoro::Task<> ExamScreenState::_handleTimeUp()
         { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
     if (self && chosen == QStringLiteral("ok"))
-        _submitExam();
+        _submitExam(true);
 }
 
-QCoro::Task<> ExamScreenState::_submitExam()
+QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
 {
     QPointer<ExamScreenState> self(this);
     if (_attempt.isSubmitting || _attempt.examFinished)
@@ -237,10 +263,7 @@ QCoro::Task<> ExamScreenState::_submitExam()
         co_await _sync.flushProgressSync(true);
         if (!self)
             co_return;
-        const QString submissionId = _attempt.submissionId;
-        const Json answers = _attempt.answers;
-        const Json incidents = _incidentsNow();
-        co_await _services.screen.api.submitExam(submissionId, answers, incidents);
+        co_await _sendSubmission(afterTimeUp);
         if (!self)
             co_return;
         _forgetLocalAnswers();
@@ -251,8 +274,19 @@ QCoro::Task<> ExamScreenState::_submitExam()
         co_return;
     if (failure) {
         _sync.resume();
-        _showErrorPopup(QStringLiteral("Erreur de soumission"), _getFriendlyErrorMessage(*failure));
         _setFlags(false, _attempt.isTerminating);
+        const DialogSpec error
+            = examErrorPopup(QStringLiteral("Erreur de soumission"), _getFriendlyErrorMessage(*failure));
+        if (!afterTimeUp) {
+            _services.screen.dialogs.show(error);
+            co_return;
+        }
+        // The time is up and the finish control may not even be on screen: once the student has
+        // read the error, the time-up dialog offers the submission again, unless the attempt is
+        // being ended some other way meanwhile (a termination, another submission).
+        co_await _services.screen.dialogs.show(error);
+        if (self && !_attempt.isBeingEnded())
+            _handleTimeUp();
         co_return;
     }
 
@@ -264,6 +298,41 @@ QCoro::Task<> ExamScreenState::_submitExam()
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
     if (self && chosen == QStringLiteral("done"))
         _services.screen.navigator.pop();
+}
+
+// The submit request, tried again with growing waits when the time is up: a server that stumbles
+// for a moment must not leave the student in front of an error with no time left. The last
+// failure reaches the caller; a closed screen ends the tries quietly.
+QCoro::Task<> ExamScreenState::_sendSubmission(bool afterTimeUp)
+{
+    QPointer<ExamScreenState> self(this);
+    const int tries = afterTimeUp ? submissionTriesAfterTimeUp : 1;
+    auto wait = _services.screen.timings.submitRetryFirst;
+    for (int attempt = 1;; ++attempt) {
+        const QString submissionId = _attempt.submissionId;
+        const Json answers = _attempt.answers;
+        const Json incidents = _incidentsNow();
+        std::optional<QString> failure;
+        try {
+            co_await _services.screen.api.submitExam(submissionId, answers, incidents);
+            co_return;
+        } catch (...) {
+            if (attempt >= tries)
+                throw;
+            failure = failureText(std::current_exception());
+        }
+        if (!self)
+            co_return;
+        writeConsoleLine(QStringLiteral("Submission try %1/%2 failed, next in %3 ms: %4")
+                             .arg(attempt)
+                             .arg(tries)
+                             .arg(wait.count())
+                             .arg(*failure));
+        co_await QCoro::sleepFor(wait);
+        if (!self)
+            co_return;
+        wait *= 2;
+    }
 }
 
 QCoro::Task<> ExamScreenState::_confirmQuitExam()

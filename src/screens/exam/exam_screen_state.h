@@ -48,6 +48,9 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(QVariantMap currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
     // What is stored for the shown question: text, an ordered object for matching, or undefined.
     Q_PROPERTY(QJSValue currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
+    // Empty while answers are written to this machine's disk; otherwise the lasting warning
+    // that closing the client would lose them.
+    Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY storageWarningChanged)
 
 public:
     ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent = nullptr);
@@ -74,6 +77,7 @@ public:
     [[nodiscard]] bool isOffline() const { return _isOffline; }
     [[nodiscard]] QVariantMap currentQuestion() const;
     [[nodiscard]] QJSValue currentAnswer() const;
+    [[nodiscard]] QString storageWarning() const;
     [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
@@ -110,6 +114,7 @@ signals:
     void answersChanged();
     void currentAnswerChanged();
     void flagsChanged();
+    void storageWarningChanged();
 
 private:
     [[nodiscard]] Json _shownQuestion() const;
@@ -118,7 +123,8 @@ private:
     void _startTimer();
     void _countdownTick();
     QCoro::Task<> _handleTimeUp();
-    QCoro::Task<> _submitExam();
+    QCoro::Task<> _submitExam(bool afterTimeUp = false);
+    QCoro::Task<> _sendSubmission(bool afterTimeUp);
     QCoro::Task<> _confirmQuitExam();
     QCoro::Task<> _quitExam();
     QCoro::Task<std::optional<QString>> _terminateAfterViolation();
@@ -148,6 +154,10 @@ private:
     bool _payloadValid = true;
     bool _isOffline = false;
     int _networkStrikes = 0;
+    // The preferences store runs in memory: nothing written during this run outlives it.
+    bool _draftsInMemory = false;
+    // When the server last accepted answers for this attempt, on this machine's clock.
+    std::optional<qint64> _serverLastSyncedAt;
     QTimer _countdownTimer;
     QMetaObject::Connection _connectivitySubscription;
 };

@@ -1,0 +1,48 @@
+import QtQuick
+import Korvane.Widgets
+
+// A lasting amber line while answers cannot be kept on this machine. It takes no room when
+// there is nothing to say.
+Rectangle {
+    id: line
+
+    property string text
+
+    visible: text.length > 0
+    implicitHeight: visible ? Math.max(44, message.implicitHeight + 20) : 0
+    radius: 8
+    color: "#FFFAEB"
+    border.color: "#FEC84B"
+    border.width: 1
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+
+    AppIcon {
+        id: icon
+
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        icon: "alert-triangle"
+        size: 20
+        color: "#DC6803"
+    }
+
+    Text {
+        id: message
+
+        objectName: "storageWarningText"
+        anchors.left: icon.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        text: line.text
+        wrapMode: Text.Wrap
+        color: "#93370D"
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        font.weight: Font.Medium
+    }
+}
