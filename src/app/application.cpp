@@ -7,6 +7,7 @@
 #include "app/shell/screen_factory.h"
 #include "platform/build_app_info.h"
 #include "platform/keychain_secret_store.h"
+#include "platform/local_only_network.h"
 #include "platform/proctoring_host_factory.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_connectivity.h"
@@ -95,6 +96,7 @@ bool Application::start()
     loadBundledFonts();
 
     _engine = std::make_unique<QQmlApplicationEngine>();
+    installLocalOnlyNetwork(*_engine);
     _engine->addImportPath(QStringLiteral("qrc:/"));
     _engine->setInitialProperties({ { QStringLiteral("navigator"), QVariant::fromValue(_navigator.get()) },
         { QStringLiteral("dialogs"), QVariant::fromValue(_dialogs.get()) },

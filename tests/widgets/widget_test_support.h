@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/local_only_network.h"
 #include "support/console_capture.h"
 
 #include <QAccessible>
@@ -25,6 +26,7 @@ struct QmlView {
 
     explicit QmlView(const QByteArray& source)
     {
+        installLocalOnlyNetwork(engine);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors)
