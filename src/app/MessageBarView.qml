@@ -27,6 +27,7 @@ Rectangle {
     Text {
         id: label
 
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40)
         color: "white"

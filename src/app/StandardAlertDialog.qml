@@ -37,6 +37,7 @@ Dialog {
 
     header: Label {
         text: dialog.spec.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 20
@@ -47,6 +48,7 @@ Dialog {
 
     contentItem: Label {
         text: dialog.spec.message
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 15
         color: Theme.body

@@ -78,6 +78,7 @@ CodePanel {
                 objectName: "languageBadge"
                 anchors.centerIn: parent
                 text: QuestionSupport.languageBadge(root.language)
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.DemiBold

@@ -37,6 +37,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: row.exam.title
+                textFormat: Text.PlainText
                 color: Theme.ink
                 font.pixelSize: 16
                 font.weight: Font.Bold
@@ -57,6 +58,7 @@ Rectangle {
                             id: chipText
                             anchors.centerIn: parent
                             text: parent.modelData
+                            textFormat: Text.PlainText
                             color: Theme.body
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
@@ -79,6 +81,7 @@ Rectangle {
                 id: badgeText
                 anchors.centerIn: parent
                 text: row.exam.statusLabel
+                textFormat: Text.PlainText
                 color: parent.tone
                 font.pixelSize: 12
                 font.weight: Font.Bold

@@ -19,6 +19,7 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: bar.verticalCenter
         text: header.controller.examTitle
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: Theme.ink
         font.family: Theme.fontFamily

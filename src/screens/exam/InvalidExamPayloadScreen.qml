@@ -43,6 +43,7 @@ Rectangle {
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
             text: invalid.controller.examTitle
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Theme.ink
             font.family: Theme.fontFamily

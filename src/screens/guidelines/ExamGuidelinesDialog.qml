@@ -55,6 +55,7 @@ Popup {
                 Text {
                     width: parent.width
                     text: dialog.controller.examTitle
+                    textFormat: Text.PlainText
                     color: "#E7D7BC"
                     font.pixelSize: 15
                     font.weight: Font.Bold
@@ -167,6 +168,7 @@ Popup {
             Rectangle { width: 14; height: 3; radius: 1.5; color: "#C9A45C"; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 text: parent.modelData
+                textFormat: Text.PlainText
                 color: Theme.body
                 font.pixelSize: 14
                 font.weight: Font.DemiBold

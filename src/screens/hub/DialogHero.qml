@@ -31,12 +31,14 @@ Item {
         Text {
             visible: hero.eyebrow.trim().length > 0
             text: hero.eyebrow
+            textFormat: Text.PlainText
             color: "#E7D7BC"
             font.pixelSize: 12
             font.weight: Font.Bold
         }
         Text {
             text: hero.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 24
             font.weight: Font.Bold
@@ -45,6 +47,7 @@ Item {
             visible: text.length > 0
             width: parent.width
             text: hero.subtitle
+            textFormat: Text.PlainText
             color: "#E7D7BC"
             font.pixelSize: 13
             elide: Text.ElideRight
@@ -53,6 +56,7 @@ Item {
             visible: text.length > 0
             width: parent.width
             text: hero.detail
+            textFormat: Text.PlainText
             color: Theme.border
             font.pixelSize: 13
             elide: Text.ElideRight

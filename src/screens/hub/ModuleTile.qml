@@ -56,6 +56,7 @@ Item {
                 id: badgeText
                 anchors.centerIn: parent
                 text: tile.badge
+                textFormat: Text.PlainText
                 color: tile.highlighted ? "#B2CCFF" : "#6B5B45"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
@@ -81,6 +82,7 @@ Item {
             Text {
                 width: parent.width
                 text: tile.title
+                textFormat: Text.PlainText
                 color: tile.highlighted ? "white" : Theme.ink
                 font.pixelSize: tile.compact ? 19 : 23
                 font.weight: Font.Bold
@@ -90,6 +92,7 @@ Item {
             Text {
                 width: parent.width
                 text: tile.subtitle
+                textFormat: Text.PlainText
                 color: tile.highlighted ? "#B2CCFF" : Theme.muted
                 font.pixelSize: tile.compact ? 12 : 13.5
                 wrapMode: Text.Wrap

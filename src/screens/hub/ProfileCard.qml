@@ -23,6 +23,7 @@ Rectangle {
 
         Text {
             text: card.label
+            textFormat: Text.PlainText
             color: Theme.placeholder
             font.pixelSize: 12
             font.weight: Font.DemiBold

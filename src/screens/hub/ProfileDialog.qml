@@ -72,6 +72,7 @@ Popup {
                             Text {
                                 width: parent.width
                                 text: dialog.profile.name
+                                textFormat: Text.PlainText
                                 color: Theme.ink
                                 font.pixelSize: 22
                                 font.weight: Font.ExtraBold
@@ -80,6 +81,7 @@ Popup {
                             Text {
                                 width: parent.width
                                 text: dialog.profile.email
+                                textFormat: Text.PlainText
                                 color: Theme.muted
                                 font.pixelSize: 14
                                 elide: Text.ElideRight
@@ -96,7 +98,7 @@ Popup {
                                         height: tagText.implicitHeight + 8
                                         radius: height / 2
                                         color: "#F3EEE6"
-                                        Text { id: tagText; anchors.centerIn: parent; text: parent.modelData; color: "#6B5B45"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                                        Text { id: tagText; anchors.centerIn: parent; text: parent.modelData; textFormat: Text.PlainText; color: "#6B5B45"; font.pixelSize: 12; font.weight: Font.DemiBold }
                                     }
                                 }
                             }
@@ -107,6 +109,7 @@ Popup {
                             label: "Version app"
                             Text {
                                 text: dialog.profile.appVersion
+                                textFormat: Text.PlainText
                                 color: Theme.ink
                                 font.pixelSize: 22
                                 font.weight: Font.ExtraBold
@@ -142,8 +145,8 @@ Popup {
                                         anchors.left: parent.left
                                         anchors.leftMargin: 14
                                         anchors.verticalCenter: parent.verticalCenter
-                                        Text { text: String(modelData.value); color: Theme.ink; font.pixelSize: 24; font.weight: Font.ExtraBold }
-                                        Text { text: modelData.label; color: Theme.muted; font.pixelSize: 12 }
+                                        Text { text: String(modelData.value); textFormat: Text.PlainText; color: Theme.ink; font.pixelSize: 24; font.weight: Font.ExtraBold }
+                                        Text { text: modelData.label; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
                                     }
                                 }
                             }
@@ -167,6 +170,7 @@ Popup {
                                 width: parent.width / 3
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.label
+                                textFormat: Text.PlainText
                                 color: Theme.muted
                                 font.pixelSize: 14
                             }
@@ -176,6 +180,7 @@ Popup {
                                 width: parent.width * 2 / 3
                                 horizontalAlignment: Text.AlignRight
                                 text: modelData.value
+                                textFormat: Text.PlainText
                                 color: Theme.ink
                                 font.pixelSize: 14
                                 font.weight: Font.Bold

@@ -42,6 +42,7 @@ Item {
         anchors.right: valueText.left
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
+        textFormat: Text.PlainText
         color: Theme.ink
         font.pixelSize: 15
         font.weight: Font.Bold
@@ -54,6 +55,7 @@ Item {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         text: row.value
+        textFormat: Text.PlainText
         color: Theme.muted
         font.pixelSize: 14
     }

@@ -44,6 +44,7 @@ Item {
             objectName: "headline"
             width: Math.min(parent.width, hero.headlineMaxWidth)
             text: hero.headline
+            textFormat: Text.PlainText
             color: "#D0D5DD"
             font.family: Theme.fontFamily
             font.pixelSize: hero.compact ? 13 : 14

@@ -30,6 +30,7 @@ Item {
         Text {
             width: parent.width
             text: "Bonjour, " + hero.controller.displayName
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: hero.compact ? 22 : 27
             font.weight: Font.Bold
@@ -38,6 +39,7 @@ Item {
         Text {
             width: Math.min(parent.width, hero.compact ? 480 : 660)
             text: hero.controller.heroLine
+            textFormat: Text.PlainText
             color: hero.controller.error.length > 0 ? "#FDA29B" : Theme.border
             font.pixelSize: hero.compact ? 12 : 13.5
             elide: Text.ElideRight
@@ -70,6 +72,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 8
                 text: hero.controller.classLabel
+                textFormat: Text.PlainText
                 color: Theme.ink
                 font.pixelSize: hero.compact ? 20 : 24
                 font.weight: Font.ExtraBold

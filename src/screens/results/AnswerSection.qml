@@ -19,6 +19,7 @@ Column {
     Text {
         objectName: "sectionLabel"
         text: root.section.label
+        textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Bold

@@ -90,6 +90,7 @@ Rectangle {
                     objectName: "points"
                     anchors.centerIn: parent
                     text: root.card.points
+                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.Bold

@@ -43,6 +43,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: card.pending.title || ""
+            textFormat: Text.PlainText
             color: Theme.ink
             font.family: Theme.fontFamily
             font.pixelSize: 20
@@ -54,6 +55,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: card.pending.message || ""
+            textFormat: Text.PlainText
             color: Theme.body
             font.family: Theme.fontFamily
             font.pixelSize: 15

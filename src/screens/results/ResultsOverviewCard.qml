@@ -55,6 +55,7 @@ Rectangle {
             width: parent.width
             wrapMode: Text.Wrap
             text: card.overview.title || ""
+            textFormat: Text.PlainText
             color: Theme.ink
             font.family: Theme.fontFamily
             font.pixelSize: card.compact ? 22 : 26
@@ -76,6 +77,7 @@ Rectangle {
                         id: chipText
                         anchors.centerIn: parent
                         text: parent.modelData
+                        textFormat: Text.PlainText
                         color: Theme.body
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
@@ -129,6 +131,7 @@ Rectangle {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: card.overview.sentence || ""
+                textFormat: Text.PlainText
                 color: "#EAECF0"
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -97,6 +97,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: dialog.controller.versionLine
+                    textFormat: Text.PlainText
                     color: Theme.muted
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -149,6 +150,7 @@ Popup {
                 visible: !dialog.controller.isDownloading
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.controller.currentVersionLine
+                textFormat: Text.PlainText
                 color: Theme.placeholder
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
@@ -215,6 +217,7 @@ Popup {
                     objectName: "percentText"
                     anchors.right: parent.right
                     text: dialog.controller.percentText
+                    textFormat: Text.PlainText
                     color: Theme.ink
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
@@ -227,6 +230,7 @@ Popup {
                 visible: dialog.controller.isDownloading && text !== ""
                 horizontalAlignment: Text.AlignRight
                 text: dialog.controller.bytesText
+                textFormat: Text.PlainText
                 color: Theme.muted
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
@@ -238,6 +242,7 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: dialog.controller.error
+                textFormat: Text.PlainText
                 color: Theme.errorText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -60,6 +60,7 @@ Popup {
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 text: root.title
+                textFormat: Text.PlainText
                 color: "white"
                 wrapMode: Text.Wrap
                 font.pixelSize: 20
@@ -145,6 +146,7 @@ Popup {
 
                     contentItem: Text {
                         text: action.text
+                        textFormat: Text.PlainText
                         font: action.font
                         color: action.kind === "filled" ? "white" : action.tint
                         horizontalAlignment: Text.AlignHCenter

@@ -23,6 +23,7 @@ Button {
             anchors.centerIn: parent
             visible: !button.busy
             text: button.text
+            textFormat: Text.PlainText
             color: "white"
             font.family: Theme.fontFamily
             font.pixelSize: 15

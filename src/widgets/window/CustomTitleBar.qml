@@ -77,6 +77,7 @@ Rectangle {
             visible: root.title.length > 0
             width: Math.min(implicitWidth, lead.width - (logo.visible ? logo.width + lead.spacing : 0))
             text: root.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: root.foregroundColor
             opacity: 0.72

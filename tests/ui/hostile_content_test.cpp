@@ -1,0 +1,536 @@
+// Server text that names addresses, shown by every view that shows server text: nothing reaches
+// the network, and text that is not markup by design reads as the server wrote it.
+#include "platform/fakes/fake_display_list.h"
+#include "platform/fakes/fake_proctoring_host.h"
+#include "platform/fakes/fake_window_manager.h"
+#include "platform/local_only_network.h"
+#include "screens/evaluations/home_screen_controller.h"
+#include "screens/exam_fixture.h"
+#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/hub/student_hub_controller.h"
+#include "screens/results/exam_results_screen_state.h"
+#include "support/loopback_peer.h"
+#include "support/screen_fixture.h"
+#include "support/test_main.h"
+#include "widgets/widget_test_support.h"
+
+#include <QNetworkReply>
+#include <QTemporaryFile>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
+
+using namespace korvane;
+using test::findItem;
+using test::LoopbackPeer;
+using test::PeerAnswer;
+using test::QmlView;
+using test::RecordedRequest;
+
+namespace {
+
+// An image and a style background, both on the loopback peer that stands for a tracker.
+QString hostileText(const LoopbackPeer& spy)
+{
+    return QStringLiteral("Intitule <img src=http://127.0.0.1:%1/x> "
+                          "<span style=\"background: url(http://127.0.0.1:%1/y)\">suite</span>")
+        .arg(spy.port());
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// Long enough for an unguarded view to have asked (it does within a few milliseconds); there is
+// no event to wait for when nothing happens.
+void settle()
+{
+    QTest::qWait(600);
+}
+
+QString requestList(const LoopbackPeer& peer)
+{
+    QStringList targets;
+    for (const RecordedRequest& request : peer.requests())
+        targets.append(QString::fromStdString(request.method + ' ' + request.target));
+    return targets.join(QStringLiteral(", "));
+}
+
+// What the text items of a window hold that contains the hostile image tag.
+struct Shown {
+    QStringList literal; // shown as plain text: the markup reads as written
+    QStringList formatted; // questions' formatted text, rich by design
+    QStringList rendered; // rich text that is not formatted text: each one a fault
+};
+
+Shown shownHostileTexts(QQuickItem* root)
+{
+    Shown shown;
+    const std::function<void(QQuickItem*, bool)> visit = [&](QQuickItem* item, bool inFormatted) {
+        if (!item->isVisible())
+            return;
+        const bool formatted
+            = inFormatted || QString::fromLatin1(item->metaObject()->className()).startsWith("FormattedHtmlText");
+        if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) {
+            const QString text = item->property("text").toString();
+            // Text.PlainText and TextEdit.PlainText are both 0.
+            const bool plain = item->property("textFormat").toInt() == 0;
+            if (text.contains(QLatin1String("<img")))
+                (plain ? shown.literal : formatted ? shown.formatted : shown.rendered).append(text);
+        }
+        for (QQuickItem* child : item->childItems())
+            visit(child, formatted);
+    };
+    visit(root, false);
+    return shown;
+}
+
+// The console lines of images that the guard refused, and every other warning.
+QStringList refusals(const QmlView& view)
+{
+    return view.console.warnings.filter(QStringLiteral("Network access refused: "));
+}
+
+QStringList otherWarnings(const QmlView& view)
+{
+    QStringList others = view.console.warnings;
+    others.removeIf([](const QString& line) { return line.contains(QLatin1String("Network access refused: ")); });
+    return others;
+}
+
+// One view on screen with what it needs: the parts it uses live longer than the view.
+struct Scene {
+    std::shared_ptr<void> parts;
+    std::unique_ptr<QmlView> view;
+    bool ready = true; // what the scene waits for has come
+    QQuickWindow* window() const { return view ? view->window : nullptr; }
+};
+
+// A screen of the Korvane.Screens module over a controller that is set once the window exists.
+QByteArray screenWindow(const char* screen, int width = 1200, int height = 800)
+{
+    return QStringLiteral(R"(
+import QtQuick
+import Korvane.Screens
+
+Window {
+    id: host
+    width: %2
+    height: %3
+    property QtObject controller
+    Loader {
+        anchors.fill: parent
+        active: host.controller !== null
+        sourceComponent: Component {
+            %1 {
+                controller: host.controller
+            }
+        }
+    }
+}
+)")
+        .arg(QLatin1String(screen))
+        .arg(width)
+        .arg(height)
+        .toUtf8();
+}
+
+std::unique_ptr<QmlView> showOver(const QByteArray& qml, QObject* controller)
+{
+    auto view = std::make_unique<QmlView>(qml);
+    if (view->window) {
+        view->window->setProperty("controller", QVariant::fromValue(controller));
+        if (!view->show())
+            view->window = nullptr;
+    }
+    return view;
+}
+
+// The exam screen on its first question, written by the hostile server.
+Scene examScene(const QString& hostile, const Json& question)
+{
+    auto exam = std::make_shared<test::Exam>();
+    Json payload = test::payload("hostile-sub");
+    payload["exam"]["title"] = utf8(hostile);
+    payload["questions"] = Json::array({ question });
+    ExamScreenState& state = exam->open(payload);
+    Scene scene { exam, showOver(screenWindow("ExamScreen"), &state) };
+    if (!scene.window())
+        return scene;
+    scene.ready = QTest::qWaitFor(
+        [&] { return findItem(scene.window()->contentItem(), QStringLiteral("answerView")) != nullptr; });
+    // The drop-down lists of a matching question show their entries as formatted text.
+    if (QQuickItem* selector = findItem(scene.window()->contentItem(), QStringLiteral("selector"))) {
+        auto* popup = selector->property("popup").value<QObject*>();
+        QMetaObject::invokeMethod(popup, "open");
+        scene.ready = QTest::qWaitFor([popup] { return popup->property("opened").toBool(); });
+    }
+    return scene;
+}
+
+Json questionOf(const char* type, const QString& hostile, Json options)
+{
+    Json question { { "id", 1 }, { "type", type }, { "text", utf8(hostile) } };
+    if (!options.is_null())
+        question["options"] = std::move(options);
+    return question;
+}
+
+Scene resultsScene(const QString& hostile)
+{
+    struct Parts {
+        LoopbackPeer server;
+        test::ScreenFixture screen { server.baseAddress() };
+        std::unique_ptr<ExamResultsScreenState> state;
+    };
+    const std::string h = utf8(hostile);
+    Json corrections = Json::array();
+    corrections.push_back(Json { { "questionText", h }, { "questionType", "short_answer" }, { "isCorrect", true },
+        { "pointsEarned", 10 }, { "maxPoints", 10 }, { "userAnswer", h }, { "correctAnswer", h }, { "feedback", h } });
+    corrections.push_back(Json { { "questionText", h }, { "questionType", "matching" }, { "isPartial", true },
+        { "pointsEarned", 5 }, { "maxPoints", 10 }, { "userAnswer", Json { { h, h } }.dump() },
+        { "correctAnswer", Json { { h, h } }.dump() }, { "feedback", h } });
+    corrections.push_back(Json { { "questionText", h }, { "questionType", "debugging" }, { "pointsEarned", 0 },
+        { "maxPoints", 10 }, { "initialCode", h }, { "userAnswer", h }, { "correctAnswer", h } });
+    const Json results { { "submission", Json { { "aiScore", 50 } } },
+        { "exam", Json { { "title", h }, { "durationMinutes", 90 } } }, { "corrections", corrections } };
+
+    auto parts = std::make_shared<Parts>();
+    parts->server.answer(PeerAnswer { 200, results.dump() });
+    parts->state = std::make_unique<ExamResultsScreenState>(parts->screen.services(), QStringLiteral("sub-1"));
+    parts->state->start();
+    return Scene { parts, showOver(screenWindow("ExamResultsScreen", 1200, 1600), parts->state.get()) };
+}
+
+Scene examListScene(const QString& hostile)
+{
+    struct Parts {
+        LoopbackPeer server;
+        test::ScreenFixture screen { server.baseAddress() };
+        FakeWindowManager window;
+        FakeProctoringHost host;
+        FakeDisplayList displays;
+        std::unique_ptr<HomeScreenController> controller;
+    };
+    const std::string h = utf8(hostile);
+    const Json list = Json::array({ Json { { "id", "e1" }, { "title", h }, { "status", "new" },
+                                        { "durationMinutes", 90 }, { "questionCount", 12 } },
+        Json { { "id", "e2" }, { "title", h }, { "status", "completed" }, { "submissionId", "s2" } } });
+    auto parts = std::make_shared<Parts>();
+    EvaluationsServices services { parts->screen.services(), parts->window, parts->host, parts->displays,
+        [](QString) -> QCoro::Task<bool> { co_return false; } };
+    parts->controller
+        = std::make_unique<HomeScreenController>(std::move(services), Json { { "id", "u1" }, { "name", h } }, list);
+    parts->controller->start();
+    return Scene { parts, showOver(screenWindow("HomeScreen"), parts->controller.get()) };
+}
+
+// The hub's greeting over a user and an exam list written by the server, then its profile dialog.
+Scene hubScene(const QString& hostile)
+{
+    struct Parts {
+        LoopbackPeer server;
+        test::ScreenFixture screen { server.baseAddress() };
+        std::unique_ptr<StudentHubController> controller;
+    };
+    const std::string h = utf8(hostile);
+    const Json user { { "id", 1 }, { "name", h }, { "email", h }, { "className", h }, { "campus", h } };
+    auto parts = std::make_shared<Parts>();
+    parts->server.answerWith([user, h](const RecordedRequest& request) {
+        if (request.target.rfind("/api/auth/verify", 0) == 0)
+            return PeerAnswer { 200, Json { { "user", user } }.dump() };
+        return PeerAnswer { 200,
+            Json { { "exams", Json::array({ Json { { "title", h }, { "status", "ongoing" } } }) } }.dump() };
+    });
+    parts->screen.client.signIn(user, QStringLiteral("tok"));
+    parts->controller = std::make_unique<StudentHubController>(parts->screen.services());
+    parts->controller->start();
+    const bool loaded = QTest::qWaitFor([&] { return !parts->controller->loading(); });
+    Scene scene { parts, showOver(screenWindow("StudentHubScreen"), parts->controller.get()), loaded };
+    if (QQuickItem* shell
+        = scene.window() ? findItem(scene.window()->contentItem(), QStringLiteral("workspaceShell")) : nullptr) {
+        QMetaObject::invokeMethod(shell, "openProfile");
+        scene.ready = scene.ready && QTest::qWaitFor([&] {
+            QQuickItem* dialog = findItem(scene.window()->contentItem(), QStringLiteral("profileBody"));
+            return dialog && dialog->isVisible();
+        });
+    }
+    return scene;
+}
+
+Scene guidelinesScene(const QString& hostile)
+{
+    auto state = std::make_shared<ExamGuidelinesState>(hostile, Timings {});
+    auto view = std::make_unique<QmlView>(QByteArray(R"(
+import QtQuick
+import Korvane.Screens
+
+Window {
+    id: host
+    width: 1200
+    height: 800
+    property QtObject controller
+    Loader {
+        anchors.fill: parent
+        active: host.controller !== null
+        sourceComponent: Component {
+            Item {
+                ExamGuidelinesDialog {
+                    controller: host.controller
+                    Component.onCompleted: open()
+                }
+            }
+        }
+    }
+}
+)"));
+    if (view->window) {
+        view->window->setProperty("controller", QVariant::fromValue<QObject*>(state.get()));
+        if (!view->show())
+            view->window = nullptr;
+    }
+    return Scene { state, std::move(view) };
+}
+
+// Both alert dialogs and the message bar, each given the hostile text as title and message.
+Scene alertsScene(const QString& hostile)
+{
+    auto view = std::make_unique<QmlView>(QByteArray(R"(
+import QtQuick
+import Korvane.Widgets
+import Korvane.App
+
+Window {
+    id: host
+    width: 1200
+    height: 800
+    property string hostile
+
+    // The standard dialog is made as the shell makes it, with its spec from the start.
+    function showAll() {
+        desktop.open()
+        standardDialog.createObject(host.contentItem, { dialogId: 1, spec: { title: hostile, message: hostile,
+            accent: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] } }).open()
+        bar.present(hostile, 3, 60000)
+    }
+
+    DesktopAlertDialog {
+        id: desktop
+        title: host.hostile
+        message: host.hostile
+        icon: "shield-off"
+        actions: [{ id: "ok", label: "OK" }]
+    }
+    Component {
+        id: standardDialog
+        StandardAlertDialog {}
+    }
+    MessageBarView {
+        id: bar
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+}
+)"));
+    if (view->window) {
+        view->window->setProperty("hostile", hostile);
+        if (view->show()) {
+            QMetaObject::invokeMethod(view->window, "showAll");
+            QTest::qWait(100); // the popups' opening transitions
+        } else {
+            view->window = nullptr;
+        }
+    }
+    return Scene { nullptr, std::move(view) };
+}
+
+} // namespace
+
+class HostileContentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The probe itself: without the guard, formatted text does fetch its image.
+    void anUnguardedEngineFetches()
+    {
+        LoopbackPeer spy;
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.loadData(R"(
+import QtQuick
+import Korvane.Widgets
+Window {
+    width: 600
+    height: 200
+    property alias source: text.source
+    FormattedHtmlText { id: text; width: parent.width }
+}
+)");
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        window->setProperty("source", hostileText(spy));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY_WITH_TIMEOUT(!spy.requests().empty(), 10000);
+    }
+
+    // Only the client's own files are read; everything else fails at once and sends nothing.
+    void theGuardAnswersOnlyLocalResources_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("served");
+
+        QTest::newRow("http") << "http://127.0.0.1:%1/x" << false;
+        QTest::newRow("https") << "https://127.0.0.1:%1/x" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1:%1/x" << false;
+        QTest::newRow("data") << "data:text/plain;base64,SGk=" << false;
+        QTest::newRow("file on another host") << "file://127.0.0.1/share/x" << false;
+        QTest::newRow("no scheme") << "//127.0.0.1:%1/x" << false;
+        QTest::newRow("resource") << "qrc:/Korvane/Widgets/qmldir" << true;
+        QTest::newRow("local file") << "LOCAL" << true;
+    }
+
+    void theGuardAnswersOnlyLocalResources()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, served);
+
+        LoopbackPeer spy;
+        QTemporaryFile local;
+        QVERIFY(local.open());
+        local.write("own");
+        local.flush();
+        const QUrl address = url == QLatin1String("LOCAL")
+            ? QUrl::fromLocalFile(local.fileName())
+            : QUrl(url.contains(QLatin1String("%1")) ? url.arg(spy.port()) : url);
+
+        QQmlEngine engine;
+        installLocalOnlyNetwork(engine);
+        QNetworkAccessManager* manager = engine.networkAccessManager();
+        QVERIFY(dynamic_cast<LocalOnlyNetworkAccessManager*>(manager));
+
+        std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(address)));
+        QTRY_VERIFY(reply->isFinished());
+        if (served) {
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QVERIFY(!reply->readAll().isEmpty());
+        } else {
+            QCOMPARE(reply->error(), QNetworkReply::ContentAccessDenied);
+            QVERIFY(reply->readAll().isEmpty());
+        }
+        // Nothing may be written through the engine, not even to its own files.
+        std::unique_ptr<QNetworkReply> put(manager->put(QNetworkRequest(address), QByteArray("x")));
+        QTRY_VERIFY(put->isFinished());
+        QCOMPARE(put->error(), QNetworkReply::ContentAccessDenied);
+        settle();
+        QVERIFY2(spy.requests().empty(), qPrintable(requestList(spy)));
+    }
+
+    // Every view that shows server text, rendered with an image and a style background that
+    // point at the peer: the peer hears nothing, and the views that are not formatted text show
+    // the markup as written.
+    void viewsFetchNothing_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("literal"); // at least this many texts show the markup as written
+        QTest::addColumn<int>("formatted"); // at least this many formatted texts hold it
+
+        QTest::newRow("exam title, question, choices") << "mcq" << 1 << 2;
+        QTest::newRow("true/false") << "true_false" << 1 << 1;
+        QTest::newRow("scenario") << "scenario" << 1 << 3;
+        QTest::newRow("short answer") << "short_answer" << 1 << 1;
+        QTest::newRow("coding") << "coding" << 2 << 1;
+        QTest::newRow("debugging") << "debugging" << 2 << 1;
+        QTest::newRow("tracing") << "tracing" << 2 << 2;
+        QTest::newRow("matching with its list open") << "matching" << 1 << 3;
+        QTest::newRow("results and correction cards") << "results" << 4 << 6;
+        QTest::newRow("exam list rows") << "list" << 2 << 0;
+        QTest::newRow("hub hero and profile") << "hub" << 3 << 0;
+        QTest::newRow("exam rules dialog") << "guidelines" << 1 << 0;
+        QTest::newRow("alert dialogs and message bar") << "alerts" << 5 << 0;
+    }
+
+    void viewsFetchNothing()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, literal);
+        QFETCH(int, formatted);
+
+        LoopbackPeer spy;
+        spy.answer(PeerAnswer { 404, "" });
+        const QString hostile = hostileText(spy);
+        const std::string h = utf8(hostile);
+
+        Scene scene;
+        if (view == QLatin1String("mcq"))
+            scene = examScene(hostile, questionOf("mcq", hostile, Json::array({ h, "B" })));
+        else if (view == QLatin1String("true_false"))
+            scene = examScene(hostile, questionOf("true_false", hostile, Json::array({ h, "Faux" })));
+        else if (view == QLatin1String("scenario"))
+            scene = examScene(
+                hostile, questionOf("scenario", hostile, Json { { "scenario", h }, { "sub_question", h } }));
+        else if (view == QLatin1String("short_answer"))
+            scene = examScene(hostile, questionOf("short_answer", hostile, nullptr));
+        else if (view == QLatin1String("coding"))
+            scene = examScene(hostile, questionOf("coding", hostile, Json { { "template", h }, { "language", h } }));
+        else if (view == QLatin1String("debugging"))
+            scene = examScene(hostile, questionOf("debugging", hostile, Json { { "code", h } }));
+        else if (view == QLatin1String("tracing"))
+            scene = examScene(hostile,
+                questionOf("tracing", hostile, Json { { "code", h }, { "choices", Json::array({ h, "2" }) } }));
+        else if (view == QLatin1String("matching"))
+            scene = examScene(hostile,
+                questionOf("matching", hostile,
+                    Json { { "pairs", Json::array({ Json { { "left", h }, { "right", h } } }) } }));
+        else if (view == QLatin1String("results"))
+            scene = resultsScene(hostile);
+        else if (view == QLatin1String("list"))
+            scene = examListScene(hostile);
+        else if (view == QLatin1String("hub"))
+            scene = hubScene(hostile);
+        else if (view == QLatin1String("guidelines"))
+            scene = guidelinesScene(hostile);
+        else
+            scene = alertsScene(hostile);
+        QVERIFY2(scene.window(), qPrintable(scene.view ? scene.view->warnings() : QString()));
+        QVERIFY2(scene.ready, qPrintable(scene.view->warnings()));
+
+        QQuickItem* root = scene.window()->contentItem();
+        QTRY_VERIFY2(
+            shownHostileTexts(root).literal.size() >= literal && shownHostileTexts(root).formatted.size() >= formatted,
+            qPrintable(shownHostileTexts(root).literal.join(QLatin1Char('\n'))));
+        const Shown shown = shownHostileTexts(root);
+        QVERIFY2(shown.rendered.isEmpty(), qPrintable(shown.rendered.join(QLatin1Char('\n'))));
+        // Formatted text asks for its image: the guard answers, and the view says so.
+        if (formatted > 0)
+            QTRY_VERIFY(!refusals(*scene.view).isEmpty());
+
+        settle();
+        test::saveScreenshot(scene.window()->grabWindow(), QStringLiteral("hostile-%1.png").arg(view));
+        QVERIFY2(spy.requests().empty(), qPrintable(requestList(spy)));
+        QVERIFY2(otherWarnings(*scene.view).isEmpty(), qPrintable(otherWarnings(*scene.view).join(QLatin1Char('\n'))));
+    }
+
+    // A plain text shows the server's characters one for one.
+    void theExamTitleReadsAsWritten()
+    {
+        LoopbackPeer spy;
+        const QString hostile = hostileText(spy);
+        Scene scene = examScene(hostile, questionOf("short_answer", QStringLiteral("Q"), nullptr));
+        QVERIFY(scene.window());
+        QQuickItem* title = findItem(scene.window()->contentItem(), QStringLiteral("examTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), hostile);
+        QCOMPARE(title->property("textFormat").toInt(), 0);
+    }
+};
+
+KORVANE_TEST_MAIN(HostileContentTest)
+#include "hostile_content_test.moc"
