@@ -2,6 +2,7 @@
 #include "app/configuration.h"
 #include "app/fonts.h"
 #include "app/profile_lock.h"
+#include "platform/local_only_network.h"
 #ifdef KORVANE_TEST_DRIVER
 #include "app/test_driver.h"
 #endif
@@ -48,6 +49,7 @@ int refuseProfileInUse(const QString& profileDir)
         return kProfileInUseExitCode;
     korvane::loadBundledFonts();
     QQmlApplicationEngine engine;
+    korvane::installLocalOnlyNetwork(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({ { QStringLiteral("heading"), heading }, { QStringLiteral("message"), message } });
     engine.load(QUrl(QStringLiteral("qrc:/Korvane/App/ProfileInUseWindow.qml")));

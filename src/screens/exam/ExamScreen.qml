@@ -79,6 +79,7 @@ Item {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.controller.studentName
+                        textFormat: Text.PlainText
                         color: Theme.placeholder
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
