@@ -4,6 +4,7 @@
 #include "utils/failure.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -12,12 +13,36 @@ namespace korvane {
 
 namespace {
 
+// A server that sends more than this is not sending an answer of ours: the exchange stops
+// reading instead of holding whatever arrives in memory.
+constexpr qint64 kBodyLimit = qint64(16) * 1024 * 1024;
+// What the reply may hold before the exchange has taken it: past it, Qt stops reading the socket.
+constexpr qint64 kReplyBuffer = qint64(1) * 1024 * 1024;
+
+// Worded like the other unreadable answers: the friendly mapping drops the first "Exception: "
+// and the student reads a sentence.
+Failure bodyTooLarge()
+{
+    return Failure::withMessage(
+        QStringLiteral("Réponse du serveur illisible (plus de %1 Mio)").arg(kBodyLimit / (1024 * 1024)));
+}
+
 bool isTransportError(QNetworkReply::NetworkError error)
 {
-    // 1-99 connection, 101-199 proxy. The other codes of this enum also stand for HTTP
-    // statuses (a 400 is a "protocol" error to Qt): with a status line, those are answers.
+    // 1-99 connection, 101-199 proxy.
     const int code = int(error);
     return code >= 1 && code <= 199;
+}
+
+// Most other codes of Qt's error enum stand for an HTTP status of 400 or more (a 400 is a
+// "protocol" error to Qt): with such a status line, the reply is an answer like any other. The
+// same codes on a lower status tell of a body that is not whole, such as one that could not be
+// inflated: no answer at all.
+bool isAnswer(const QNetworkReply& reply, const QVariant& status)
+{
+    if (!status.isValid() || isTransportError(reply.error()))
+        return false;
+    return reply.error() == QNetworkReply::NoError || status.toInt() >= 400;
 }
 
 Failure transportFailure(const QNetworkReply& reply, const QUrl& url)
@@ -70,6 +95,9 @@ QCoro::Task<HttpResponse> HttpClient::exchange(
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Qt refuses a compressed body that inflates past a ratio once it has given 10 MiB; the limit
+    // of our own bounds what is held, so every body up to it is read whatever its compression.
+    request.setDecompressedSafetyCheckThreshold(kBodyLimit);
     for (auto header = headers.cbegin(); header != headers.cend(); ++header)
         request.setRawHeader(header.key().toUtf8(), header.value().toUtf8());
 
@@ -91,22 +119,54 @@ QCoro::Task<HttpResponse> HttpClient::exchange(
     });
     bound.start(_exchangeBound);
 
+    // The body is taken as it arrives and counted, so an endless or huge one stops at the limit
+    // instead of filling the memory; a length announced beyond it stops the exchange at once.
+    QByteArray received;
+    bool tooLarge = false;
+    reply->setReadBufferSize(kReplyBuffer);
+    const auto refuse = [&tooLarge, reply = reply.get()] {
+        tooLarge = true;
+        reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [refuse, reply = reply.get()] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kBodyLimit)
+            refuse();
+    });
+    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), [refuse, &received, reply = reply.get()] {
+        received += reply->read(kBodyLimit + 1 - received.size());
+        if (received.size() > kBodyLimit)
+            refuse();
+    });
+
     co_await reply.get();
     bound.stop();
     _inFlight.remove(reply.get());
+    const std::chrono::milliseconds exchangeBound = _exchangeBound;
 
+    if (tooLarge || timedOut) {
+        // The reply says it finished from inside abort(), which only then tells its connection to
+        // stop: deleting it before abort() returns would leave the connection reading the rest
+        // of an endless body. Back on the event loop, abort() is done.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (tooLarge)
+        throw bodyTooLarge();
     if (timedOut) {
         throw Failure::withText(QStringLiteral("Délai dépassé : le serveur n'a pas répondu en %1 secondes.")
-                                    .arg(double(_exchangeBound.count()) / 1000.0));
+                                    .arg(double(exchangeBound.count()) / 1000.0));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportError(reply->error()) || !status.isValid())
+    if (!isAnswer(*reply, status))
         throw transportFailure(*reply, url);
 
     HttpResponse response;
     response.status = status.toInt();
     response.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
-    response.body = reply->readAll();
+    received += reply->readAll();
+    if (received.size() > kBodyLimit)
+        throw bodyTooLarge();
+    response.body = std::move(received);
     co_return response;
 }
 

@@ -27,7 +27,10 @@ struct HttpResponse {
 // One HTTP client shared by every request of the process, created at its first use.
 // The whole exchange, from sending to the last body byte, is bounded; a request that runs
 // over is abandoned. TLS errors are never ignored, and a redirect is followed only to the
-// same origin, so a bearer token never travels anywhere else.
+// same origin, so a bearer token never travels anywhere else. A body beyond 16 MiB (once
+// inflated) is not read on: the exchange fails with "Exception: Réponse du serveur illisible
+// (plus de 16 Mio)", as soon as a length beyond it is announced or the bytes pass it. A body
+// that arrives broken, such as one that cannot be inflated, is no answer whatever its status.
 //
 // Transport failures throw a Failure whose text carries the marker the friendly mapping
 // looks for: "SocketException" when no connection could be made or kept, "ClientException"
