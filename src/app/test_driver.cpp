@@ -110,26 +110,34 @@ void TestDriver::_readCommands()
     }
 }
 
-QQuickItem* TestDriver::_currentScreen() const
+QQuickItem* TestDriver::_screens()
 {
-    auto* stack = _window ? _window->findChild<QQuickItem*>(QStringLiteral("screens")) : nullptr;
+    // Found once: the stack lives as long as the window, and the search walks every item.
+    if (!_stack && _window)
+        _stack = _window->findChild<QQuickItem*>(QStringLiteral("screens"));
+    return _stack;
+}
+
+QQuickItem* TestDriver::_currentScreen()
+{
+    QQuickItem* stack = _screens();
     return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
 }
 
-QObject* TestDriver::_controller() const
+QObject* TestDriver::_controller()
 {
     QQuickItem* screen = _currentScreen();
     return screen ? screen->property("controller").value<QObject*>() : nullptr;
 }
 
-ExamScreenState* TestDriver::_exam() const
+ExamScreenState* TestDriver::_exam()
 {
     return qobject_cast<ExamScreenState*>(_controller());
 }
 
 void TestDriver::_watch()
 {
-    auto* stack = _window ? _window->findChild<QQuickItem*>(QStringLiteral("screens")) : nullptr;
+    QQuickItem* stack = _screens();
     QQuickItem* screen = _currentScreen();
     if (!stack || !screen || stack->property("busy").toBool())
         return;

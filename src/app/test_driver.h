@@ -5,11 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QQuickItem>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 
-class QQuickItem;
 class QQuickWindow;
 
 namespace korvane {
@@ -55,11 +55,13 @@ private:
     void _tryAcceptRules();
     void _emit(const QString& line);
 
-    [[nodiscard]] QQuickItem* _currentScreen() const;
-    [[nodiscard]] QObject* _controller() const;
-    [[nodiscard]] ExamScreenState* _exam() const;
+    QQuickItem* _screens();
+    QQuickItem* _currentScreen();
+    QObject* _controller();
+    ExamScreenState* _exam();
 
     QPointer<QQuickWindow> _window;
+    QPointer<QQuickItem> _stack;
     QPointer<QmlDialogPresenter> _dialogs;
     QPointer<ExamGuidelinesState> _rules;
     QSocketNotifier _input;

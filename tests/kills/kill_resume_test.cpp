@@ -720,10 +720,19 @@ private:
         const std::optional<Json> after = attemptOnServer();
         if (!after || !after->is_object() || after->at("status") != "submitted")
             return fail(QStringLiteral("the server does not hold the submission"));
-        if (after->at("answers") != resumed) {
-            ++_lost;
-            say(QStringLiteral("  LOST on the server: it holds %1, the resumed exam submitted %2")
-                    .arg(QString::fromStdString(after->at("answers").dump()), QString::fromStdString(resumed.dump())));
+        // Every answer the resumed exam held reached the server as it was. A code question shown
+        // since may have added its starting code: that is no loss.
+        const Json& stored = after->at("answers");
+        const Json held = resumed.is_object() ? resumed : Json::object();
+        for (const auto& [key, value] : held.items()) {
+            if (!stored.is_object() || !stored.contains(key) || stored.at(key) != value) {
+                ++_lost;
+                say(QStringLiteral("  LOST on the server: question %1 held %2 in the resumed exam, %3 after the "
+                                   "submission")
+                        .arg(QString::fromStdString(key), QString::fromStdString(value.dump()),
+                            stored.is_object() && stored.contains(key) ? QString::fromStdString(stored.at(key).dump())
+                                                                       : QStringLiteral("nothing")));
+            }
         }
         check(after->at("answers"), QStringLiteral("on the server after the submission"));
         return report(QStringLiteral("resumed and submitted"));
