@@ -184,6 +184,53 @@ private slots:
 
     void cleanupTestCase() { QCOMPARE(_server->stop(), 0); }
 
+    // The submission reaches the server but its answer is lost: the student reads an error, goes
+    // on answering, and submits again once the server answers. The syncs in between are refused
+    // (the server has ended the attempt) without a word, and the server takes the repeated
+    // submission for the first one: "Soumis" is shown while the server holds only the answers of
+    // the first submission. Known fault of the exam's submission path; kept as an expected failure
+    // until a refused sync or the repeated submission tells the client its answers were not taken.
+    void answersGivenAfterALostAcknowledgement()
+    {
+        test::FaultProxy proxy(_server->port());
+        Student student(proxy.baseAddress(), faultTimings(kLongBound));
+        const QString email = QStringLiteral("panne-%1@korvane.test").arg(++_students);
+        const QString name = QStringLiteral("Élève en panne %1").arg(_students);
+        test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-panne")));
+        const Json payload
+            = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
+        ExamScreenState& exam = student.open(payload, name);
+        const QString submissionId = exam.attempt().submissionId;
+        QTRY_VERIFY_WITH_TIMEOUT(exam.syncPipeline().isSyncTimerActive(), kSettle);
+        student.answer(4);
+        QVERIFY(serverHolds(submissionId, exam.attempt().answers));
+
+        proxy.inject(Fault::ResetMidBody, { "/api/exam/submit" });
+        exam.submitExam();
+        QTRY_COMPARE_WITH_TIMEOUT(student.screen.dialogs.shown.size(), 1, kSettle);
+        QCOMPARE(student.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de soumission"));
+        student.screen.dialogs.answer(std::nullopt);
+        proxy.heal();
+        student.answer(2);
+        QCOMPARE(exam.answeredCount(), 6);
+        // Long enough for the refused syncs to have been tried.
+        const auto refused = [&proxy] {
+            const auto syncs = exchangesTo(proxy, "/api/exam/sync");
+            return std::any_of(syncs.begin(), syncs.end(),
+                [](const test::ProxiedExchange& sync) { return sync.upstreamStatus == 409; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(refused(), kSettle);
+
+        exam.submitExam();
+        QTRY_VERIFY_WITH_TIMEOUT(exam.examFinished(), kSettle);
+        QCOMPARE(student.screen.dialogs.newestOpen().title, QStringLiteral("Soumis"));
+        const Json attempt = attemptOnServer(submissionId);
+        QCOMPARE(attempt.value("status", std::string()), std::string("submitted"));
+        QEXPECT_FAIL("", "the server keeps the answers of the submission whose acknowledgement was lost", Continue);
+        QVERIFY(sameAnswers(attempt.value("answers", Json()), exam.attempt().answers));
+        student.exam.reset();
+    }
+
     void aWholeExamThroughAFault_data()
     {
         QTest::addColumn<int>("fault");
