@@ -184,6 +184,13 @@ private slots:
             << QByteArray("application/json; charset=klingon") << latin1 << "fail Exception: Élève absent";
         QTest::newRow("invalid UTF-8 fails") << QByteArray(
             "application/json") << latin1 << "fail Exception: Réponse du serveur illisible (octets invalides en utf-8)";
+        QTest::newRow("cut inside the last character fails")
+            << QByteArray("application/json") << utf8.left(utf8.size() - 1) + "\xC3"
+            << "fail Exception: Réponse du serveur illisible (octets invalides en utf-8)";
+        QTest::newRow("odd-length UTF-16 fails")
+            << QByteArray("application/json; charset=utf-16le")
+            << QByteArray(reinterpret_cast<const char*>(u"{}"), 4) + 'x'
+            << "fail Exception: Réponse du serveur illisible (octets invalides en utf-16le)";
         QTest::newRow("invalid ASCII fails")
             << QByteArray("application/json; charset=us-ascii") << latin1
             << "fail Exception: Réponse du serveur illisible (octets invalides en us-ascii)";

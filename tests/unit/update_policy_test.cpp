@@ -22,6 +22,16 @@ class UpdatePolicyTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void digestForm()
+    {
+        const QString digest = QString::fromLatin1(kDigest).toLower();
+        QVERIFY(isSha256Digest(digest));
+        QVERIFY(!isSha256Digest(digest + u'\n'));
+        QVERIFY(!isSha256Digest(u'\n' + digest));
+        QVERIFY(!isSha256Digest(digest.left(63)));
+        QVERIFY(!isSha256Digest(QString::fromLatin1(kDigest))); // upper case is for the reader to fold
+    }
+
     void onDemand_data()
     {
         QTest::addColumn<QByteArray>("policy");
@@ -34,11 +44,11 @@ private slots:
         QTest::newRow("same version") << policyText("{'requireUpdate':false,'latestVersion':'1.1.1'}") << up
                                       << QStringLiteral("Application a jour.");
         // Nothing past the version is read when nothing is due.
-        QTest::newRow("same version, odd message") << policyText("{'latestVersion':'1.1.1','message':5}") << up
-                                                   << QStringLiteral("Application a jour.");
-        QTest::newRow("newer, address and digest")
-            << policyText("{'latestVersion':'2.0.0','downloadUrl':' https://x/setup.exe ','installerSha256':' " + digest + " '}")
-            << open << QString();
+        QTest::newRow("same version, odd message")
+            << policyText("{'latestVersion':'1.1.1','message':5}") << up << QStringLiteral("Application a jour.");
+        QTest::newRow("newer, address and digest") << policyText(
+            "{'latestVersion':'2.0.0','downloadUrl':' https://x/setup.exe ','installerSha256':' " + digest + " '}")
+                                                   << open << QString();
         QTest::newRow("newer, digest of another form")
             << policyText("{'latestVersion':'2.0.0','downloadUrl':'https://x/setup.exe','installerSha256':'abc'}")
             << message << QStringLiteral("Version 2.0.0 disponible.");
@@ -48,10 +58,10 @@ private slots:
         QTest::newRow("number version compared as text")
             << policyText("{'latestVersion':2,'downloadUrl':'https://x/setup.exe'}") << message
             << QStringLiteral("Version 2 disponible.");
-        QTest::newRow("1.1 differs from 1.1.1") << policyText("{'latestVersion':'1.1'}") << message
-                                                << QStringLiteral("Version 1.1 disponible.");
-        QTest::newRow("requireUpdate as text") << policyText("{'requireUpdate':'true'}") << up
-                                               << QStringLiteral("Application a jour.");
+        QTest::newRow("1.1 differs from 1.1.1")
+            << policyText("{'latestVersion':'1.1'}") << message << QStringLiteral("Version 1.1 disponible.");
+        QTest::newRow("requireUpdate as text")
+            << policyText("{'requireUpdate':'true'}") << up << QStringLiteral("Application a jour.");
     }
 
     void onDemand()
@@ -74,9 +84,11 @@ private slots:
     void onDemandFailures()
     {
         QVERIFY_THROWS_EXCEPTION(std::exception,
-            onDemandUpdate(Json::parse(policyText("{'requireUpdate':true,'message':5}").toStdString()), QStringLiteral("1.1.1")));
-        QVERIFY_THROWS_EXCEPTION(
-            std::exception, onDemandUpdate(Json::parse(policyText("{'latestVersion':'2','downloadUrl':[]}").toStdString()), QStringLiteral("1")));
+            onDemandUpdate(
+                Json::parse(policyText("{'requireUpdate':true,'message':5}").toStdString()), QStringLiteral("1.1.1")));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+            onDemandUpdate(
+                Json::parse(policyText("{'latestVersion':'2','downloadUrl':[]}").toStdString()), QStringLiteral("1")));
     }
 
     // At start-up only the boolean true asks for the dialog, and only with an address and a digest;
@@ -107,7 +119,8 @@ private slots:
         const QString digest = QString::fromLatin1(kDigest);
         QTest::newRow("unparsable") << QStringLiteral("https://exa mple.com/setup.exe") << digest
                                     << QStringLiteral("URL invalide.");
-        QTest::newRow("empty") << QString() << digest << QStringLiteral("Lien de mise à jour non sécurisé (HTTPS requis).");
+        QTest::newRow("empty") << QString() << digest
+                               << QStringLiteral("Lien de mise à jour non sécurisé (HTTPS requis).");
         QTest::newRow("http") << QStringLiteral("http://x/setup.exe") << digest
                               << QStringLiteral("Lien de mise à jour non sécurisé (HTTPS requis).");
         QTest::newRow("bad digest") << QStringLiteral("https://x/setup.exe") << QStringLiteral("abc")

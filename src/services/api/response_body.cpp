@@ -43,6 +43,22 @@ Failure invalidBytes(const QByteArray& charset)
     return unreadable(QStringLiteral("octets invalides en %1").arg(QString::fromLatin1(charset)));
 }
 
+qsizetype codeUnitBytes(const QByteArray& charset)
+{
+    switch (QStringConverter::encodingForName(charset.constData()).value_or(QStringConverter::Utf8)) {
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return 2;
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 QString decodeBody(const HttpResponse& response)
@@ -63,9 +79,14 @@ QString decodeBody(const HttpResponse& response)
         return QString::fromLatin1(response.body);
     }
 
-    QStringDecoder decoder(charset.constData());
+    // Stateless: a body cut inside its last character is an error, not a character held back
+    // for a next chunk that never comes.
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
         return QString::fromLatin1(response.body); // an unknown charset is no usable charset
+    // The decoder drops a trailing partial code unit of the wide encodings without a word.
+    if (const qsizetype unit = codeUnitBytes(charset); response.body.size() % unit != 0)
+        throw invalidBytes(charset);
     QString text = decoder.decode(response.body);
     if (decoder.hasError())
         throw invalidBytes(charset);

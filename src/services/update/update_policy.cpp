@@ -76,15 +76,15 @@ OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion)
     request.latestVersion = latest;
     if (!request.downloadUrl.isEmpty() && isSha256Digest(request.installerSha256))
         return { OnDemandUpdate::Outcome::OpenDialog, request, {} };
-    const QString message = latest && !latest->isEmpty()
-        ? QStringLiteral("Version %1 disponible.").arg(*latest)
-        : QStringLiteral("Une mise a jour est disponible.");
+    const QString message = latest && !latest->isEmpty() ? QStringLiteral("Version %1 disponible.").arg(*latest)
+                                                         : QStringLiteral("Une mise a jour est disponible.");
     return { OnDemandUpdate::Outcome::Message, {}, message };
 }
 
 bool isSha256Digest(const QString& digest)
 {
-    static const QRegularExpression form(QStringLiteral("^[a-f0-9]{64}$"));
+    // Anchored on the whole text: "$" alone would also accept a trailing newline.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[a-f0-9]{64}")));
     return form.match(digest).hasMatch();
 }
 
