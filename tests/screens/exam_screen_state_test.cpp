@@ -659,6 +659,37 @@ private slots:
         QCOMPARE(firstUrgent, QStringList { QStringLiteral("04:59") });
     }
 
+    // A student who hands in early never meets "Temps ecoule" over "Soumis".
+    void handedInAttemptHasNoTimeUp()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload("abc", 10));
+        state.submitExam();
+        QTRY_VERIFY(state.examFinished());
+        const int remaining = state.remainingSeconds();
+        if (remaining == 0)
+            QSKIP("the countdown ran out before the submission was accepted");
+        QTest::qWait(500); // past zero at the test's 20 ms ticks
+        QCOMPARE(state.remainingSeconds(), remaining);
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Soumis"));
+        QCOMPARE(exam.screen.dialogs.shown.size(), 1);
+    }
+
+    // An answer given just before the screen closes is on disk even though its draft wait had not run out.
+    void closingWritesThePendingDraft()
+    {
+        Timings timings = test::quickTimings();
+        timings.draftAfterChange = std::chrono::milliseconds(60000);
+        Exam exam(timings);
+        exam.open(payload());
+        exam.state->recordAnswerJson("C");
+        exam.state.reset();
+        const auto draft = exam.drafts().load(QStringLiteral("abc"));
+        QVERIFY(draft.has_value());
+        QVERIFY(draft->dirty);
+        QVERIFY2(draft->answers.dump().find("\"C\"") != std::string::npos, draft->answers.dump().c_str());
+    }
+
     // Closing the screen, however it happens, takes the window out of its locked-down state.
     void closingTheScreen()
     {

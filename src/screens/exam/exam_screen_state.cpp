@@ -224,9 +224,13 @@ void ExamScreenState::_startTimer()
     _countdownTimer.start();
 }
 
-// The countdown ignores every flag: it stops only at zero or with the screen.
+// The countdown stops at zero, when the attempt has ended, or with the screen.
 void ExamScreenState::_countdownTick()
 {
+    if (_attempt.examFinished) {
+        _countdownTimer.stop();
+        return;
+    }
     if (_remainingSeconds < 1) {
         _countdownTimer.stop();
         _handleTimeUp();
@@ -239,11 +243,14 @@ void ExamScreenState::_countdownTick()
 QCoro::Task<> ExamScreenState::_handleTimeUp()
 {
     QPointer<ExamScreenState> self(this);
+    // A handed-in attempt has no time left to run out.
+    if (_attempt.examFinished)
+        co_return;
     const DialogSpec spec = examAlert(QStringLiteral("Temps ecoule"),
         QStringLiteral("Soumission de l'examen en cours..."), QStringLiteral("hourglass-off"), kExamDark,
         { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
-    if (self && chosen == QStringLiteral("ok"))
+    if (self && chosen == QStringLiteral("ok") && !_attempt.examFinished)
         _submitExam(true);
 }
 
@@ -425,6 +432,7 @@ void ExamScreenState::_forgetLocalAnswers()
 void ExamScreenState::_finishAttempt()
 {
     _attempt.examFinished = true;
+    _countdownTimer.stop();
     emit flagsChanged();
     _stopProctoring();
 }
