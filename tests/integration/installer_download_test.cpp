@@ -586,10 +586,11 @@ private slots:
 
     void slowAnswerIsWaitedFor()
     {
-        // The bound covers the way to the server only; a server slow to answer is not cut off.
+        // The bound covers the way to the server only; a server slow to answer is not cut off. The
+        // bound leaves a loaded machine time for the TLS handshake; each wait of the peer outlasts it.
         LoopbackPeer peer(&_identity);
-        peer.answer({ 200, _installer.toStdString(), "application/octet-stream", {}, 900ms, 900ms });
-        auto client = updater(300ms);
+        peer.answer({ 200, _installer.toStdString(), "application/octet-stream", {}, 2500ms, 2500ms });
+        auto client = updater(2s);
         const auto result = download(client, installerUrl(peer), sha256Of(_installer));
         QCOMPARE(result.failure, QString());
         verifyOnlyDownloadLeft(result.path, _installer);

@@ -231,7 +231,7 @@ private slots:
                                     << QStringLiteral("Application a jour.") << false;
         QTest::newRow("newer with address and digest")
             << 200
-            << QByteArray("{\"latestVersion\":\"2.0.0\",\"downloadUrl\":\"https:\/\/u\/setup.exe\",\"installerSha256\":\"")
+            << QByteArray("{\"latestVersion\":\"2.0.0\",\"downloadUrl\":\"https:\\/\\/u\\/setup.exe\",\"installerSha256\":\"")
                 + digest + "\"}"
             << QString() << true;
         QTest::newRow("newer, digest of another form")
