@@ -675,6 +675,22 @@ private slots:
         QCOMPARE(exam.screen.dialogs.shown.size(), 1);
     }
 
+    // The screen closes while an accepted submission is on its way back: the answers still leave the computer.
+    void acceptedSubmissionClearsTheDraftOfAClosedScreen()
+    {
+        Exam exam;
+        exam.open(payload());
+        exam.state->recordAnswerJson("B");
+        QTRY_VERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
+        exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(1500) });
+        exam.state->submitExam();
+        QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/submit").size(), std::size_t(1));
+        exam.state.reset();
+        QVERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
+        QTRY_VERIFY(!exam.drafts().load(QStringLiteral("abc")).has_value());
+    }
+
     // An answer given just before the screen closes is on disk even though its draft wait had not run out.
     void closingWritesThePendingDraft()
     {

@@ -3,6 +3,7 @@
 #include "platform/dialog_presenter.h"
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
+#include "platform/preferences.h"
 #include "questions/question_view_variant.h"
 #include "questions/views/script_json.h"
 #include "screens/exam/exam_dialogs.h"
@@ -14,6 +15,7 @@
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 #include "utils/iso_time.h"
+#include "utils/local_exam_draft.h"
 
 #include <QCoro/QCoroTimer>
 #include <QJSEngine>
@@ -31,6 +33,16 @@ QCoro::Task<> ignoringFailure(QCoro::Task<> step)
     try {
         co_await std::move(step);
     } catch (...) {
+    }
+}
+
+void forgetDraftOfClosedScreen(Preferences& preferences, const QString& submissionId)
+{
+    try {
+        LocalExamDraftStore(preferences).clear(submissionId);
+    } catch (...) {
+        writeConsoleLine(QStringLiteral("Local draft clear failed after the screen closed: ")
+            + failureText(std::current_exception()));
     }
 }
 
@@ -265,14 +277,21 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     }
     _setFlags(true, _attempt.isTerminating);
     _sync.pause();
+    // Outlive the screen: an accepted submission's draft goes even when the screen closed meanwhile,
+    // or the answers would stay on a shared computer.
+    Preferences& preferences = _services.screen.preferences;
+    const QString submissionId = _attempt.submissionId;
     std::optional<QString> failure;
     try {
         co_await _sync.flushProgressSync(true);
         if (!self)
             co_return;
-        co_await _sendSubmission(afterTimeUp);
-        if (!self)
+        const bool accepted = co_await _sendSubmission(afterTimeUp);
+        if (!self) {
+            if (accepted)
+                forgetDraftOfClosedScreen(preferences, submissionId);
             co_return;
+        }
         _forgetLocalAnswers();
     } catch (...) {
         failure = failureText(std::current_exception());
@@ -310,7 +329,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
 // The submit request, tried again with growing waits when the time is up: a server that stumbles
 // for a moment must not leave the student in front of an error with no time left. The last
 // failure reaches the caller; a closed screen ends the tries quietly.
-QCoro::Task<> ExamScreenState::_sendSubmission(bool afterTimeUp)
+QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
 {
     QPointer<ExamScreenState> self(this);
     const int tries = afterTimeUp ? submissionTriesAfterTimeUp : 1;
@@ -322,14 +341,14 @@ QCoro::Task<> ExamScreenState::_sendSubmission(bool afterTimeUp)
         std::optional<QString> failure;
         try {
             co_await _services.screen.api.submitExam(submissionId, answers, incidents);
-            co_return;
+            co_return true;
         } catch (...) {
             if (attempt >= tries)
                 throw;
             failure = failureText(std::current_exception());
         }
         if (!self)
-            co_return;
+            co_return false;
         writeConsoleLine(QStringLiteral("Submission try %1/%2 failed, next in %3 ms: %4")
                              .arg(attempt)
                              .arg(tries)
@@ -337,7 +356,7 @@ QCoro::Task<> ExamScreenState::_sendSubmission(bool afterTimeUp)
                              .arg(*failure));
         co_await QCoro::sleepFor(wait);
         if (!self)
-            co_return;
+            co_return false;
         wait *= 2;
     }
 }

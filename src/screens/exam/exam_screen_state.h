@@ -124,7 +124,7 @@ private:
     void _countdownTick();
     QCoro::Task<> _handleTimeUp();
     QCoro::Task<> _submitExam(bool afterTimeUp = false);
-    QCoro::Task<> _sendSubmission(bool afterTimeUp);
+    QCoro::Task<bool> _sendSubmission(bool afterTimeUp);
     QCoro::Task<> _confirmQuitExam();
     QCoro::Task<> _quitExam();
     QCoro::Task<std::optional<QString>> _terminateAfterViolation();
