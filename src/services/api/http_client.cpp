@@ -1,6 +1,8 @@
 #include "services/api/http_client.h"
 
 #include "services/api/network_errors.h"
+#include "services/api/response_body.h"
+#include "utils/bounded_json.h"
 #include "utils/failure.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -13,18 +15,15 @@ namespace korvane {
 
 namespace {
 
-// A server that sends more than this is not sending an answer of ours: the exchange stops
-// reading instead of holding whatever arrives in memory.
-constexpr qint64 kBodyLimit = qint64(16) * 1024 * 1024;
+// A server that sends more than any answer of ours may hold is not sending one: the exchange
+// stops reading instead of holding whatever arrives in memory.
+constexpr auto kBodyLimit = static_cast<qint64>(kJsonMaxBytes);
 // What the reply may hold before the exchange has taken it: past it, Qt stops reading the socket.
 constexpr qint64 kReplyBuffer = qint64(1) * 1024 * 1024;
 
-// Worded like the other unreadable answers: the friendly mapping drops the first "Exception: "
-// and the student reads a sentence.
 Failure bodyTooLarge()
 {
-    return Failure::withMessage(
-        QStringLiteral("Réponse du serveur illisible (plus de %1 Mio)").arg(kBodyLimit / (1024 * 1024)));
+    return unreadableResponse(QStringLiteral("plus de %1 Mio").arg(kBodyLimit >> 20));
 }
 
 bool isTransportError(QNetworkReply::NetworkError error)

@@ -32,15 +32,9 @@ MediaType parseContentType(const QByteArray& header)
     return type;
 }
 
-// Worded so the friendly mapping, which drops the first "Exception: ", leaves a sentence.
-Failure unreadable(const QString& reason)
-{
-    return Failure::withMessage(QStringLiteral("Réponse du serveur illisible (%1)").arg(reason));
-}
-
 Failure invalidBytes(const QByteArray& charset)
 {
-    return unreadable(QStringLiteral("octets invalides en %1").arg(QString::fromLatin1(charset)));
+    return unreadableResponse(QStringLiteral("octets invalides en %1").arg(QString::fromLatin1(charset)));
 }
 
 qsizetype codeUnitBytes(const QByteArray& charset)
@@ -61,11 +55,16 @@ qsizetype codeUnitBytes(const QByteArray& charset)
 
 } // namespace
 
+Failure unreadableResponse(const QString& reason)
+{
+    return Failure::withMessage(QStringLiteral("Réponse du serveur illisible (%1)").arg(reason));
+}
+
 QString decodeBody(const HttpResponse& response)
 {
     // Nothing this large is read as JSON: refused before it costs a decoding.
     if (static_cast<std::size_t>(response.body.size()) > kJsonMaxBytes)
-        throw unreadable(jsonRefusalReason(JsonRefusal::TooLarge));
+        throw unreadableResponse(jsonRefusalReason(JsonRefusal::TooLarge));
     const MediaType type = parseContentType(response.contentType);
     QByteArray charset = type.charset;
     if (charset.isEmpty())
@@ -97,7 +96,7 @@ std::optional<Json> tryDecodeMap(const QString& text)
 {
     BoundedJson parsed = parseBoundedJson(text.toStdString());
     if (parsed.beyondLimits())
-        throw unreadable(jsonRefusalReason(parsed.refusal));
+        throw unreadableResponse(jsonRefusalReason(parsed.refusal));
     if (!parsed.value || !parsed.value->is_object())
         return std::nullopt;
     return std::move(parsed.value);

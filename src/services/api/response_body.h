@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/api/http_client.h"
+#include "utils/failure.h"
 #include "utils/json_text.h"
 
 #include <optional>
@@ -11,6 +12,10 @@ namespace korvane {
 // a charset is UTF-8, anything else without a usable charset is ISO-8859-1. Bytes that are
 // invalid in that charset, or a body of more than kJsonMaxBytes, throw a Failure.
 QString decodeBody(const HttpResponse& response);
+
+// The failure of an answer the client cannot read, giving why. Worded so the friendly mapping,
+// which drops the first "Exception: ", leaves a sentence.
+Failure unreadableResponse(const QString& reason);
 
 // A JSON object read from the text, or nothing for any other JSON value or text that
 // does not parse. JSON beyond the limits of bounded_json.h throws a Failure: a server that
