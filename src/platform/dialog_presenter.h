@@ -19,7 +19,7 @@ struct DialogAction {
 
 // What an alert dialog shows. The view draws it; the controller that asked decides
 // everything it says.
-struct DialogSpec {
+struct DialogRequest {
     // The application's own alert dialog (dark header band, icon badge), or the toolkit's
     // plain one (bold coloured title, text, buttons).
     enum class Look { DesktopAlert, Standard };
@@ -40,7 +40,7 @@ public:
 
     // Completes with the id of the action chosen, or nothing when the dialog was dismissed
     // or closed from outside. The dialog is closed when the result arrives.
-    virtual QCoro::Task<std::optional<QString>> show(DialogSpec spec) = 0;
+    virtual QCoro::Task<std::optional<QString>> show(DialogRequest spec) = 0;
     // Closes every open dialog, each completing with nothing: the screens they belonged to
     // are being left.
     virtual void closeAll() = 0;

@@ -312,7 +312,7 @@ private slots:
         QVERIFY(exam.isSubmitting());
         // A forced sync and the submission, each up to its bound, after a sync in flight.
         QTRY_COMPARE_WITH_TIMEOUT(student.screen.dialogs.shown.size(), 1, int(bound.count()) * 3 + kSettle);
-        const DialogSpec error = student.screen.dialogs.newestOpen();
+        const DialogRequest error = student.screen.dialogs.newestOpen();
         QCOMPARE(error.title, QStringLiteral("Erreur de soumission"));
         QVERIFY2(error.message.startsWith(message), qPrintable(error.message));
         QVERIFY(!exam.isSubmitting());

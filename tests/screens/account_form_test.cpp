@@ -185,10 +185,10 @@ private slots:
 
         QTRY_VERIFY(!form->busy());
         QCOMPARE(forms.dialogs.shown.size(), 1);
-        const DialogSpec& popup = forms.dialogs.shown.constFirst();
+        const DialogRequest& popup = forms.dialogs.shown.constFirst();
         QCOMPARE(popup.title, QStringLiteral("Erreur de connexion"));
         QCOMPARE(popup.message, message);
-        QCOMPARE(popup.look, DialogSpec::Look::Standard);
+        QCOMPARE(popup.look, DialogRequest::Look::Standard);
         QVERIFY(popup.dismissible);
         QCOMPARE(popup.actions.size(), size_t(1));
         QCOMPARE(popup.actions.front().label, QStringLiteral("OK"));

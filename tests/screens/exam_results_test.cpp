@@ -132,7 +132,7 @@ private slots:
         QTRY_COMPARE(results.screen.dialogs.shown.size(), 1);
         QVERIFY(!state.loading());
         QCOMPARE(state.headline(), QStringLiteral("Aucune donnee disponible pour cette soumission."));
-        const DialogSpec& dialog = results.screen.dialogs.newestOpen();
+        const DialogRequest& dialog = results.screen.dialogs.newestOpen();
         QCOMPARE(dialog.title, QStringLiteral("Erreur de chargement"));
         QVERIFY2(dialog.message.startsWith(QLatin1String("Exception: ")), qPrintable(dialog.message));
         QVERIFY(dialog.dismissible);

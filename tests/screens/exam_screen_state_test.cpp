@@ -77,7 +77,7 @@ std::chrono::milliseconds between(Clock::time_point from, Clock::time_point to)
 qsizetype dialogsTitled(const FakeDialogPresenter& dialogs, const QString& title)
 {
     return std::count_if(
-        dialogs.shown.cbegin(), dialogs.shown.cend(), [&](const DialogSpec& spec) { return spec.title == title; });
+        dialogs.shown.cbegin(), dialogs.shown.cend(), [&](const DialogRequest& spec) { return spec.title == title; });
 }
 
 const QString storageWarning = QStringLiteral(
@@ -107,7 +107,7 @@ private slots:
         QTRY_COMPARE(exam.screen.dialogs.shown.size(), 1);
         QCOMPARE(ticks.size(), start);
         QCOMPARE(state.remainingSeconds(), 0);
-        const DialogSpec& timeUp = exam.screen.dialogs.newestOpen();
+        const DialogRequest& timeUp = exam.screen.dialogs.newestOpen();
         QCOMPARE(timeUp.title, QStringLiteral("Temps ecoule"));
         QCOMPARE(timeUp.message, QStringLiteral("Soumission de l'examen en cours..."));
         QVERIFY(!timeUp.dismissible);
@@ -191,7 +191,7 @@ private slots:
 
         exam.state->submitExam();
         QTRY_COMPARE(offline.dialogs.shown.size(), 1);
-        const DialogSpec& error = offline.dialogs.newestOpen();
+        const DialogRequest& error = offline.dialogs.newestOpen();
         QCOMPARE(error.title, QStringLiteral("Erreur de soumission"));
         QVERIFY2(error.message.startsWith(QStringLiteral("Impossible de se connecter au serveur.")),
             qPrintable(error.message));

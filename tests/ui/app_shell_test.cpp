@@ -264,7 +264,7 @@ private slots:
         QVERIFY(dialogs);
         std::optional<QString> chosen = QStringLiteral("unanswered");
         auto asking = [](QmlDialogPresenter& presenter, std::optional<QString>& answer) -> QCoro::Task<> {
-            DialogSpec spec { QStringLiteral("Examen termine"),
+            DialogRequest spec { QStringLiteral("Examen termine"),
                 QStringLiteral("Seconde violation detectee : Fenêtre minimisée.\n\nVotre examen a ete "
                                "termine pour non-respect des regles."),
                 QStringLiteral("shield-off"), QColor(0xD9, 0x2D, 0x20),
@@ -284,14 +284,14 @@ private slots:
         std::optional<QString> first = QStringLiteral("unanswered");
         std::optional<QString> second = QStringLiteral("unanswered");
         auto opening = [](QmlDialogPresenter& presenter, std::optional<QString>& answer,
-                           DialogSpec::Look look) -> QCoro::Task<> {
-            DialogSpec spec { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
+                           DialogRequest::Look look) -> QCoro::Task<> {
+            DialogRequest spec { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
                 QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
                 { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") } }, false, look };
             answer = co_await presenter.show(spec);
         };
-        opening(*dialogs, first, DialogSpec::Look::DesktopAlert);
-        opening(*dialogs, second, DialogSpec::Look::Standard);
+        opening(*dialogs, first, DialogRequest::Look::DesktopAlert);
+        opening(*dialogs, second, DialogRequest::Look::Standard);
         QTRY_VERIFY(window->findChild<QObject*>(QStringLiteral("alertDialog")));
         dialogs->closeAll();
         QTRY_COMPARE(first, std::optional<QString>());

@@ -12,7 +12,7 @@ namespace {
 // Opens a dialog and keeps what it answered.
 QCoro::Task<> ask(FakeDialogPresenter& dialogs, QString title, std::optional<QString>& answer, bool& done)
 {
-    answer = co_await dialogs.show(DialogSpec { title, {}, {}, {}, {}, false });
+    answer = co_await dialogs.show(DialogRequest { title, {}, {}, {}, {}, false });
     done = true;
 }
 

@@ -21,7 +21,7 @@ QString styleName(DialogAction::Style style)
     return QStringLiteral("filled");
 }
 
-QVariantMap toVariant(const DialogSpec& spec)
+QVariantMap toVariant(const DialogRequest& spec)
 {
     QVariantList actions;
     for (const DialogAction& action : spec.actions) {
@@ -32,7 +32,7 @@ QVariantMap toVariant(const DialogSpec& spec)
         { QStringLiteral("icon"), spec.icon }, { QStringLiteral("accent"), spec.accent },
         { QStringLiteral("dismissible"), spec.dismissible },
         { QStringLiteral("look"),
-            spec.look == DialogSpec::Look::Standard ? QStringLiteral("standard") : QStringLiteral("desktop") },
+            spec.look == DialogRequest::Look::Standard ? QStringLiteral("standard") : QStringLiteral("desktop") },
         { QStringLiteral("actions"), actions } };
 }
 
@@ -45,7 +45,7 @@ QmlDialogPresenter::~QmlDialogPresenter()
         pending->give(std::nullopt);
 }
 
-QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogSpec spec)
+QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogRequest spec)
 {
     const int id = _nextId++;
     auto pending = std::make_shared<PendingAnswer<std::optional<QString>>>();

@@ -23,7 +23,7 @@ public:
     using QObject::QObject;
     ~QmlDialogPresenter() override;
 
-    QCoro::Task<std::optional<QString>> show(DialogSpec spec) override;
+    QCoro::Task<std::optional<QString>> show(DialogRequest spec) override;
     // The view closes each open dialog, which then finishes as dismissed.
     void closeAll() override { emit closeAllDialogs(); }
 

@@ -1,5 +1,7 @@
 #include "app/shell/qml_navigator.h"
 
+#include "utils/console_log.h"
+
 namespace korvane {
 
 QmlNavigator::QmlNavigator(ScreenFactory factory, QObject* parent)
@@ -29,9 +31,24 @@ void QmlNavigator::removeTop(const QVariant& result)
         entry.waiting->give(result);
 }
 
+std::optional<QmlNavigator::Screen> QmlNavigator::screenFor(const Route& route)
+{
+    Screen screen = _factory(route);
+    if (!screen.view.isValid()) {
+        // A programming slip, not a state the student can fix: the current screen stays.
+        writeConsoleLine(QStringLiteral("No screen is named \"%1\"; staying on the current one").arg(route.screen));
+        delete screen.controller;
+        return std::nullopt;
+    }
+    return screen;
+}
+
 QCoro::Task<QVariant> QmlNavigator::push(Route route, Transition transition)
 {
-    const Screen screen = _factory(route);
+    const std::optional<Screen> found = screenFor(route);
+    if (!found)
+        co_return QVariant();
+    const Screen screen = *found;
     auto waiting = std::make_shared<PendingAnswer<QVariant>>();
     _entries.push_back({ screen.controller, waiting });
     emit pushScreen(screen.view, screen.controller, int(transition));
@@ -40,7 +57,10 @@ QCoro::Task<QVariant> QmlNavigator::push(Route route, Transition transition)
 
 void QmlNavigator::replace(Route route, Transition transition)
 {
-    const Screen screen = _factory(route);
+    const std::optional<Screen> found = screenFor(route);
+    if (!found)
+        return;
+    const Screen screen = *found;
     if (!_entries.empty())
         removeTop(QVariant());
     _entries.push_back({ screen.controller, nullptr });
@@ -49,7 +69,10 @@ void QmlNavigator::replace(Route route, Transition transition)
 
 void QmlNavigator::resetTo(Route route, Transition transition)
 {
-    const Screen screen = _factory(route);
+    const std::optional<Screen> found = screenFor(route);
+    if (!found)
+        return;
+    const Screen screen = *found;
     while (!_entries.empty())
         removeTop(QVariant());
     _entries.push_back({ screen.controller, nullptr });

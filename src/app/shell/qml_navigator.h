@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -55,6 +56,7 @@ private:
         std::shared_ptr<PendingAnswer<QVariant>> waiting; // set for pushed screens
     };
 
+    std::optional<Screen> screenFor(const Route& route);
     void removeTop(const QVariant& result);
 
     ScreenFactory _factory;

@@ -2,7 +2,6 @@
 
 #include "screens/evaluations/home_screen_controller.h"
 #include "screens/exam/exam_screen_state.h"
-#include "screens/hub/placeholder_controller.h"
 #include "screens/hub/student_hub_controller.h"
 #include "screens/login/login_screen_controller.h"
 #include "screens/login/register_screen_controller.h"
@@ -73,8 +72,8 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
         results->start();
         return { view("results/ExamResultsScreen.qml"), results };
     }
-    // The screens still to come open a placeholder with a way back.
-    return { view("hub/StudentHubPlaceholder.qml"), new PlaceholderController(services.navigator) };
+    // A route no screen answers to opens nothing; the navigator says so on the console.
+    return {};
 }
 
 } // namespace korvane

@@ -8,7 +8,7 @@ FakeDialogPresenter::~FakeDialogPresenter()
         answer(std::nullopt);
 }
 
-QCoro::Task<std::optional<QString>> FakeDialogPresenter::show(DialogSpec spec)
+QCoro::Task<std::optional<QString>> FakeDialogPresenter::show(DialogRequest spec)
 {
     shown.append(std::move(spec));
     auto pending = std::make_shared<Answer>();

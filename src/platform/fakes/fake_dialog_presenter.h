@@ -11,14 +11,14 @@ namespace korvane {
 // still open when the fake goes away are dismissed, as a closing window would.
 class FakeDialogPresenter final : public DialogPresenter {
 public:
-    QList<DialogSpec> shown;
+    QList<DialogRequest> shown;
 
     ~FakeDialogPresenter() override;
 
-    QCoro::Task<std::optional<QString>> show(DialogSpec spec) override;
+    QCoro::Task<std::optional<QString>> show(DialogRequest spec) override;
 
     [[nodiscard]] qsizetype openCount() const { return _open.size(); }
-    [[nodiscard]] const DialogSpec& newestOpen() const { return shown.at(_open.constLast().first); }
+    [[nodiscard]] const DialogRequest& newestOpen() const { return shown.at(_open.constLast().first); }
 
     void closeAll() override;
     int closeAllCalls = 0;

@@ -280,7 +280,7 @@ QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
 
 void HomeScreenController::_showErrorPopup(const QString& title, const QString& message)
 {
-    DialogSpec spec;
+    DialogRequest spec;
     spec.title = title;
     spec.message = message;
     spec.icon = QStringLiteral("info-circle");

@@ -2,9 +2,9 @@
 
 namespace korvane {
 
-DialogSpec examAlert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions)
+DialogRequest examAlert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions)
 {
-    DialogSpec spec;
+    DialogRequest spec;
     spec.title = std::move(title);
     spec.message = std::move(message);
     spec.icon = std::move(icon);
@@ -13,9 +13,9 @@ DialogSpec examAlert(QString title, QString message, QString icon, QColor accent
     return spec;
 }
 
-DialogSpec examErrorPopup(const QString& title, const QString& message)
+DialogRequest examErrorPopup(const QString& title, const QString& message)
 {
-    DialogSpec spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamRed,
+    DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamRed,
         { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
     spec.dismissible = true;
     return spec;

@@ -12,10 +12,10 @@ inline const QColor kExamGreen(0x07, 0x94, 0x55);
 inline const QColor kExamDark(0x1D, 0x29, 0x39);
 
 // The exam's own alert dialog; none of them closes by a click outside.
-DialogSpec examAlert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions);
+DialogRequest examAlert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions);
 
 // The exam's error popup: the given title and message, a warning triangle, red, one "OK"; a
 // click outside also closes it.
-DialogSpec examErrorPopup(const QString& title, const QString& message);
+DialogRequest examErrorPopup(const QString& title, const QString& message);
 
 } // namespace korvane

@@ -258,7 +258,7 @@ QCoro::Task<> ExamScreenState::_handleTimeUp()
     // A handed-in attempt has no time left to run out.
     if (_attempt.examFinished)
         co_return;
-    const DialogSpec spec = examAlert(QStringLiteral("Temps ecoule"),
+    const DialogRequest spec = examAlert(QStringLiteral("Temps ecoule"),
         QStringLiteral("Soumission de l'examen en cours..."), QStringLiteral("hourglass-off"), kExamDark,
         { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
@@ -301,7 +301,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     if (failure) {
         _sync.resume();
         _setFlags(false, _attempt.isTerminating);
-        const DialogSpec error
+        const DialogRequest error
             = examErrorPopup(QStringLiteral("Erreur de soumission"), _getFriendlyErrorMessage(*failure));
         if (!afterTimeUp) {
             _services.screen.dialogs.show(error);
@@ -317,7 +317,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     }
 
     _finishAttempt();
-    const DialogSpec spec = examAlert(QStringLiteral("Soumis"),
+    const DialogRequest spec = examAlert(QStringLiteral("Soumis"),
         QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
         QStringLiteral("circle-check"), kExamGreen,
         { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
@@ -364,7 +364,7 @@ QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
 QCoro::Task<> ExamScreenState::_confirmQuitExam()
 {
     QPointer<ExamScreenState> self(this);
-    const DialogSpec spec = examAlert(QStringLiteral("Quitter l'examen ?"),
+    const DialogRequest spec = examAlert(QStringLiteral("Quitter l'examen ?"),
         QStringLiteral("Votre examen sera termine et vous ne pourrez pas revenir en arriere."),
         QStringLiteral("door-exit"), kExamRed,
         { DialogAction { QStringLiteral("cancel"), QStringLiteral("Annuler"), DialogAction::Style::Outlined },

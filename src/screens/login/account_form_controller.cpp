@@ -79,13 +79,13 @@ QCoro::Task<> AccountFormController::run()
 
 void AccountFormController::_showErrorPopup(const QString& message)
 {
-    DialogSpec spec;
+    DialogRequest spec;
     spec.title = errorTitle;
     spec.message = message;
     spec.accent = kErrorRed;
     spec.actions = { DialogAction { QStringLiteral("ok"), QStringLiteral("OK"), DialogAction::Style::Filled } };
     spec.dismissible = true;
-    spec.look = DialogSpec::Look::Standard;
+    spec.look = DialogRequest::Look::Standard;
     // Not awaited: the form is usable again at once.
     _services.dialogs.show(std::move(spec));
 }

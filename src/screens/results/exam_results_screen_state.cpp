@@ -125,7 +125,7 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
 QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
 {
     QPointer<ExamResultsScreenState> self(this);
-    DialogSpec spec;
+    DialogRequest spec;
     spec.title = QStringLiteral("Erreur de chargement");
     spec.message = std::move(message);
     spec.icon = QStringLiteral("alert-triangle");
