@@ -219,11 +219,26 @@ ApplicationWindow {
             })
             track(dialog)
             let chosen = ""
-            dialog.actionTriggered.connect(actionId => {
+            const closeWith = actionId => {
                 chosen = actionId
                 dialog.close()
+            }
+            // A checked dialog stays as it is until its controller agrees to close it.
+            const closeWhenAgreed = (closedId, actionId) => {
+                if (closedId === id)
+                    closeWith(actionId)
+            }
+            if (spec.checked)
+                window.dialogs.closeDialog.connect(closeWhenAgreed)
+            dialog.actionTriggered.connect(actionId => {
+                if (spec.checked)
+                    window.dialogs.act(id, actionId)
+                else
+                    closeWith(actionId)
             })
             dialog.closed.connect(() => {
+                if (spec.checked)
+                    window.dialogs.closeDialog.disconnect(closeWhenAgreed)
                 window.dialogs.finish(id, chosen)
                 forget(dialog)
             })

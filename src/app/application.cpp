@@ -15,6 +15,7 @@
 #include "platform/qt_process_runner.h"
 #include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
+#include "platform/session_end_watch.h"
 #include "platform/sqlite_preferences.h"
 #include "screens/update/forced_update_dialog_state.h"
 #include "services/api/api_service.h"
@@ -22,9 +23,10 @@
 #include "utils/console_log.h"
 #include "widgets/window/window_controls.h"
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSslConfiguration>
@@ -61,6 +63,9 @@ Application::~Application()
 
 bool Application::start()
 {
+    // The client speaks one locale, whatever the system's: no number or date on screen follows
+    // the machine's settings.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Before any client exists: the API client and every installer download take their TLS
     // settings from the process default.
     if (!_configuration.extraCaCertificates.isEmpty())
@@ -112,6 +117,13 @@ bool Application::start()
     // The title bars reach the window through this; screens using them are opened from here on.
     WindowControls::setWindowManager(_windowManager.get());
     QCoro::waitFor(openWindow(*_windowManager));
+    _sessionEnd = std::make_unique<SessionEndWatch>();
+    QObject::connect(_sessionEnd.get(), &SessionEndWatch::ending, _sessionEnd.get(), [this](bool byProcessSignal) {
+        // A little longer than the screens' own limit, so theirs is the one that ends the work.
+        _windowManager->endSession(_timings.sessionEndWork + std::chrono::seconds(2));
+        if (byProcessSignal)
+            QCoreApplication::quit();
+    });
     _navigator->replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
     return true;
 }

@@ -26,6 +26,7 @@ class QmlMessageBar;
 class QmlNavigator;
 class QtUrlOpener;
 class QtWindowManager;
+class SessionEndWatch;
 struct ScreenServices;
 
 // The composition root: builds the platform services, the server client and the window, and is
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<ForcedUpdateDialogState> _forcedUpdate;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
+    std::unique_ptr<SessionEndWatch> _sessionEnd;
 };
 
 } // namespace korvane

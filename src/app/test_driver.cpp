@@ -221,7 +221,8 @@ void TestDriver::_run(const QString& line)
             _emit(QStringLiteral("error unreadable answer"));
             return;
         }
-        exam->recordAnswer(scriptFromJson(*engine, value));
+        exam->recordAnswer(
+            exam->currentQuestion().value(QStringLiteral("key")).toString(), scriptFromJson(*engine, value));
         _emit(QStringLiteral("answered %1 %2")
                   .arg(exam->currentQuestion().value(QStringLiteral("key")).toString(), compact(value)));
     } else if (command == QLatin1String("next")) {

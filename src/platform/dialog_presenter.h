@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct DialogRequest {
     std::vector<DialogAction> actions;
     bool dismissible = false; // whether a click outside closes it
     Look look = Look::DesktopAlert;
+    // When set, an action closes the dialog only once this gives true for it; until then the
+    // dialog stays on screen as it is, and further presses wait for the answer. The application's
+    // own dialog honours it.
+    std::function<QCoro::Task<bool>(QString actionId)> closesWhen;
 };
 
 // Opens modal dialogs on behalf of controllers.

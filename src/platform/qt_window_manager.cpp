@@ -1,7 +1,11 @@
 #include "platform/qt_window_manager.h"
 
+#include <QEventLoop>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
+
+#include <memory>
 
 #include <utility>
 
@@ -14,6 +18,45 @@ QtWindowManager::QtWindowManager(QWindow* window, QObject* parent)
 {
     connect(window, &QWindow::windowStateChanged, this, &QtWindowManager::onStateChanged);
     connect(window, &QWindow::activeChanged, this, &QtWindowManager::onActiveChanged);
+    window->installEventFilter(this);
+}
+
+bool QtWindowManager::eventFilter(QObject* watched, QEvent* event)
+{
+    // The close button of our own title bar and the system's (Alt+F4, the window menu) both
+    // arrive here; a listener may keep the window open.
+    if (event->type() == QEvent::Close && watched == _window && !_sessionEnded && !notifyCloseRequest()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+QCoro::Task<> runThenQuit(QCoro::Task<> work, std::shared_ptr<bool> finished, QPointer<QEventLoop> loop)
+{
+    co_await std::move(work);
+    *finished = true;
+    if (loop)
+        loop->quit();
+}
+
+} // namespace
+
+void QtWindowManager::endSession(std::chrono::milliseconds limit)
+{
+    if (_sessionEnded)
+        return;
+    _sessionEnded = true;
+    // The system waits for no one: this runs inside its request, so the work gets a loop of its
+    // own and a limit.
+    QEventLoop loop;
+    auto finished = std::make_shared<bool>(false);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    runThenQuit(notifySessionEnding(), finished, &loop);
+    if (!*finished)
+        loop.exec();
 }
 
 void QtWindowManager::onStateChanged(Qt::WindowState)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <chrono>
+
 namespace korvane {
 
 // The window manager over one Qt window, for every desktop Qt runs on.
@@ -30,12 +32,20 @@ public:
     QCoro::Task<> startDragging() override;
     QCoro::Task<> close() override;
 
+    // The session ends or the system shuts down: gives every listener's last work up to `limit`
+    // to finish, running the event loop meanwhile, and from then on lets the window close.
+    void endSession(std::chrono::milliseconds limit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onStateChanged(Qt::WindowState state);
     void onActiveChanged();
 
     QPointer<QWindow> _window;
     Qt::WindowStates _lastStates;
+    bool _sessionEnded = false;
 };
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "utils/console_log.h"
 #include "utils/exam_payload.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvane {
@@ -67,6 +68,8 @@ Json LocalExamDraft::toJson() const
     json["lastModifiedAt"] = isoUtcFromMicros(lastModifiedAt).toStdString();
     json["lastSyncedAt"] = lastSyncedAt ? Json(isoUtcFromMicros(*lastSyncedAt).toStdString()) : Json(nullptr);
     json["dirty"] = dirty;
+    if (violationCount > 0)
+        json["violationCount"] = violationCount;
     return json;
 }
 
@@ -83,6 +86,10 @@ LocalExamDraft LocalExamDraft::fromJson(const Json& json)
     draft.lastSyncedAt = timeFrom(json, "lastSyncedAt");
     const auto dirty = json.find("dirty");
     draft.dirty = dirty != json.end() && dirty->is_boolean() && dirty->get<bool>();
+    // Two violations end an attempt, so no count above two means anything.
+    const auto violations = json.find("violationCount");
+    if (violations != json.end() && violations->is_number_integer())
+        draft.violationCount = static_cast<int>(std::clamp<qint64>(violations->get<qint64>(), 0, 2));
     return draft;
 }
 
@@ -98,7 +105,7 @@ QString LocalExamDraftStore::keyFor(const QString& submissionId)
 }
 
 void LocalExamDraftStore::save(const QString& submissionId, const Json& answers, bool dirty,
-    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt) const
+    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt, int violationCount) const
 {
     if (isBlank(submissionId))
         return;
@@ -108,6 +115,7 @@ void LocalExamDraftStore::save(const QString& submissionId, const Json& answers,
     draft.lastModifiedAt = lastModifiedAt ? *lastModifiedAt : _now();
     draft.lastSyncedAt = lastSyncedAt;
     draft.dirty = dirty;
+    draft.violationCount = violationCount;
 
     std::string text;
     try {
@@ -153,12 +161,12 @@ void LocalExamDraftStore::clear(const QString& submissionId) const
     _preferences.remove(keyFor(submissionId));
 }
 
-void LocalExamDraftStore::markSynced(const QString& submissionId, const Json& answers) const
+void LocalExamDraftStore::markSynced(const QString& submissionId, const Json& answers, int violationCount) const
 {
     if (isBlank(submissionId))
         return;
     const qint64 now = _now();
-    save(submissionId, answers, false, now, now);
+    save(submissionId, answers, false, now, now, violationCount);
 }
 
 bool shouldRestoreLocalDraft(const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount,

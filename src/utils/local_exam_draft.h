@@ -22,13 +22,16 @@ struct LocalExamDraft {
     std::optional<qint64> lastSyncedAt;
     // The answers held changes the server had not accepted when the draft was written.
     bool dirty = false;
+    // The integrity violations the attempt has drawn so far, so that closing and reopening the
+    // client does not wipe the warning already given.
+    int violationCount = 0;
 
     // {"submissionId", "answers", "lastModifiedAt", "lastSyncedAt", "dirty"}, in that order,
-    // times as ISO 8601 UTC text ending in "Z".
+    // times as ISO 8601 UTC text ending in "Z", then "violationCount" when there was one.
     [[nodiscard]] Json toJson() const;
 
     // Reads what toJson wrote, forgiving damage: missing or unreadable fields take their
-    // defaults (the epoch for lastModifiedAt, none for lastSyncedAt, not dirty).
+    // defaults (the epoch for lastModifiedAt, none for lastSyncedAt, not dirty, no violation).
     static LocalExamDraft fromJson(const Json& json);
 
     // Field by field, key order of the answers included: the same record, not merely the
@@ -49,7 +52,8 @@ public:
     // Throws PreferencesError when the draft cannot be encoded or written: a save that did
     // not land must not pass for one that did.
     void save(const QString& submissionId, const Json& answers, bool dirty,
-        std::optional<qint64> lastModifiedAt = std::nullopt, std::optional<qint64> lastSyncedAt = std::nullopt) const;
+        std::optional<qint64> lastModifiedAt = std::nullopt, std::optional<qint64> lastSyncedAt = std::nullopt,
+        int violationCount = 0) const;
 
     // The stored draft, or nothing when there is none or it cannot be read back.
     [[nodiscard]] std::optional<LocalExamDraft> load(const QString& submissionId) const;
@@ -58,7 +62,7 @@ public:
     void clear(const QString& submissionId) const;
 
     // Records that the server accepted `answers` now: not dirty, modified and synced at once.
-    void markSynced(const QString& submissionId, const Json& answers) const;
+    void markSynced(const QString& submissionId, const Json& answers, int violationCount = 0) const;
 
     [[nodiscard]] static QString keyFor(const QString& submissionId);
 

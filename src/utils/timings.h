@@ -26,6 +26,7 @@ struct Timings {
     ms fullScreenSettle { 300 }; // pause between entering full-screen and opening the exam
     ms syncBackoffFirst { 10000 }; // wait after a refused sync, doubled at each further one
     ms syncBackoffLongest { 60000 }; // the longest wait between syncs the server keeps refusing
+    ms sessionEndWork { 3000 }; // the last sync and report when the system ends the session mid-exam
     ms submitRetryFirst { 2000 }; // wait before trying a failed submission after time-up again, then doubled
     // How late the start payload's server time may read on our clock: its way here, plus the
     // full-screen switch before the exam screen reads it.

@@ -16,6 +16,18 @@ const QColor kIndigo(0x4F, 0x46, 0xE5);
 const QColor kGreyBadge(0xF2, 0xF4, 0xF7);
 const QColor kGreyBorder(0xD0, 0xD5, 0xDD);
 
+// The matches as the views carry them, from an ordered map written as JSON text.
+QString pairs(const char* matches)
+{
+    QString list;
+    const Json parsed = Json::parse(matches);
+    for (const auto& [left, right] : parsed.items())
+        list += QStringLiteral(R"(%1{"left":%2,"right":%3})")
+                    .arg(list.isEmpty() ? QString() : QStringLiteral(","), QString::fromStdString(Json(left).dump()),
+                        QString::fromStdString(right.dump()));
+    return QLatin1Char('[') + list + QLatin1Char(']');
+}
+
 QQuickItem* pair(const AnswerViewHarness& owner, int index)
 {
     return owner.item(QStringLiteral("pair%1").arg(index));
@@ -137,16 +149,16 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<QStringList>("shownAfter");
 
-        QTest::newRow("first match") << "" << 2 << "z"
-                                     << R"({"C":"z"})" << QStringList { "", "", "z" };
-        QTest::newRow("taking the partner of an item") << R"({"A":"x"})" << 1 << "x"
-                                                       << R"({"B":"x"})" << QStringList { "", "x", "" };
-        QTest::newRow("exchanging partners") << R"({"A":"x","B":"y"})" << 1 << "x"
-                                             << R"({"A":"y","B":"x"})" << QStringList { "y", "x", "" };
-        QTest::newRow("the partner it has") << R"({"A":"x"})" << 0 << "x"
-                                            << R"({"A":"x"})" << QStringList { "x", "", "" };
-        QTest::newRow("changing a partner keeps its place") << R"({"A":"x","B":"y"})" << 0 << "z"
-                                                            << R"({"A":"z","B":"y"})" << QStringList { "z", "y", "" };
+        QTest::newRow("first match") << "" << 2 << "z" << pairs(R"({"C":"z"})") << QStringList { "", "", "z" };
+        QTest::newRow("taking the partner of an item")
+            << pairs(R"({"A":"x"})") << 1 << "x" << pairs(R"({"B":"x"})") << QStringList { "", "x", "" };
+        QTest::newRow("exchanging partners") << pairs(R"({"A":"x","B":"y"})") << 1 << "x"
+                                             << pairs(R"({"A":"y","B":"x"})") << QStringList { "y", "x", "" };
+        QTest::newRow("the partner it has")
+            << pairs(R"({"A":"x"})") << 0 << "x" << pairs(R"({"A":"x"})") << QStringList { "x", "", "" };
+        QTest::newRow("changing a partner keeps its place")
+            << pairs(R"({"A":"x","B":"y"})") << 0 << "z" << pairs(R"({"A":"z","B":"y"})")
+            << QStringList { "z", "y", "" };
     }
 
     void choosing()
@@ -190,7 +202,7 @@ private slots:
         QCOMPARE(optionsOf(selector(owner, 0)).count(QStringLiteral("x")), 2);
         QVERIFY(choose(owner, 0, QStringLiteral("x")));
         QVERIFY(choose(owner, 1, QStringLiteral("x"), 1));
-        QCOMPARE(owner.reports(), (QStringList { R"({"A":"x"})", R"({"B":"x"})" }));
+        QCOMPARE(owner.reports(), (QStringList { pairs(R"({"A":"x"})"), pairs(R"({"B":"x"})") }));
         QCOMPARE(shown(owner, 3), (QStringList { "", "x", "" }));
     }
 
@@ -203,14 +215,14 @@ private slots:
             owner.open(
                 Json::parse(
                     R"json({"type":"matching","options":{"pairs":[{"left":"<b>Paris</b>","right":"<i>France</i>"},{"left":"Rome","right":"Italie"}]}})json"),
-                QStringLiteral(R"({"Rome":"Espagne"})")),
+                pairs(R"({"Rome":"Espagne"})")),
             qPrintable(owner.view.warnings()));
         QVERIFY(owner.item(pair(owner, 0), QStringLiteral("leftText"))->property("markup").toBool());
         QCOMPARE(shown(owner, 2), (QStringList { "", "" }));
         QCOMPARE(counter(owner), QStringLiteral("1/2"));
 
         QVERIFY(choose(owner, 0, QStringLiteral("<i>France</i>")));
-        QCOMPARE(owner.reports(), QStringList { R"({"Rome":"Espagne","<b>Paris</b>":"<i>France</i>"})" });
+        QCOMPARE(owner.reports(), QStringList { pairs(R"({"Rome":"Espagne","<b>Paris</b>":"<i>France</i>"})") });
         QVERIFY(owner.item(selector(owner, 0), QStringLiteral("selectorValue"))->property("markup").toBool());
         QCOMPARE(counter(owner), QStringLiteral("2/2"));
     }
@@ -224,12 +236,27 @@ private slots:
         QVERIFY(choose(owner, 0, QStringLiteral("y")));
         QCOMPARE(shown(owner, 3), (QStringList { "y", "", "" }));
 
-        owner.store(QStringLiteral(R"({"C":"z","A":"x"})"));
+        owner.store(pairs(R"({"C":"z","A":"x"})"));
         QCOMPARE(shown(owner, 3), (QStringList { "x", "", "z" }));
         QCOMPARE(counter(owner), QStringLiteral("2/3"));
         QVERIFY(choose(owner, 1, QStringLiteral("z")));
-        QCOMPARE(owner.reports().constLast(), QStringLiteral(R"({"A":"x","B":"z"})"));
+        QCOMPARE(owner.reports().constLast(), pairs(R"({"A":"x","B":"z"})"));
         QCOMPARE(owner.reports().size(), 2);
+    }
+
+    // Left texts that look like whole numbers keep the order of the matches, stored and reported.
+    void numericLeftTexts()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(
+            owner.open(
+                Json::parse(
+                    R"json({"type":"matching","options":{"pairs":[{"left":"1","right":"un"},{"left":"10","right":"dix"},{"left":"2","right":"deux"}]}})json"),
+                pairs(R"({"10":"dix","1":"un"})")),
+            qPrintable(owner.view.warnings()));
+        QCOMPARE(shown(owner, 3), (QStringList { "un", "dix", "" }));
+        QVERIFY(choose(owner, 2, QStringLiteral("deux")));
+        QCOMPARE(owner.reports(), QStringList { pairs(R"({"10":"dix","1":"un","2":"deux"})") });
     }
 };
 

@@ -126,18 +126,34 @@ private slots:
             (QStringList { QStringLiteral("Oui"), QStringLiteral("Non") }));
     }
 
-    // Matching answers cross as script objects whose property order is the order of the matches.
+    // Matching answers cross as lists of {left, right} in the order of the matches; a stored
+    // object is read in its order too.
     void matchesKeepTheirOrder()
     {
         const QJSValue stored = script(QStringLiteral("{B: 'y', A: 'x', C: 3}"));
-        QCOMPARE(json(_support.matchesFromAnswer(stored)), QStringLiteral(R"({"B":"y","A":"x"})"));
-        QCOMPARE(json(_support.matchesFromAnswer(script(QStringLiteral("'{\"A\":\"x\"}'")))), QStringLiteral("{}"));
+        QCOMPARE(json(_support.matchesFromAnswer(stored)),
+            QStringLiteral(R"([{"left":"B","right":"y"},{"left":"A","right":"x"}])"));
+        QCOMPARE(json(_support.matchesFromAnswer(script(QStringLiteral("'{\"A\":\"x\"}'")))), QStringLiteral("[]"));
 
-        const QJSValue matches = script(QStringLiteral("{A: 'x', B: 'y'}"));
+        const QJSValue matches = script(QStringLiteral("[{left: 'A', right: 'x'}, {left: 'B', right: 'y'}]"));
         QCOMPARE(json(_support.updateMatch(matches, QStringLiteral("B"), QStringLiteral("x"))),
-            QStringLiteral(R"({"A":"y","B":"x"})"));
-        QCOMPARE(json(matches), QStringLiteral(R"({"A":"x","B":"y"})"));
+            QStringLiteral(R"([{"left":"A","right":"y"},{"left":"B","right":"x"}])"));
+        QCOMPARE(json(matches), QStringLiteral(R"([{"left":"A","right":"x"},{"left":"B","right":"y"}])"));
         QCOMPARE(QuestionSupport::matchingCounter(matches, 3), QStringLiteral("2/3"));
+    }
+
+    // Left texts that look like whole numbers stay in the order the matches were made.
+    void numericLeftTextsKeepTheirOrder()
+    {
+        QJSValue matches = _support.matchesFromAnswer(QJSValue());
+        for (const char* left : { "10", "2", "1" })
+            matches = _support.updateMatch(matches, QLatin1String(left), QStringLiteral("r") + QLatin1String(left));
+        QCOMPARE(json(matches),
+            QStringLiteral(R"([{"left":"10","right":"r10"},{"left":"2","right":"r2"},{"left":"1","right":"r1"}])"));
+        QVERIFY(QuestionSupport::sameMatches(matches, _support.matchesFromAnswer(matches)));
+        QCOMPARE(
+            QuestionSupport::partnerIndex(matches, QStringLiteral("2"), { QStringLiteral("r1"), QStringLiteral("r2") }),
+            1);
     }
 
     void sameMatches_data()

@@ -65,14 +65,14 @@ private slots:
         QTest::newRow("correction") << QByteArray(R"({"status":"pending_correction","message":"Bientot corrige."})")
                                     << QStringLiteral("Correction en cours") << QStringLiteral("Bientot corrige.")
                                     << QStringLiteral("La correction est en cours pour cet examen.");
-        QTest::newRow("release, no message") << QByteArray(R"({"status":"pending_release"})")
-                                             << QStringLiteral("En attente de validation")
-                                             << QStringLiteral("Veuillez patienter...")
-                                             << QStringLiteral("La publication des resultats est en attente.");
-        QTest::newRow("failed, message of another kind") << QByteArray(R"({"status":"correction_failed","message":3})")
-                                                         << QStringLiteral("Erreur de correction")
-                                                         << QStringLiteral("Veuillez patienter...")
-                                                         << QStringLiteral("Une erreur est survenue pendant la correction.");
+        QTest::newRow("release, no message")
+            << QByteArray(R"({"status":"pending_release"})") << QStringLiteral("En attente de validation")
+            << QStringLiteral("Veuillez patienter...")
+            << QStringLiteral("La publication des resultats est en attente.");
+        QTest::newRow("failed, message of another kind")
+            << QByteArray(R"({"status":"correction_failed","message":3})") << QStringLiteral("Erreur de correction")
+            << QStringLiteral("Veuillez patienter...")
+            << QStringLiteral("Une erreur est survenue pendant la correction.");
     }
 
     void pendingStates()
@@ -146,6 +146,10 @@ private slots:
         QTRY_COMPARE(results.screen.dialogs.shown.size(), 2);
         results.screen.dialogs.answer(QStringLiteral("back"));
         QTRY_COMPARE(results.screen.navigator.history, QStringList { QStringLiteral("pop") });
+        // The screen came without an animation and leaves without one, by "Retour" as by its back control.
+        QCOMPARE(results.screen.navigator.transitions.constLast(), Transition::None);
+        state.back();
+        QCOMPARE(results.screen.navigator.transitions.constLast(), Transition::None);
     }
 
     // A failed refresh keeps what was shown; the refresh lasts at least its minimum even when the

@@ -4,6 +4,8 @@
 #include "support/console_capture.h"
 #include "utils/iso_time.h"
 
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -704,6 +706,119 @@ private slots:
         QVERIFY(draft.has_value());
         QVERIFY(draft->dirty);
         QVERIFY2(draft->answers.dump().find("\"C\"") != std::string::npos, draft->answers.dump().c_str());
+    }
+
+    // A report names its question: one for a question that is not shown any more (a view's
+    // deferred first report) is dropped instead of landing on the shown one.
+    void answerReportsCarryTheirQuestion()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        const QString shown = state.currentQuestion().value(QStringLiteral("key")).toString();
+        const QString other = shown == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
+        state.recordAnswerFor(other, "B");
+        QCOMPARE(state.attempt().answers, Json::object());
+        QVERIFY(!state.attempt().hasUnsyncedChanges);
+        state.recordAnswerFor(shown, "A");
+        QCOMPARE(state.attempt().answers.dump(), QStringLiteral(R"({"%1":"A"})").arg(shown).toStdString());
+    }
+
+    // Alt+F4 or the close button during the exam asks the quit control's question, once at a
+    // time, and the window stays; once the attempt has ended the window may close.
+    void closeRequestAsksTheQuitQuestion()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        QVERIFY(!exam.window.emitCloseRequest());
+        QVERIFY(!exam.window.emitCloseRequest());
+        QCOMPARE(dialogsTitled(exam.screen.dialogs, QStringLiteral("Quitter l'examen ?")), 1);
+        exam.screen.dialogs.answer(QStringLiteral("cancel"));
+        QTest::qWait(50);
+        QVERIFY(requestsTo(exam.peer, "/api/exam/terminate").empty());
+        QVERIFY(!exam.window.closed);
+
+        QVERIFY(!exam.window.emitCloseRequest());
+        QCOMPARE(dialogsTitled(exam.screen.dialogs, QStringLiteral("Quitter l'examen ?")), 2);
+        exam.screen.dialogs.answer(QStringLiteral("quit"));
+        QTRY_VERIFY(state.examFinished());
+        QCOMPARE(Json::parse(requestsTo(exam.peer, "/api/exam/terminate").back().body).at("reason"), "quit");
+        QVERIFY(exam.window.emitCloseRequest());
+    }
+
+    void closeRequestOnTheUnusablePayloadView()
+    {
+        Exam exam;
+        exam.open(Json::object());
+        QVERIFY(exam.window.emitCloseRequest());
+        QVERIFY(exam.screen.dialogs.shown.isEmpty());
+    }
+
+    // The system ends the session mid-exam: the last answer is on disk and on the server, and the
+    // server hears why the attempt went quiet. Nothing waits for the student.
+    void sessionEndWritesSyncsAndReports()
+    {
+        Timings timings = quickTimings();
+        timings.draftAfterChange = 60s;
+        timings.syncAfterChange = 60s;
+        Exam exam(timings);
+        ExamScreenState& state = exam.open(payload());
+        state.recordAnswerJson("C");
+
+        QCoro::waitFor(exam.window.emitSessionEnding());
+        const auto draft = exam.drafts().load(QStringLiteral("abc"));
+        QVERIFY(draft.has_value());
+        QVERIFY2(draft->answers.dump().find("\"C\"") != std::string::npos, draft->answers.dump().c_str());
+        const auto syncs = requestsTo(exam.peer, "/api/exam/sync");
+        QCOMPARE(syncs.size(), std::size_t(1));
+        QVERIFY(syncs.front().body.find("\"C\"") != std::string::npos);
+        const auto reports = requestsTo(exam.peer, "/api/exam/violation");
+        QCOMPARE(reports.size(), std::size_t(1));
+        QCOMPARE(Json::parse(reports.front().body).at("type"), "session_end");
+        const Json incidents = state.incidentLogger().incidents();
+        QCOMPARE(incidents.size(), std::size_t(1));
+        QCOMPARE(incidents.at(0).at("type"), "session_end");
+        QVERIFY(exam.screen.dialogs.shown.isEmpty());
+        QCOMPARE(state.integrityMonitor().violationCount(), 0);
+        // From now on nothing holds the window.
+        QVERIFY(exam.window.emitCloseRequest());
+    }
+
+    // A server that does not answer costs the session end its few seconds, no more.
+    void sessionEndDoesNotWaitForASilentServer()
+    {
+        Timings timings = quickTimings();
+        timings.sessionEndWork = 300ms;
+        timings.requestBound = 60s;
+        Exam exam(timings);
+        PeerAnswer silent { 200, R"({"success":true})" };
+        silent.delay = 20s;
+        exam.peer.answer(silent);
+        ExamScreenState& state = exam.open(payload());
+        state.recordAnswerJson("C");
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(exam.window.emitSessionEnding());
+        QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()).constData());
+        QVERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
+    }
+
+    // A warning already given is not wiped by closing and reopening the client: the next
+    // violation ends the attempt.
+    void violationCountSurvivesARestart()
+    {
+        Exam exam;
+        exam.open(payload());
+        exam.state->integrityMonitor().handleViolation(
+            QStringLiteral("focus_lost"), QStringLiteral("Perte de focus (Switch application)"));
+        QCOMPARE(exam.drafts().load(QStringLiteral("abc"))->violationCount, 1);
+        exam.screen.dialogs.answer(QStringLiteral("ok"));
+        exam.state.reset();
+
+        ExamScreenState& reopened = exam.open(payload());
+        QCOMPARE(reopened.integrityMonitor().violationCount(), 1);
+        reopened.integrityMonitor().handleViolation(
+            QStringLiteral("focus_lost"), QStringLiteral("Perte de focus (Switch application)"));
+        QVERIFY(reopened.isTerminating());
     }
 
     // Closing the screen, however it happens, takes the window out of its locked-down state.

@@ -52,6 +52,12 @@ Json examWith(Json questions, Json remaining = 600)
     return exam;
 }
 
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* key = text; *key; ++key)
+        QTest::keyClick(window, *key);
+}
+
 // Slow enough that the badge text stays put while a test reads it.
 Timings viewTimings()
 {
@@ -74,7 +80,8 @@ struct ExamView {
         });
         engine.setInitialProperties({ { QStringLiteral("examController"), QVariant::fromValue<QObject*>(state) } });
         engine.loadData(kWindow);
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        window
+            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
         if (window) {
             window->show();
             exposed = QTest::qWaitForWindowExposed(window);
@@ -135,7 +142,8 @@ private slots:
                                       << QStringLiteral("Veuillez répondre à la question avant de continuer.");
         QTest::newRow("coding") << QByteArray("coding") << QByteArray(R"json({"template":"print(1)"})json")
                                 << QStringLiteral("Veuillez modifier le code par défaut pour répondre.");
-        QTest::newRow("matching") << QByteArray("matching") << QByteArray(R"json({"pairs":[{"left":"A","right":"1"}]})json")
+        QTest::newRow("matching") << QByteArray("matching")
+                                  << QByteArray(R"json({"pairs":[{"left":"A","right":"1"}]})json")
                                   << QStringLiteral("Veuillez associer au moins un élément.");
     }
 
@@ -145,7 +153,8 @@ private slots:
         QFETCH(QByteArray, options);
         QFETCH(QString, reminder);
         const Json questionOptions = Json::parse(options.toStdString());
-        ExamView view(examWith(Json::array({ question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) })));
+        ExamView view(examWith(Json::array(
+            { question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) })));
         QVERIFY(view.exposed);
         const QString shownKey = view.state->currentQuestion().value("key").toString();
 
@@ -205,7 +214,8 @@ private slots:
         QVERIFY(view.exposed);
         QCOMPARE(view.shownText("progressLine"), QStringLiteral("Progression: 0/1 \u2022 Restantes: 1"));
         QVERIFY(view.item("finishButton")->isVisible());
-        view.exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(800) });
+        view.exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(800) });
 
         view.click("finishButton");
         QTRY_VERIFY(view.state->isSubmitting());
@@ -230,14 +240,51 @@ private slots:
         QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Quitter l'examen ?"));
     }
 
-    // The overlay covers everything while the network is lost and takes every click.
+    // A matching answer keeps the order of its matches on the way into the view and back, left
+    // texts that look like whole numbers included.
+    void matchingAnswerKeepsItsOrder()
+    {
+        Json data = examWith(Json::array({ question(1, "matching",
+            Json { { "pairs",
+                Json::array(
+                    { Json { { "left", "1" }, { "right", "un" } }, Json { { "left", "10" }, { "right", "dix" } },
+                        Json { { "left", "2" }, { "right", "deux" } } }) } }) }));
+        data["savedAnswers"] = Json { { "1", Json { { "10", "dix" }, { "1", "un" } } } };
+        ExamView view(data);
+        QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
+        const QJSValue stringify = view.engine.globalObject().property("JSON").property("stringify");
+        QCOMPARE(stringify.call({ view.state->currentAnswer() }).toString(),
+            QStringLiteral(R"([{"left":"10","right":"dix"},{"left":"1","right":"un"}])"));
+        QTRY_COMPARE(view.item("counter")->property("text").toString(), QStringLiteral("2/3"));
+
+        const QJSValue reported = view.engine.evaluate(
+            QStringLiteral("[{left: '10', right: 'dix'}, {left: '1', right: 'un'}, {left: '2', right: 'deux'}]"));
+        view.state->recordAnswer(QStringLiteral("1"), reported);
+        QCOMPARE(view.state->attempt().answers.at("1").dump(), std::string(R"({"10":"dix","1":"un","2":"deux"})"));
+        QTRY_COMPARE(view.item("counter")->property("text").toString(), QStringLiteral("3/3"));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The overlay covers everything while the network is lost and takes every click and key;
+    // the answer field has the keyboard again once it is back.
     void offlineOverlay()
     {
         ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })));
         QVERIFY(view.exposed);
-        view.state->recordAnswerJson("Paris");
+        view.window->requestActivate();
+        QQuickItem* field = view.item("answerField");
+        QVERIFY(field);
+        field->forceActiveFocus();
+        typeText(view.window, "Paris");
+        QTRY_COMPARE(view.state->currentAnswer().toString(), QStringLiteral("Paris"));
         view.exam.connectivity.report({ ConnectionKind::None });
         QTRY_VERIFY(view.item("offlineOverlay")->isVisible());
+        QVERIFY(!field->hasActiveFocus());
+        typeText(view.window, "XYZ");
+        QTest::keyClick(view.window, Qt::Key_Backspace);
+        QTest::qWait(50);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Paris"));
+        QCOMPARE(view.state->currentAnswer().toString(), QStringLiteral("Paris"));
         view.click("nextButton");
         QTest::qWait(50);
         QCOMPARE(view.state->currentIndex(), 0);
@@ -249,6 +296,9 @@ private slots:
 
         view.exam.connectivity.report({ ConnectionKind::Wifi });
         QTRY_VERIFY(!view.item("offlineOverlay")->isVisible());
+        QVERIFY(field->hasActiveFocus());
+        typeText(view.window, "!");
+        QTRY_COMPARE(view.state->currentAnswer().toString(), QStringLiteral("Paris!"));
         view.click("nextButton");
         QTRY_COMPARE(view.state->currentIndex(), 1);
     }
@@ -340,7 +390,8 @@ private slots:
         QTest::keyClick(view.window, Qt::Key_A);
         QTest::keyClick(view.window, Qt::Key_Return);
         QTest::keyClick(view.window, Qt::Key_B);
-        QTRY_COMPARE(view.state->attempt().answers.at(view.state->currentQuestion().value("key").toString().toStdString()),
+        QTRY_COMPARE(
+            view.state->attempt().answers.at(view.state->currentQuestion().value("key").toString().toStdString()),
             Json("a\nb"));
     }
 

@@ -166,7 +166,8 @@ private slots:
             QCOMPARE(QString::fromStdString(incidents.at(0).at("details").get<std::string>()), details);
     }
 
-    // Two displays at the start: the dialog stays until only one is left.
+    // Two displays at the start: the one dialog stays open, never closed and reopened, until
+    // only one display is left.
     void secondMonitor()
     {
         Exam exam;
@@ -174,14 +175,17 @@ private slots:
         exam.open(payload());
         QTRY_COMPARE(exam.screen.dialogs.shown.size(), 1);
         QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Ecrans multiples detectes"));
-        exam.screen.dialogs.answer(QStringLiteral("disconnected"));
-        QTRY_COMPARE(exam.screen.dialogs.shown.size(), 2);
-        QCOMPARE(exam.screen.dialogs.openCount(), 1);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            exam.screen.dialogs.answer(QStringLiteral("disconnected"));
+            QTest::qWait(50);
+            QCOMPARE(exam.screen.dialogs.shown.size(), 1);
+            QCOMPARE(exam.screen.dialogs.openCount(), 1);
+        }
 
         exam.displays.current.pop_back();
         exam.screen.dialogs.answer(QStringLiteral("disconnected"));
-        QTest::qWait(50);
-        QCOMPARE(exam.screen.dialogs.openCount(), 0);
+        QTRY_COMPARE(exam.screen.dialogs.openCount(), 0);
+        QCOMPARE(exam.screen.dialogs.shown.size(), 1);
         QCOMPARE(exam.state->incidentLogger().incidents().size(), std::size_t(0));
     }
 

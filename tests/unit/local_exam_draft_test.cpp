@@ -96,6 +96,33 @@ private slots:
                            R"("lastSyncedAt":"2025-12-15T09:04:05.123Z","dirty":false})"));
 
         QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+
+        // A warned attempt says so last; one without a violation keeps the form above.
+        draft.violationCount = 1;
+        QCOMPARE(dumped(draft.toJson()),
+            QStringLiteral(R"({"submissionId":"abc","answers":{"2":"B","1":{"chat":"cat"}},)"
+                           R"("lastModifiedAt":"2025-12-15T09:04:05.123456Z",)"
+                           R"("lastSyncedAt":"2025-12-15T09:04:05.123Z","dirty":false,"violationCount":1})"));
+        QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+    }
+
+    void violationCountFromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("violationCount");
+        QTest::newRow("absent, as every older draft") << "{}" << 0;
+        QTest::newRow("one") << R"({"violationCount":1})" << 1;
+        QTest::newRow("more than two") << R"({"violationCount":7})" << 2;
+        QTest::newRow("negative") << R"({"violationCount":-3})" << 0;
+        QTest::newRow("as text") << R"({"violationCount":"1"})" << 0;
+        QTest::newRow("fraction") << R"({"violationCount":1.5})" << 0;
+    }
+
+    void violationCountFromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, violationCount);
+        QCOMPARE(LocalExamDraft::fromJson(Json::parse(json.toStdString())).violationCount, violationCount);
     }
 
     void fromJson_data()
@@ -192,6 +219,8 @@ private slots:
         QCOMPARE(draft->lastModifiedAt, _now);
         QCOMPARE(draft->lastSyncedAt, std::optional(_now));
         QVERIFY(!draft->dirty);
+        store().markSynced(QStringLiteral("abc"), Json::parse(R"({"1":"A"})"), 1);
+        QCOMPARE(store().load(QStringLiteral("abc"))->violationCount, 1);
 
         store().clear(QStringLiteral("abc"));
         QCOMPARE(store().load(QStringLiteral("abc")), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "screens/guidelines/exam_guidelines_state.h"
 
+#include <QPointer>
 #include <QVariantList>
 
 namespace korvane {
@@ -33,7 +34,7 @@ QVariantMap toVariant(const DialogRequest& spec)
         { QStringLiteral("dismissible"), spec.dismissible },
         { QStringLiteral("look"),
             spec.look == DialogRequest::Look::Standard ? QStringLiteral("standard") : QStringLiteral("desktop") },
-        { QStringLiteral("actions"), actions } };
+        { QStringLiteral("actions"), actions }, { QStringLiteral("checked"), bool(spec.closesWhen) } };
 }
 
 } // namespace
@@ -50,6 +51,8 @@ QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogRequest spec)
     const int id = _nextId++;
     auto pending = std::make_shared<PendingAnswer<std::optional<QString>>>();
     _open.emplace(id, pending);
+    if (spec.closesWhen)
+        _checks.emplace(id, spec.closesWhen);
     emit openDialog(id, toVariant(spec));
     co_return co_await pending->wait();
 }
@@ -73,7 +76,37 @@ void QmlDialogPresenter::finish(int id, const QString& actionId)
         return;
     const auto pending = found->second;
     _open.erase(found);
+    _checks.erase(id);
     pending->give(actionId.isEmpty() ? std::nullopt : std::optional<QString>(actionId));
+}
+
+void QmlDialogPresenter::act(int id, const QString& actionId)
+{
+    _check(id, actionId);
+}
+
+QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
+{
+    const auto check = _checks.find(id);
+    if (check == _checks.end()) {
+        emit closeDialog(id, actionId);
+        co_return;
+    }
+    // A second press while the check runs changes nothing.
+    if (!_checking.insert(id).second)
+        co_return;
+    QPointer<QmlDialogPresenter> self(this);
+    const auto closesWhen = check->second;
+    bool close = false;
+    try {
+        close = co_await closesWhen(actionId);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    _checking.erase(id);
+    if (close && _open.count(id) > 0)
+        emit closeDialog(id, actionId);
 }
 
 } // namespace korvane

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace korvane {
 
@@ -39,11 +40,16 @@ public:
 
     // From the view: the dialog `id` closed with the action chosen, or dismissed (empty id).
     Q_INVOKABLE void finish(int id, const QString& actionId);
+    // From the view: an action of a dialog that closes only once its check agrees. The answer
+    // comes back as closeDialog().
+    Q_INVOKABLE void act(int id, const QString& actionId);
 
 signals:
     // spec: title, message, icon, accent, dismissible, look ("desktop" or "standard"),
-    // actions: [{id, label, style}]
+    // actions: [{id, label, style}], checked (its actions go through act())
     void openDialog(int id, const QVariantMap& spec);
+    // The check of dialog `id` agreed: close it with `actionId` as the choice.
+    void closeDialog(int id, const QString& actionId);
     void closeAllDialogs();
     // state: the rules dialog's controller, which says when it is finished.
     void openGuidelines(QObject* state);
@@ -51,7 +57,11 @@ signals:
     void openForcedUpdate(QObject* state);
 
 private:
+    QCoro::Task<> _check(int id, QString actionId);
+
     int _nextId = 1;
+    std::map<int, std::function<QCoro::Task<bool>(QString)>> _checks;
+    std::set<int> _checking;
     std::map<int, std::shared_ptr<PendingAnswer<std::optional<QString>>>> _open;
 };
 

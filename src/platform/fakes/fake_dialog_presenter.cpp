@@ -27,8 +27,31 @@ void FakeDialogPresenter::answer(std::optional<QString> actionId)
 {
     if (_open.isEmpty())
         return;
-    const auto pending = _open.takeLast().second;
-    pending->give(std::move(actionId));
+    const auto& [index, pending] = _open.constLast();
+    const DialogRequest& spec = shown.at(index);
+    if (actionId && spec.closesWhen) {
+        _answerWhenChecked(pending, spec.closesWhen, *actionId);
+        return;
+    }
+    const auto answered = _open.takeLast().second;
+    answered->give(std::move(actionId));
+}
+
+QCoro::Task<> FakeDialogPresenter::_answerWhenChecked(std::shared_ptr<PendingAnswer<std::optional<QString>>> pending,
+    std::function<QCoro::Task<bool>(QString)> closesWhen, QString actionId)
+{
+    const std::weak_ptr<int> alive = _alive;
+    const bool close = co_await closesWhen(actionId);
+    if (!close || alive.expired())
+        co_return;
+    // Still open: not dismissed or closed meanwhile.
+    for (qsizetype i = 0; i < _open.size(); ++i) {
+        if (_open.at(i).second == pending) {
+            _open.removeAt(i);
+            pending->give(std::move(actionId));
+            co_return;
+        }
+    }
 }
 
 } // namespace korvane

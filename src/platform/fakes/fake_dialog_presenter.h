@@ -5,6 +5,9 @@
 
 #include <QList>
 
+#include <functional>
+#include <memory>
+
 namespace korvane {
 
 // Keeps every dialog asked for. A test answers the newest open one with answer(); dialogs
@@ -23,12 +26,18 @@ public:
     void closeAll() override;
     int closeAllCalls = 0;
 
-    // Chooses an action (or dismisses, with nothing) on the newest open dialog.
+    // Chooses an action (or dismisses, with nothing) on the newest open dialog. A dialog that
+    // closes only when its check agrees stays open otherwise.
     void answer(std::optional<QString> actionId);
 
 private:
+    QCoro::Task<> _answerWhenChecked(std::shared_ptr<PendingAnswer<std::optional<QString>>> pending,
+        std::function<QCoro::Task<bool>(QString)> closesWhen, QString actionId);
+
     using Answer = PendingAnswer<std::optional<QString>>;
     QList<std::pair<qsizetype, std::shared_ptr<Answer>>> _open;
+    // A check still running when the fake goes finds this gone.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 } // namespace korvane

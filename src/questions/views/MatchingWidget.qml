@@ -11,13 +11,13 @@ Column {
 
     // [{"left", "right"}], in the order of the left items.
     property var pairs: []
-    // The stored answer: an ordered object from left text to right text, or undefined.
+    // The stored answer: a list of {left, right} in the order the matches were made, or undefined.
     property var answer
 
     signal answered(var value)
 
     // The view's own copy of the matches, in the order they were made.
-    property var _matches: ({})
+    property var _matches: []
     property var _options: []
 
     readonly property int padding: 16

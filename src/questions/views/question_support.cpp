@@ -138,12 +138,12 @@ bool QuestionSupport::isAffirmative(const QString& label)
 
 QJSValue QuestionSupport::matchesFromAnswer(const QJSValue& answer) const
 {
-    return scriptFromJson(*_engine, matchesOf(answer));
+    return scriptFromJson(*_engine, matchesAsPairs(matchesOf(answer)));
 }
 
 QJSValue QuestionSupport::updateMatch(const QJSValue& matches, const QString& left, const QString& right) const
 {
-    return scriptFromJson(*_engine, korvane::updateMatch(matchesOf(matches), left, right));
+    return scriptFromJson(*_engine, matchesAsPairs(korvane::updateMatch(matchesOf(matches), left, right)));
 }
 
 bool QuestionSupport::sameMatches(const QJSValue& a, const QJSValue& b)

@@ -15,8 +15,9 @@ namespace korvane {
 // The question views' decisions, for QML: which answer a view starts from, what a true/false
 // card says, how a matching answer changes. The views only lay these out.
 //
-// Answers cross as script values: a matching answer is a script object whose property order is
-// the order of the matches (a QVariantMap would sort it).
+// Answers cross as script values: a matching answer is a list of {left, right} in the order of
+// the matches (a QVariantMap would sort the left texts, a script object would put those that
+// look like whole numbers first).
 class QuestionSupport : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,10 +56,11 @@ public:
     // Exactly "Vrai", "True", "Yes" or "Oui": the card shows a check mark, and green once chosen.
     Q_INVOKABLE static bool isAffirmative(const QString& label);
 
-    // A stored matching answer as an ordered object of its text partners; anything else is {}.
+    // A stored matching answer (a list of {left, right}, or an object) as the list of its text
+    // partners in order; anything else is [].
     Q_INVOKABLE QJSValue matchesFromAnswer(const QJSValue& answer) const;
     // `left` takes `right`, exchanging partners with the item that held it (see updateMatch in
-    // matching.h). Gives a new object; `matches` is untouched.
+    // matching.h). Gives a new list; `matches` is untouched.
     Q_INVOKABLE QJSValue updateMatch(const QJSValue& matches, const QString& left, const QString& right) const;
     // Same entries, same partners, same order.
     Q_INVOKABLE static bool sameMatches(const QJSValue& a, const QJSValue& b);

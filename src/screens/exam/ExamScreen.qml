@@ -143,7 +143,9 @@ Item {
                                 width: questionColumn.width
                                 question: modelData
                                 answer: screen.controller.currentAnswer
-                                onAnswered: value => screen.controller.recordAnswer(value)
+                                // The key travels with the value: a late report of a view
+                                // left behind cannot land on the question shown now.
+                                onAnswered: value => screen.controller.recordAnswer(modelData.key, value)
                             }
                         }
                     }

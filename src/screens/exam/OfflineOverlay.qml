@@ -23,6 +23,25 @@ Item {
         opacity: 0.88
     }
 
+    // Takes the keyboard as well: typing must not reach the answer field behind. The field that
+    // had the focus gets it back when the connection returns.
+    property Item focusBefore: null
+    Keys.onPressed: event => event.accepted = true
+    Keys.onReleased: event => event.accepted = true
+    onVisibleChanged: takeKeyboard()
+    Component.onCompleted: takeKeyboard()
+
+    function takeKeyboard() {
+        if (visible) {
+            if (!activeFocus)
+                focusBefore = Window.activeFocusItem
+            forceActiveFocus()
+        } else if (focusBefore) {
+            focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
+    }
+
     // Takes every press, move and wheel turn.
     MouseArea {
         anchors.fill: parent

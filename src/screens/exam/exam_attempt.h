@@ -20,6 +20,10 @@ struct ExamAttempt {
     // what the student has.
     quint64 answersRevision = 0;
 
+    // Integrity violations drawn so far: the first warns, the second terminates. Kept in the
+    // local draft, so a restart of the client does not start the count again.
+    int violationCount = 0;
+
     bool isSubmitting = false; // a submission or a quit is under way
     bool isTerminating = false; // ended by the second violation, or a quit is under way
     bool examFinished = false; // the server has ended the attempt

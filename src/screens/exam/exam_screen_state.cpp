@@ -4,6 +4,7 @@
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
 #include "platform/preferences.h"
+#include "questions/matching.h"
 #include "questions/question_view_variant.h"
 #include "questions/views/script_json.h"
 #include "screens/exam/exam_dialogs.h"
@@ -18,6 +19,7 @@
 #include "utils/local_exam_draft.h"
 
 #include <QCoro/QCoroTimer>
+#include <QDeadlineTimer>
 #include <QJSEngine>
 #include <QPointer>
 
@@ -69,6 +71,8 @@ ExamScreenState::ExamScreenState(ExamServices services, Json examData, QString s
     _countdownTimer.setInterval(_services.screen.timings.examTick);
     connect(&_countdownTimer, &QTimer::timeout, this, &ExamScreenState::_countdownTick);
     connect(&_monitor, &IntegrityMonitor::terminating, this, &ExamScreenState::flagsChanged);
+    connect(&_monitor, &IntegrityMonitor::violationCounted, this,
+        [this] { _sync.saveLocalDraft(_attempt.hasUnsyncedChanges); });
     connect(&_sync, &ExamSyncPipeline::draftWriteFailedChanged, this, &ExamScreenState::storageWarningChanged);
 }
 
@@ -166,7 +170,15 @@ QJSValue ExamScreenState::currentAnswer() const
     if (!engine || !_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return {};
     const auto answer = _attempt.answers.find(_keyOf(_shownQuestion()).toStdString());
-    return answer == _attempt.answers.end() ? QJSValue() : scriptFromJson(*engine, *answer);
+    if (answer == _attempt.answers.end())
+        return {};
+    // Script objects would put left texts that look like whole numbers first.
+    return scriptFromJson(*engine, _showsMatching() ? matchesAsPairs(matchesFromAnswer(&*answer)) : *answer);
+}
+
+bool ExamScreenState::_showsMatching() const
+{
+    return currentQuestion().value(QStringLiteral("view")).toString() == QLatin1String("matching");
 }
 
 QString ExamScreenState::timerText() const
@@ -211,17 +223,30 @@ void ExamScreenState::goToNextQuestion()
     _services.screen.messages.show(reminder, MessageBar::Kind::Warning, std::chrono::seconds(2));
 }
 
-void ExamScreenState::recordAnswer(const QJSValue& value)
+void ExamScreenState::recordAnswer(const QString& questionKey, const QJSValue& value)
 {
-    recordAnswerJson(jsonFromScript(value));
+    recordAnswerFor(questionKey, jsonFromScript(value));
 }
 
 void ExamScreenState::recordAnswerJson(Json value)
 {
     if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return;
-    const Json question = _shownQuestion();
-    const QString key = _keyOf(question);
+    recordAnswerFor(_keyOf(_shownQuestion()), std::move(value));
+}
+
+void ExamScreenState::recordAnswerFor(const QString& questionKey, Json value)
+{
+    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+        return;
+    const QString key = _keyOf(_shownQuestion());
+    if (questionKey != key) {
+        writeConsoleLine(QStringLiteral("Answer for question %1 dropped: question %2 is shown").arg(questionKey, key));
+        return;
+    }
+    // Matching views report their pairs as a list; the answer is stored and sent as the ordered map.
+    if (_showsMatching())
+        value = matchesFromAnswer(&value);
     _attempt.answers[key.toStdString()] = std::move(value);
     _attempt.hasUnsyncedChanges = true;
     ++_attempt.answersRevision;
@@ -363,6 +388,10 @@ QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
 
 QCoro::Task<> ExamScreenState::_confirmQuitExam()
 {
+    // The quit control and a close request ask the same question, once at a time.
+    if (_quitConfirmationShown)
+        co_return;
+    _quitConfirmationShown = true;
     QPointer<ExamScreenState> self(this);
     const DialogRequest spec = examAlert(QStringLiteral("Quitter l'examen ?"),
         QStringLiteral("Votre examen sera termine et vous ne pourrez pas revenir en arriere."),
@@ -370,8 +399,65 @@ QCoro::Task<> ExamScreenState::_confirmQuitExam()
         { DialogAction { QStringLiteral("cancel"), QStringLiteral("Annuler"), DialogAction::Style::Outlined },
             DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter") } });
     const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
-    if (self && chosen == QStringLiteral("quit"))
+    if (!self)
+        co_return;
+    _quitConfirmationShown = false;
+    if (chosen == QStringLiteral("quit"))
         co_await _quitExam();
+}
+
+bool ExamScreenState::onWindowCloseRequest()
+{
+    if (!_payloadValid || _attempt.examFinished || _sessionEnding)
+        return true;
+    // A hand-in or a quit under way leaves the screen by itself.
+    if (!_attempt.isBeingEnded())
+        _confirmQuitExam();
+    return false;
+}
+
+QCoro::Task<> ExamScreenState::onSessionEnding()
+{
+    if (!_payloadValid || _attempt.examFinished || _sessionEnding)
+        co_return;
+    _sessionEnding = true;
+    _sync.saveLocalDraft(_attempt.hasUnsyncedChanges);
+    const QString details = QStringLiteral("Application fermée pendant l'examen (fin de session ou arrêt du système)");
+    _incidentLogger.log(QStringLiteral("session_end"), details);
+    if (_attempt.submissionId.isEmpty())
+        co_return;
+
+    // Both go out at once; whatever has not landed when the time is up is left to the draft.
+    auto pending = std::make_shared<int>(2);
+    _lastSyncBeforeSessionEnd(pending);
+    _reportSessionEnd(details, pending);
+    const QDeadlineTimer deadline(_services.screen.timings.sessionEndWork);
+    const auto poll = _services.screen.timings.syncIdlePoll;
+    while (*pending > 0 && !deadline.hasExpired())
+        co_await QCoro::sleepFor(poll);
+}
+
+QCoro::Task<> ExamScreenState::_lastSyncBeforeSessionEnd(std::shared_ptr<int> pending)
+{
+    try {
+        co_await _sync.flushProgressSync(true);
+    } catch (...) {
+        writeConsoleLine(
+            QStringLiteral("Last sync before the session end failed: ") + failureText(std::current_exception()));
+    }
+    --*pending;
+}
+
+QCoro::Task<> ExamScreenState::_reportSessionEnd(QString details, std::shared_ptr<int> pending)
+{
+    ApiService& api = _services.screen.api;
+    const QString submissionId = _attempt.submissionId;
+    try {
+        co_await api.logViolation(submissionId, QStringLiteral("session_end"), details, Json::object());
+    } catch (...) {
+        writeConsoleLine(QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
+    }
+    --*pending;
 }
 
 QCoro::Task<> ExamScreenState::_quitExam()

@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace korvane {
 
 // The controller of one exam attempt: reads the payload, restores a newer local draft, runs the
@@ -46,7 +48,7 @@ class ExamScreenState : public QObject, public WindowListener {
     // The shown question: "key", "text" (its statement as text), "type" ("mcq" when it names
     // none), and the factory's decision of which view shows it (see questionViewVariant).
     Q_PROPERTY(QVariantMap currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
-    // What is stored for the shown question: text, an ordered object for matching, or undefined.
+    // What is stored for the shown question: text, a list of {left, right} for matching, or undefined.
     Q_PROPERTY(QJSValue currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
     // Empty while answers are written to this machine's disk; otherwise the lasting warning
     // that closing the client would lose them.
@@ -94,9 +96,17 @@ public:
     void onWindowBlur() override { _monitor.onWindowBlur(); }
     void onWindowMinimize() override { _monitor.onWindowMinimize(); }
     void onWindowLeaveFullScreen() override { _monitor.onWindowLeaveFullScreen(); }
+    // During the exam a close request is the quit control's question; the window stays open.
+    bool onWindowCloseRequest() override;
+    // A close no one can refuse: the draft is written, and one last sync and an incident report
+    // get a few seconds.
+    QCoro::Task<> onSessionEnding() override;
 
-    // The shown question's view reports a new answer value.
-    Q_INVOKABLE void recordAnswer(const QJSValue& value);
+    // A question's view reports a new answer value for the question it shows. A report that
+    // arrives once another question is shown (a view's deferred first report) is dropped.
+    Q_INVOKABLE void recordAnswer(const QString& questionKey, const QJSValue& value);
+    void recordAnswerFor(const QString& questionKey, Json value);
+    // For the shown question.
     void recordAnswerJson(Json value);
     // Forward only, and only once the shown question is answered; otherwise a reminder of what
     // answering it takes.
@@ -119,6 +129,7 @@ signals:
 private:
     [[nodiscard]] Json _shownQuestion() const;
     [[nodiscard]] static QString _keyOf(const Json& question);
+    [[nodiscard]] bool _showsMatching() const;
     QCoro::Task<> _bootstrapExamSession();
     void _startTimer();
     void _countdownTick();
@@ -126,6 +137,8 @@ private:
     QCoro::Task<> _submitExam(bool afterTimeUp = false);
     QCoro::Task<bool> _sendSubmission(bool afterTimeUp);
     QCoro::Task<> _confirmQuitExam();
+    QCoro::Task<> _lastSyncBeforeSessionEnd(std::shared_ptr<int> pending);
+    QCoro::Task<> _reportSessionEnd(QString details, std::shared_ptr<int> pending);
     QCoro::Task<> _quitExam();
     QCoro::Task<std::optional<QString>> _terminateAfterViolation();
     void _forgetLocalAnswers();
@@ -153,6 +166,8 @@ private:
     int _currentIndex = 0;
     bool _payloadValid = true;
     bool _isOffline = false;
+    bool _quitConfirmationShown = false;
+    bool _sessionEnding = false;
     int _networkStrikes = 0;
     // The preferences store runs in memory: nothing written during this run outlives it.
     bool _draftsInMemory = false;

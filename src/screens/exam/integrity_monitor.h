@@ -57,11 +57,13 @@ public:
         const QStringList& focusChain, const std::function<bool(const QString&)>& test);
     [[nodiscard]] static bool allowsImplicitKeyboardActions(const QStringList& focusChain);
 
-    [[nodiscard]] int violationCount() const { return _violationCount; }
+    [[nodiscard]] int violationCount() const { return _attempt.violationCount; }
     [[nodiscard]] int ticks() const { return _antiCheatTicks; }
     [[nodiscard]] bool isTickActive() const { return _antiCheatTimer.isActive(); }
 
 signals:
+    // A violation was counted; the count belongs in the local draft at once.
+    void violationCounted();
     // The second violation: the attempt is terminating now.
     void terminating();
 
@@ -81,7 +83,6 @@ private:
     IncidentLogger& _incidents;
     ProctoringContextService& _context;
     Terminate _terminate;
-    int _violationCount = 0;
     bool _focusLossReported = false;
     bool _antiCheatTickRunning = false;
     int _antiCheatTicks = 0;

@@ -2,8 +2,8 @@
 
 #include "platform/dialog_presenter.h"
 #include "platform/navigator.h"
-#include "screens/results/results_values.h"
 #include "screens/refresh_pacing.h"
+#include "screens/results/results_values.h"
 #include "services/api/api_service.h"
 #include "utils/failure.h"
 
@@ -64,7 +64,7 @@ int ExamResultsScreenState::roundScore(double score)
 
 void ExamResultsScreenState::back()
 {
-    _services.navigator.pop();
+    _services.navigator.pop(QVariant(), Transition::None);
 }
 
 QCoro::Task<> ExamResultsScreenState::_loadResults()
@@ -134,7 +134,7 @@ QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
     spec.dismissible = true;
     const std::optional<QString> chosen = co_await _services.dialogs.show(spec);
     if (self && chosen == QStringLiteral("back"))
-        _services.navigator.pop();
+        _services.navigator.pop(QVariant(), Transition::None);
 }
 
 } // namespace korvane
