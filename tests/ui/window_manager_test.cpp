@@ -2,6 +2,10 @@
 #include "support/test_main.h"
 
 #include "support/wait_for.h"
+#include "utils/pending_answer.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -21,6 +25,23 @@ struct RecordingListener : WindowListener {
     }
     void onWindowMinimize() override { events.append(QStringLiteral("minimize")); }
     void onWindowLeaveFullScreen() override { events.append(QStringLiteral("leaveFullScreen")); }
+
+    bool mayClose = true;
+    bool onWindowCloseRequest() override
+    {
+        events.append(QStringLiteral("closeRequest"));
+        return mayClose;
+    }
+
+    // The last work lasts until the test lets it end.
+    PendingAnswer<bool> lastWork;
+    bool lastWorkDone = false;
+    QCoro::Task<> onSessionEnding() override
+    {
+        events.append(QStringLiteral("sessionEnding"));
+        co_await lastWork.wait();
+        lastWorkDone = true;
+    }
 };
 
 } // namespace
@@ -126,6 +147,60 @@ private slots:
         QVERIFY(window.isVisible());
         test::waitFor(manager.close());
         QVERIFY(!window.isVisible());
+    }
+
+    // The system's close (Alt+F4, the window menu) and our own title bar's both ask the listeners;
+    // one refusal keeps the window open.
+    void closeRequestsAskTheListeners()
+    {
+        QQuickWindow window;
+        QtWindowManager manager(&window);
+        RecordingListener first;
+        RecordingListener second;
+        manager.addListener(&first);
+        manager.addListener(&second);
+        test::waitFor(manager.show());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        second.mayClose = false;
+        QVERIFY(!window.close());
+        test::waitFor(manager.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(first.events, (QStringList { QStringLiteral("closeRequest"), QStringLiteral("closeRequest") }));
+        QCOMPARE(second.events, first.events);
+
+        second.mayClose = true;
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
+    // A session end gives the listeners' last work its time, within the limit, and from then on
+    // nothing holds the window.
+    void sessionEndWaitsForTheLastWorkWithinItsLimit()
+    {
+        QQuickWindow window;
+        QtWindowManager manager(&window);
+        RecordingListener quick;
+        RecordingListener slow;
+        quick.lastWork.give(true);
+        slow.mayClose = false;
+        manager.addListener(&quick);
+        manager.addListener(&slow);
+        test::waitFor(manager.show());
+
+        QElapsedTimer clock;
+        clock.start();
+        manager.endSession(std::chrono::milliseconds(300));
+        QVERIFY(quick.lastWorkDone);
+        QVERIFY(!slow.lastWorkDone);
+        QVERIFY2(clock.elapsed() < 30000, QByteArray::number(clock.elapsed()).constData());
+        QCOMPARE(slow.events, QStringList { QStringLiteral("sessionEnding") });
+
+        manager.endSession(std::chrono::milliseconds(300)); // only once
+        QCOMPARE(quick.events, QStringList { QStringLiteral("sessionEnding") });
+        QVERIFY(window.close());
+        slow.lastWork.give(true);
+        QVERIFY(slow.lastWorkDone);
     }
 };
 
