@@ -47,9 +47,11 @@ struct ResultsView {
             for (const QQmlError& error : errors)
                 warnings.append(error.toString());
         });
-        engine.setInitialProperties({ { QStringLiteral("resultsController"), QVariant::fromValue<QObject*>(state.get()) } });
+        engine.setInitialProperties(
+            { { QStringLiteral("resultsController"), QVariant::fromValue<QObject*>(state.get()) } });
         engine.loadData(QString::fromUtf8(kWindow).arg(width).toUtf8());
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        window
+            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
         if (window) {
             window->show();
             exposed = QTest::qWaitForWindowExposed(window);
@@ -73,9 +75,9 @@ struct ResultsView {
 std::string gradedPayload()
 {
     Json corrections = Json::array();
-    corrections.push_back(Json { { "questionText", "Que vaut <b>2+2</b> ?" }, { "isCorrect", true },
-        { "pointsEarned", 10 }, { "maxPoints", 10 }, { "userAnswer", "4" }, { "correctAnswer", "4" },
-        { "feedback", "Parfait." } });
+    corrections.push_back(
+        Json { { "questionText", "Que vaut <b>2+2</b> ?" }, { "isCorrect", true }, { "pointsEarned", 10 },
+            { "maxPoints", 10 }, { "userAnswer", "4" }, { "correctAnswer", "4" }, { "feedback", "Parfait." } });
     corrections.push_back(Json { { "questionText", "Associez" }, { "questionType", "matching" }, { "isPartial", true },
         { "pointsEarned", 5 }, { "maxPoints", 10 }, { "userAnswer", Json { { "A", "1" }, { "B", "2" } }.dump() },
         { "correctAnswer", Json { { "A", "1" }, { "B", "3" } }.dump() } });
@@ -83,9 +85,10 @@ std::string gradedPayload()
         { "maxPoints", 10 }, { "initialCode", "x = 1\nprint(x" }, { "userAnswer", "" },
         { "correctAnswer", "x = 1\nprint(x)\n" } });
     corrections.push_back(7);
-    return Json { { "submission", Json { { "aiScore", 89.6 } } },
-        { "exam", Json { { "title", "Algorithmique" }, { "durationMinutes", 90 } } }, { "corrections", corrections } }
-        .dump();
+    return Json {
+        { "submission", Json { { "aiScore", 89.6 } } },
+        { "exam", Json { { "title", "Algorithmique" }, { "durationMinutes", 90 } } }, { "corrections", corrections }
+    }.dump();
 }
 
 } // namespace
@@ -115,6 +118,9 @@ private slots:
         QTRY_VERIFY(view.item("emptyState")->isVisible());
         QCOMPARE(view.text("headline"), QStringLiteral("Aucune donnee disponible pour cette soumission."));
         QCOMPARE(view.screen.dialogs.shown.size(), 1);
+        // The light bulb holds its question mark: our own drawing, bundled beside the icon set.
+        QVERIFY(view.item("emptyStateIcon")->property("valid").toBool());
+        test::saveScreenshot(view.window->grabWindow(), QStringLiteral("results-empty.png"));
     }
 
     // The overview counts up to the rounded score in its band's colour, then one card per object.

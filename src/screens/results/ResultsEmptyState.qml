@@ -15,26 +15,11 @@ Column {
         color: "#F3EEE6"
 
         AppIcon {
+            objectName: "emptyStateIcon"
             anchors.centerIn: parent
-            icon: "bulb"
-            size: 32
+            icon: "bulb-question"
+            size: 36
             color: "#6B5B45"
-        }
-        Rectangle {
-            anchors.right: parent.right
-            anchors.top: parent.top
-            width: 22
-            height: 22
-            radius: 11
-            color: "#6B5B45"
-            Text {
-                anchors.centerIn: parent
-                text: "?"
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Bold
-            }
         }
     }
     Text {

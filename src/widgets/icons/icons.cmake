@@ -67,4 +67,11 @@ function(korvane_bundle_icons target)
     BASE "${KORVANE_ICON_SET_DIR}"
     FILES ${files}
   )
+  # Our own drawings in the set's style, for what the set has no icon of.
+  set(drawn_dir "${PROJECT_SOURCE_DIR}/src/widgets/icons/drawn")
+  qt_add_resources(${target} "korvane_drawn_icons"
+    PREFIX /icons
+    BASE "${drawn_dir}"
+    FILES "${drawn_dir}/bulb-question.svg"   # nothing to show: a light bulb holding a question mark
+  )
 endfunction()
