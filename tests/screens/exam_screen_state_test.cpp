@@ -489,6 +489,58 @@ private slots:
         QTRY_COMPARE(state.syncPipeline().backoffWait(), std::optional(600ms));
     }
 
+    // The periodic sync alone carries the answers: after a refusal its next tick tries again, and
+    // while the pipeline is paused its ticks send nothing.
+    void periodicSyncRetriesAndStopsWhilePaused()
+    {
+        Timings timings = quickTimings();
+        timings.syncPeriod = 80ms;
+        timings.syncAfterChange = 60s;
+        timings.syncBackoffFirst = 150ms;
+        timings.syncBackoffLongest = 150ms;
+        Exam exam(timings);
+        StumblingPath sync(exam.peer, "/api/exam/sync", 1);
+        ExamAttempt attempt;
+        attempt.submissionId = QStringLiteral("abc");
+        ExamSyncPipeline pipeline(attempt, *exam.screen.client.api, *exam.screen.client.preferences, timings);
+        pipeline.startSyncTimer();
+        attempt.answers["1"] = "A";
+        attempt.hasUnsyncedChanges = true;
+        QTRY_COMPARE_WITH_TIMEOUT(sync.count(), std::size_t(2), 10000);
+        QTRY_VERIFY(!attempt.hasUnsyncedChanges);
+
+        pipeline.pause();
+        attempt.answers["1"] = "B";
+        attempt.hasUnsyncedChanges = true;
+        QTest::qWait(500);
+        QCOMPARE(sync.count(), std::size_t(2));
+        QVERIFY(!pipeline.isSyncTimerActive());
+
+        pipeline.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(sync.count(), std::size_t(3), 10000);
+        QCOMPARE(Json::parse(requestsTo(exam.peer, "/api/exam/sync").back().body).at("answers").at("1"), Json("B"));
+    }
+
+    // Minimising the window during the exam brings it back, full-screen, and counts as a violation.
+    void minimisingRestoresTheWindow()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        QTRY_VERIFY(state.integrityMonitor().isTickActive());
+        exam.window.calls.clear();
+        exam.window.emitMinimize();
+        QTRY_VERIFY(exam.window.calls.contains(QStringLiteral("restore")));
+        QTRY_VERIFY(exam.window.calls.contains(QStringLiteral("setFullScreen(true)")));
+        QVERIFY(exam.window.calls.indexOf(QStringLiteral("restore"))
+            < exam.window.calls.indexOf(QStringLiteral("setFullScreen(true)")));
+        QTRY_VERIFY(exam.window.fullScreen && !exam.window.minimized);
+        QCOMPARE(state.integrityMonitor().violationCount(), 1);
+        const Json incidents = state.incidentLogger().incidents();
+        QCOMPARE(incidents.at(0).at("type"), "fullscreen_exit");
+        QCOMPARE(incidents.at(0).at("details"), "Fenêtre minimisée");
+        QVERIFY(exam.screen.dialogs.newestOpen().message.contains(QStringLiteral("Fenêtre minimisée")));
+    }
+
     // A submission does not wait for the back-off: its forced sync and the request go at once.
     void forcedSyncIgnoresTheBackoff()
     {
