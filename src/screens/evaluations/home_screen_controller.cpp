@@ -223,6 +223,9 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
         if (!self)
             co_return;
         co_await _services.windowManager.setFullScreen(true);
+        // The pause is read from this screen, which a slow window manager may have outlived.
+        if (!self)
+            co_return;
         co_await QCoro::sleepFor(_services.screen.timings.fullScreenSettle);
         if (!self)
             co_return;
