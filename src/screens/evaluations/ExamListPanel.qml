@@ -13,12 +13,14 @@ Rectangle {
     border.color: "#EFE8DD"
 
     BusyIndicator {
+        objectName: "loadingRing"
         anchors.centerIn: parent
         visible: panel.controller.loading
         running: visible
     }
 
     Column {
+        objectName: "emptyState"
         anchors.centerIn: parent
         spacing: 12
         visible: !panel.controller.loading && panel.controller.examCount === 0
@@ -51,6 +53,7 @@ Rectangle {
         delegate: ExamRow {
             required property var modelData
             required property int index
+            objectName: "examRow" + index
             width: ListView.view.width
             exam: modelData
             enabled: !panel.controller.joining

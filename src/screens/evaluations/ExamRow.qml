@@ -69,6 +69,7 @@ Rectangle {
         }
 
         Rectangle {
+            objectName: "stateBadge"
             readonly property color tone: row.exam.statusTone === "success" ? "#067647"
                                         : row.exam.statusTone === "warning" ? "#B54708"
                                         : row.exam.statusTone === "danger" ? "#B42318" : "#475467"
@@ -79,6 +80,7 @@ Rectangle {
             color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
             Text {
                 id: badgeText
+                objectName: "stateBadgeLabel"
                 anchors.centerIn: parent
                 text: row.exam.statusLabel
                 textFormat: Text.PlainText

@@ -53,6 +53,7 @@ Popup {
                 spacing: 4
                 Text { text: "Avant de commencer"; color: "white"; font.pixelSize: 22; font.weight: Font.Bold }
                 Text {
+                    objectName: "guidelinesExamTitle"
                     width: parent.width
                     text: dialog.controller.examTitle
                     textFormat: Text.PlainText
@@ -69,6 +70,7 @@ Popup {
             }
             Item {
                 id: close
+                objectName: "guidelinesCloseButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 26
                 anchors.verticalCenter: parent.verticalCenter
@@ -129,6 +131,7 @@ Popup {
             Item { Layout.fillWidth: true }
             Button {
                 id: cancel
+                objectName: "cancelButton"
                 text: "Annuler"
                 focusPolicy: Qt.NoFocus
                 Accessible.name: text
@@ -167,6 +170,7 @@ Popup {
             spacing: 10
             Rectangle { width: 14; height: 3; radius: 1.5; color: "#C9A45C"; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                objectName: "typedLine"
                 text: parent.modelData
                 textFormat: Text.PlainText
                 color: Theme.body
