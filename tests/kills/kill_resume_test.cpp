@@ -43,6 +43,8 @@ namespace {
 constexpr int kStepTimeoutMs = 60000;
 // Answers acknowledged at least this long before a kill must survive it.
 constexpr qint64 kSafeAgeMs = 500;
+// The session-end work gets 3 s, the platform 2 s more; a loaded machine gets the rest.
+constexpr int kTerminationLimitMs = 20000;
 
 QElapsedTimer& harnessClock()
 {
@@ -235,6 +237,25 @@ public:
         _read();
     }
 
+    // SIGTERM, as a shutting-down system sends it: the client ends by itself. Gives whether it
+    // did, cleanly, within `limitMs`; otherwise it is killed.
+    bool terminate(int limitMs)
+    {
+        if (_process.state() == QProcess::NotRunning)
+            return false;
+        ::kill(pid_t(_process.processId()), SIGTERM);
+        _killedAt = nowMs();
+        // The relay between the client and the server runs on this loop: it must keep turning.
+        const bool ended = waitUntil([this] { return _process.state() == QProcess::NotRunning; }, limitMs);
+        _read();
+        if (!ended) {
+            ::kill(pid_t(_process.processId()), SIGKILL);
+            _process.waitForFinished(30000);
+            return false;
+        }
+        return _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0;
+    }
+
     void send(const QString& line)
     {
         if (alive())
@@ -308,7 +329,7 @@ struct Given {
     std::optional<qint64> heldAt;
 };
 
-enum class Scenario { Typing, Sync, Submission, StartUp };
+enum class Scenario { Typing, Sync, Submission, StartUp, Termination };
 
 const char* scenarioName(Scenario scenario)
 {
@@ -321,6 +342,8 @@ const char* scenarioName(Scenario scenario)
         return "submission";
     case Scenario::StartUp:
         return "start-up";
+    case Scenario::Termination:
+        return "termination";
     }
     return "?";
 }
@@ -356,8 +379,8 @@ public:
         , _dir(root + QStringLiteral("/run-%1").arg(index))
     {
         QDir().mkpath(_dir);
-        // Consecutive seeds take the scenarios in turn, so that every four runs cover them all.
-        _scenario = Scenario(seed % 4);
+        // Consecutive seeds take the scenarios in turn, so that every five runs cover them all.
+        _scenario = Scenario(seed % 5);
         _exam = kExams[pick(0, int(std::size(kExams)) - 1)];
         _email = QStringLiteral("kill%1-%2@korvane.test").arg(index).arg(seed);
     }
@@ -600,6 +623,24 @@ private:
                     .arg(beforeServer ? QLatin1String("before") : QLatin1String("after")));
             break;
         }
+        case Scenario::Termination: {
+            // A system shutting down: the client writes, syncs and reports before it goes, so
+            // nothing held before the signal may be missing, not even the last keystroke.
+            if (!typeAnswers(*client, pick(1, std::min(count, 3))))
+                return fail(QStringLiteral("typing ended before the termination"));
+            _safeAgeMs = 0;
+            if (!client->terminate(kTerminationLimitMs))
+                return fail(QStringLiteral("the client did not end by itself within %1 ms of SIGTERM")
+                                .arg(kTerminationLimitMs));
+            noteKill(*client, totals, QStringLiteral("by SIGTERM"));
+            const std::optional<Json> attempt = attemptOnServer();
+            if (!attempt || !attempt->is_object())
+                return fail(QStringLiteral("the server holds no attempt after the termination"));
+            check(attempt->at("answers"), QStringLiteral("on the server after SIGTERM"));
+            if (!serverHeardTheSessionEnd(attempt->value("submissionId", Json()).get<std::string>()))
+                return fail(QStringLiteral("the server heard of no session end"));
+            break;
+        }
         case Scenario::Submission: {
             if (!typeAnswers(*client, pick(1, count)))
                 return fail(QStringLiteral("typing ended before the submission"));
@@ -642,6 +683,17 @@ private:
         noteKill(*client, totals, QStringLiteral("during start-up"));
     }
 
+    bool serverHeardTheSessionEnd(const std::string& submissionId)
+    {
+        const korvane::test::Reply state = _server.get("/dev/state");
+        if (state.status != 200 || !state.body.is_object())
+            return false;
+        const Json& violations = state.body.at("violations");
+        return std::any_of(violations.begin(), violations.end(), [&](const Json& violation) {
+            return violation.at("submissionId") == submissionId && violation.at("type") == "session_end";
+        });
+    }
+
     std::optional<Json> attemptOnServer()
     {
         const korvane::test::Reply state = _server.get("/dev/state");
@@ -654,11 +706,11 @@ private:
         return Json();
     }
 
-    // Every answer held at least kSafeAgeMs before the first kill must be there, with its value
+    // Every answer held at least _safeAgeMs before the first kill must be there, with its value
     // or one given after it.
     void check(const Json& answers, const QString& where)
     {
-        const qint64 limit = _answerKill.value_or(nowMs()) - kSafeAgeMs;
+        const qint64 limit = _answerKill.value_or(nowMs()) - _safeAgeMs;
         for (const auto& [key, given] : _history) {
             std::optional<std::size_t> safe;
             for (std::size_t i = 0; i < given.size(); ++i) {
@@ -759,6 +811,7 @@ private:
     std::map<std::string, std::vector<Given>> _history;
     int _checked = 0;
     int _lost = 0;
+    qint64 _safeAgeMs = kSafeAgeMs;
 };
 
 } // namespace
