@@ -144,6 +144,12 @@ private slots:
         QVERIFY(!view.item(QStringLiteral("headline"))->property("truncated").toBool());
         QVERIFY(!ring->isVisible());
         QCOMPARE(empty->isVisible(), rows == 0);
+        if (rows == 0) {
+            // The light bulb holds its question mark.
+            QQuickItem* bulb = view.item(QStringLiteral("emptyStateIcon"));
+            QVERIFY(bulb && bulb->property("valid").toBool());
+            QCOMPARE(bulb->property("icon").toString(), QStringLiteral("bulb-question"));
+        }
         QCOMPARE(listView->property("count").toInt(), rows);
         QCOMPARE(view.requests("/api/exams"), std::size_t(withList ? 0 : 1));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));

@@ -31,7 +31,7 @@ Rectangle {
             height: 64
             radius: 32
             color: "#F3EEE6"
-            AppIcon { anchors.centerIn: parent; icon: "bulb"; size: 28; color: "#6B5B45" }
+            AppIcon { objectName: "emptyStateIcon"; anchors.centerIn: parent; icon: "bulb-question"; size: 32; color: "#6B5B45" }
         }
         Text {
             text: "Aucune evaluation"
