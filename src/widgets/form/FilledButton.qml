@@ -36,6 +36,8 @@ Button {
             running: visible
             width: 22
             height: 22
+            // The style's own padding would shrink the ring to 10 pixels inside these 22.
+            padding: 0
             palette.dark: "white"
         }
     }
