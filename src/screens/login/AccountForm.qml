@@ -50,6 +50,7 @@ Rectangle {
             Accessible.name: "Korvane - Student Hub"
         }
         Text {
+            objectName: "heading"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             text: form.heading
@@ -58,6 +59,7 @@ Rectangle {
             font.weight: Font.Bold
         }
         Text {
+            objectName: "subtitle"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 10
             text: form.subtitle
@@ -66,6 +68,7 @@ Rectangle {
         }
 
         InputField {
+            objectName: "nameField"
             visible: form.withName
             Layout.fillWidth: true
             label: "Nom Complet"
@@ -73,12 +76,14 @@ Rectangle {
             onTextChanged: form.controller.name = text
         }
         InputField {
+            objectName: "emailField"
             Layout.fillWidth: true
             label: "Email"
             icon: "mail"
             onTextChanged: form.controller.email = text
         }
         InputField {
+            objectName: "passwordField"
             Layout.fillWidth: true
             label: "Mot de passe"
             icon: "circle-key"
@@ -99,6 +104,7 @@ Rectangle {
         }
 
         Button {
+            objectName: "linkButton"
             Layout.alignment: Qt.AlignHCenter
             flat: true
             focusPolicy: Qt.NoFocus
