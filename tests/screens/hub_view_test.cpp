@@ -1,8 +1,504 @@
-// The hub and its settings dialog, real views over their controllers, offscreen.
+// The hub and its settings dialog, real views over their controller, offscreen: the hub loads
+// from a loopback server, and the student's clicks go through the view to the controller.
+#include "platform/app_info.h"
+#include "platform/local_only_network.h"
+#include "platform/url_opener.h"
+#include "screens/hub/student_hub_controller.h"
+#include "support/loopback_peer.h"
+#include "support/screen_fixture.h"
 #include "support/test_main.h"
+#include "widgets/widget_test_support.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
+
+using namespace korvane;
+using test::findItem;
+using test::LoopbackPeer;
+using test::PeerAnswer;
+using test::RecordedRequest;
+using test::sceneRect;
+
+namespace {
+
+const QByteArray kWindow = R"(
+import QtQuick
+import Korvane.Screens
+
+Window {
+    required property QtObject hubController
+    width: 1200
+    height: 800
+    StudentHubScreen {
+        anchors.fill: parent
+        controller: hubController
+    }
+}
+)";
+
+const QColor kLightRed(0xFD, 0xA2, 0x9B);
+const QColor kLightGrey(0xD0, 0xD5, 0xDD);
+const QString kWelcome
+    = QStringLiteral("Bienvenue sur votre espace Korvane - Student Hub By Melvora x Maroc Dastrel Campus");
+const QString kSyncing = QStringLiteral("Synchronisation du workspace en cours...");
+
+// What the server answers to the hub's three requests.
+struct HubAnswers {
+    PeerAnswer profile { 404, "" };
+    PeerAnswer exams { 200, R"({"exams":[]})" };
+    PeerAnswer policy { 200, R"({"latestVersion":"1.1.1"})" };
+};
+
+// The version and the mail opener of the machine, each telling the test when the hub uses it.
+class ProbeAppInfo final : public AppInfo {
+public:
+    std::function<void()> onVersion;
+
+    [[nodiscard]] QString version() const override
+    {
+        if (onVersion)
+            onVersion();
+        return QStringLiteral("1.1.1");
+    }
+    [[nodiscard]] QString buildNumber() const override { return QStringLiteral("7"); }
+};
+
+class ProbeUrlOpener final : public UrlOpener {
+public:
+    std::function<void()> onOpen;
+    QList<QUrl> opened;
+    bool succeed = true;
+
+    bool open(const QUrl& url) override
+    {
+        if (onOpen)
+            onOpen();
+        opened.append(url);
+        return succeed;
+    }
+};
+
+QUrl closedPort()
+{
+    LoopbackPeer closed;
+    return closed.baseAddress();
+}
+
+// The hub in a window of the application's size, over its controller. `cachedUser` is the
+// signed-in student's stored record, when there is one.
+struct HubView {
+    explicit HubView(const HubAnswers& answers, std::optional<Json> cachedUser = std::nullopt,
+        std::optional<QUrl> server = std::nullopt)
+        : screen(server.value_or(peer.baseAddress()))
+    {
+        peer.answerWith([answers](const RecordedRequest& request) {
+            if (request.target.rfind("/api/auth/verify", 0) == 0)
+                return answers.profile;
+            if (request.target.rfind("/api/app/version", 0) == 0)
+                return answers.policy;
+            return answers.exams;
+        });
+        if (cachedUser)
+            screen.client.signIn(*cachedUser, QStringLiteral("tok"));
+        const ScreenServices services { *screen.client.api, *screen.client.preferences, appInfo, screen.navigator,
+            screen.dialogs, screen.messages, opener, QStringLiteral("support@korvane.test"), screen.timings,
+            [this](const ForcedUpdateRequest&) {
+                ++updateDialogs;
+                return true;
+            } };
+        controller = std::make_unique<StudentHubController>(services);
+        controller->start();
+
+        installLocalOnlyNetwork(engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                warnings.append(error.toString());
+        });
+        engine.setInitialProperties(
+            { { QStringLiteral("hubController"), QVariant::fromValue<QObject*>(controller.get()) } });
+        engine.loadData(kWindow);
+        window
+            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        if (window) {
+            window->show();
+            exposed = QTest::qWaitForWindowExposed(window);
+        }
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+    QString text(const QString& name) const { return item(name)->property("text").toString(); }
+
+    // The entrance animation has run: the shell is in place and opaque.
+    [[nodiscard]] bool settled() const
+    {
+        return QTest::qWaitFor([this] { return item(QStringLiteral("workspaceShell"))->opacity() == 1.0; }, 10000);
+    }
+
+    void click(const QString& name) const
+    {
+        QQuickItem* target = item(name);
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(window, Qt::LeftButton, {}, sceneRect(target).center().toPoint());
+    }
+
+    // A popup of the hub (the settings or the profile dialog) while it exists.
+    QObject* popup(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
+
+    [[nodiscard]] bool requested(const std::string& path) const
+    {
+        for (const RecordedRequest& request : peer.requests()) {
+            if (request.target.rfind(path, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Pixels of the hero's second line drawn in `colour`.
+    int heroLinePixels(QColor colour) const
+    {
+        return test::countPixels(window->grabWindow(), sceneRect(item(QStringLiteral("heroLine"))).toRect(), colour, 6);
+    }
+
+    void save(const QString& name) const { test::saveScreenshot(window->grabWindow(), name); }
+
+    LoopbackPeer peer;
+    test::ScreenFixture screen;
+    ProbeAppInfo appInfo;
+    ProbeUrlOpener opener;
+    int updateDialogs = 0;
+    std::unique_ptr<StudentHubController> controller;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    bool exposed = false;
+    QStringList warnings;
+};
+
+// The first visual child of `root` of a QML type, in a breadth-first walk.
+QQuickItem* findOfType(QQuickItem* root, const char* type)
+{
+    QList<QQuickItem*> queue { root };
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)))
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class HubViewTest : public QObject {
     Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+            QDir().mkpath(dir);
+    }
+
+    // The cached student greets at once, with "Synchronisation..." under the name; once the load
+    // ends, the fresh profile's name and class code, the welcome line in light grey, and the
+    // Evaluations tile names the next exam.
+    void heroGreetsTheStudent_data()
+    {
+        QTest::addColumn<QByteArray>("cached");
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QByteArray>("exams");
+        QTest::addColumn<QStringList>("before"); // greeting and badge while the list is on its way
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("evaluations");
+        QTest::addColumn<QString>("screenshot");
+
+        QTest::newRow("cached, then the fresh profile")
+            << QByteArray(R"({"id":1,"name":"Salma","className":"1 bac"})")
+            << QByteArray(R"({"user":{"id":1,"name":"Salma Benali","className":"tc 2 a"}})")
+            << QByteArray(
+                   R"({"exams":[{"status":"completed","title":"Physique"},{"title":"Algo","status":"ongoing"}]})")
+            << QStringList { "Bonjour, Salma", "1BAC" } << QStringList { "Bonjour, Salma Benali", "TC2A" }
+            << "Acces direct a Algo."
+            << "hub.png";
+        QTest::newRow("nobody known") << QByteArray() << QByteArray() << QByteArray(R"({"exams":[]})")
+                                      << QStringList { "Bonjour, Etudiant", "Votre classe" }
+                                      << QStringList { "Bonjour, Etudiant", "Votre classe" }
+                                      << "Salle securisee et acces direct a vos sessions."
+                                      << "hub-nobody.png";
+    }
+
+    void heroGreetsTheStudent()
+    {
+        QFETCH(QByteArray, cached);
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArray, exams);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QString, evaluations);
+        QFETCH(QString, screenshot);
+
+        HubAnswers answers;
+        if (!profile.isEmpty())
+            answers.profile = { 200, profile.toStdString() };
+        answers.exams = { 200, exams.toStdString(), "application/json", {}, std::chrono::milliseconds(2500) };
+        HubView view(answers, cached.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(cached.toStdString())));
+        QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
+
+        QCOMPARE(view.text("greeting"), before.at(0));
+        QCOMPARE(view.text("classLabel"), before.at(1));
+        QCOMPARE(view.text("heroLine"), kSyncing);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+        QCOMPARE(view.text("greeting"), after.at(0));
+        QCOMPARE(view.text("classLabel"), after.at(1));
+        QCOMPARE(view.text("heroLine"), kWelcome);
+        QCOMPARE(view.item("heroLine")->property("color").value<QColor>(), kLightGrey);
+        QCOMPARE(view.heroLinePixels(kLightRed), 0);
+        QVERIFY(view.heroLinePixels(kLightGrey) > 20);
+
+        const QStringList titles { "Cours et Exos", "Projets", "Evaluations", "Ressources" };
+        const QStringList badges { "Bientot", "Bientot", "", "Bientot" };
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem* tile = view.item(QStringLiteral("moduleTile%1").arg(i));
+            QVERIFY(tile && tile->isVisible());
+            QCOMPARE(tile->property("title").toString(), titles.at(i));
+            QCOMPARE(tile->property("badge").toString(), badges.at(i));
+        }
+        QCOMPARE(view.item("moduleTile2")->property("subtitle").toString(), evaluations);
+        QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
+        view.save(screenshot);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // A failed load writes the hub's friendly text in light red under the greeting; the cached
+    // student stays and the tiles still answer.
+    void failedLoadShowsALightRedLine_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no server
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("no server") << 0 << QByteArray() << "Impossible de charger les donnees.";
+        QTest::newRow("refused without a text") << 500 << QByteArray() << "Service indisponible.";
+        QTest::newRow("refused with a text")
+            << 403 << QByteArray(R"({"error":"Compte suspendu"})") << "Compte suspendu";
+        // One line, cut at 660 pixels.
+        const QString longText = QStringLiteral("Le service des examens est en maintenance ").repeated(5).trimmed();
+        QTest::newRow("a long text") << 403 << (R"({"error":")" + longText.toUtf8() + R"("})") << longText;
+    }
+
+    void failedLoadShowsALightRedLine()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, line);
+
+        HubAnswers answers;
+        answers.exams = { status, body.toStdString() };
+        HubView view(answers, Json::parse(R"({"id":1,"name":"Salma","className":"TC 2 A"})"),
+            status == 0 ? std::optional<QUrl>(closedPort()) : std::nullopt);
+        QVERIFY(view.exposed);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+
+        QQuickItem* heroLine = view.item("heroLine");
+        QCOMPARE(view.text("heroLine"), line);
+        QCOMPARE(heroLine->property("color").value<QColor>(), kLightRed);
+        QCOMPARE(heroLine->property("lineCount").toInt(), 1);
+        QVERIFY(heroLine->width() <= 660);
+        QCOMPARE(heroLine->property("truncated").toBool(), line.size() > 100);
+        QVERIFY(view.heroLinePixels(kLightRed) > 20);
+        QCOMPARE(view.text("greeting"), QStringLiteral("Bonjour, Salma"));
+        QCOMPARE(view.text("classLabel"), QStringLiteral("TC2A"));
+        if (status == 500)
+            view.save(QStringLiteral("hub-error.png"));
+
+        view.click(QStringLiteral("moduleTile1"));
+        QTRY_COMPARE(view.screen.messages.shown.size(), 1);
+        QCOMPARE(view.screen.messages.shown.constFirst().text, QStringLiteral("Projets indisponible pour le moment."));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The class half of the badge opens the profile as the hub has it now; its close button
+    // closes it.
+    void classBadgeOpensTheProfile()
+    {
+        HubAnswers answers;
+        answers.exams = { 200, R"({"exams":[{"status":"new"},{"status":"completed"}]})" };
+        HubView view(answers,
+            Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A","email":"eleve@korvane.test"})"));
+        QVERIFY(view.exposed);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+
+        view.click(QStringLiteral("classBadge"));
+        QTRY_VERIFY(view.popup("profileDialog") && view.popup("profileDialog")->property("opened").toBool());
+        QVERIFY(!view.popup("settingsDialog"));
+        const QVariantMap profile = view.popup("profileDialog")->property("profile").toMap();
+        QCOMPARE(profile.value("name").toString(), QStringLiteral("Salma Benali"));
+        QCOMPARE(profile.value("classLabel").toString(), QStringLiteral("TC2A"));
+        QCOMPARE(profile.value("examCount").toInt(), 2);
+        QCOMPARE(profile.value("appVersion").toString(), QStringLiteral("1.1.1 (7)"));
+        view.save(QStringLiteral("hub-profile.png"));
+
+        view.click(QStringLiteral("dialogCloseButton"));
+        QTRY_VERIFY(!view.popup("profileDialog"));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The list half of the badge opens "Preferences" with its two actions; the close button or a
+    // click outside closes it without running either.
+    void settingsButtonOpensPreferences_data()
+    {
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("close button") << false;
+        QTest::newRow("click outside") << true;
+    }
+
+    void settingsButtonOpensPreferences()
+    {
+        QFETCH(bool, outside);
+        HubView view(HubAnswers {}, Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A"})"));
+        QVERIFY(view.exposed);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+
+        view.click(QStringLiteral("settingsButton"));
+        QTRY_VERIFY(view.popup("settingsDialog") && view.popup("settingsDialog")->property("opened").toBool());
+        QVERIFY(!view.popup("profileDialog"));
+        QQuickItem* hero = findOfType(view.window->contentItem(), "DialogHero");
+        QVERIFY(hero);
+        QCOMPARE(hero->property("eyebrow").toString(), QStringLiteral("Application"));
+        QCOMPARE(hero->property("title").toString(), QStringLiteral("Preferences"));
+        QCOMPARE(view.item("updatesAction")->property("label").toString(), QStringLiteral("Mises a jour"));
+        QCOMPARE(view.item("updatesAction")->property("value").toString(), QStringLiteral("Verifier"));
+        QCOMPARE(view.item("supportAction")->property("label").toString(), QStringLiteral("Support"));
+        QCOMPARE(view.item("supportAction")->property("value").toString(), QStringLiteral("Contacter"));
+        QVERIFY(sceneRect(view.item("updatesAction")).bottom() <= sceneRect(view.item("supportAction")).top());
+        if (!outside)
+            view.save(QStringLiteral("hub-settings.png"));
+
+        if (outside)
+            QTest::mouseClick(view.window, Qt::LeftButton, {}, QPoint(40, view.window->height() - 40));
+        else
+            view.click(QStringLiteral("dialogCloseButton"));
+        QTRY_VERIFY(!view.popup("settingsDialog"));
+        QTest::qWait(200);
+        QVERIFY(!view.requested("/api/app/version"));
+        QVERIFY(view.opener.opened.isEmpty());
+        QVERIFY(view.screen.messages.shown.isEmpty());
+        // A click outside closes the dialog only: the tile beneath does not take it.
+        QVERIFY(view.screen.navigator.history.isEmpty());
+    }
+
+    // Each action closes the dialog before it runs, so what it shows appears over the hub.
+    void settingsActionClosesTheDialogFirst_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("mailOpens");
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::addColumn<bool>("checksForUpdates");
+
+        QTest::newRow("updates") << "updatesAction" << true << "Application a jour." << true;
+        QTest::newRow("support") << "supportAction" << true << "" << false;
+        QTest::newRow("support without a mail application")
+            << "supportAction" << false << "Impossible d ouvrir votre client mail." << false;
+    }
+
+    void settingsActionClosesTheDialogFirst()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, mailOpens);
+        QFETCH(QString, message);
+        QFETCH(bool, checksForUpdates);
+
+        HubView view(HubAnswers {}, Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A"})"));
+        QVERIFY(view.exposed);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+        view.opener.succeed = mailOpens;
+
+        view.click(QStringLiteral("settingsButton"));
+        QTRY_VERIFY(view.popup("settingsDialog") && view.popup("settingsDialog")->property("opened").toBool());
+        QPointer<QObject> dialog = view.popup("settingsDialog");
+
+        // Whether the dialog was still on screen when the hub started the action.
+        std::optional<bool> shownAtAction;
+        const auto probe = [&shownAtAction, dialog] {
+            if (!shownAtAction)
+                shownAtAction = dialog && dialog->property("visible").toBool();
+        };
+        view.appInfo.onVersion = probe;
+        view.opener.onOpen = probe;
+        view.click(action);
+
+        QTRY_VERIFY(shownAtAction.has_value());
+        QCOMPARE(*shownAtAction, false);
+        QTRY_VERIFY(!dialog);
+        if (checksForUpdates) {
+            QTRY_VERIFY_WITH_TIMEOUT(!view.screen.messages.shown.isEmpty(), 15000);
+            QVERIFY(view.requested("/api/app/version"));
+            QVERIFY(view.opener.opened.isEmpty());
+        } else {
+            QCOMPARE(view.opener.opened, QList<QUrl> { QUrl(QStringLiteral("mailto:support@korvane.test")) });
+            QVERIFY(!view.requested("/api/app/version"));
+        }
+        QStringList shown;
+        for (const auto& entry : view.screen.messages.shown)
+            shown.append(entry.text);
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(view.updateDialogs, 0);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The tiles rise under the pointer; the three modules that are not ready say so, the
+    // Evaluations tile opens the evaluations screen without an animation.
+    void moduleTiles_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Cours et Exos") << 0 << "Cours et Exos indisponible pour le moment.";
+        QTest::newRow("Projets") << 1 << "Projets indisponible pour le moment.";
+        QTest::newRow("Evaluations") << 2 << "";
+        QTest::newRow("Ressources") << 3 << "Ressources indisponible pour le moment.";
+    }
+
+    void moduleTiles()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, message);
+
+        HubView view(HubAnswers {});
+        QVERIFY(view.exposed);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+        const QString name = QStringLiteral("moduleTile%1").arg(tile);
+        QQuickItem* target = view.item(name);
+        QVERIFY(target);
+
+        QVERIFY(!target->property("_isHovered").toBool());
+        QTest::mouseMove(view.window, sceneRect(target).center().toPoint());
+        QTRY_VERIFY(target->property("_isHovered").toBool());
+        view.click(name);
+
+        if (message.isEmpty()) {
+            QTRY_COMPARE(view.screen.navigator.history, QStringList { "push Home" });
+            QCOMPARE(view.screen.navigator.transitions, QList<Transition> { Transition::None });
+            QVERIFY(view.screen.messages.shown.isEmpty());
+        } else {
+            QTRY_COMPARE(view.screen.messages.shown.size(), 1);
+            QCOMPARE(view.screen.messages.shown.constFirst().text, message);
+            QVERIFY(view.screen.navigator.history.isEmpty());
+        }
+    }
 };
 
 KORVANE_TEST_MAIN(HubViewTest)

@@ -66,6 +66,7 @@ Item {
     Rectangle {
         id: closeButton
 
+        objectName: "dialogCloseButton"
         anchors.right: parent.right
         anchors.rightMargin: 18
         anchors.verticalCenter: parent.verticalCenter

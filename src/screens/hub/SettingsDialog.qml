@@ -47,6 +47,7 @@ Popup {
                 bottomPadding: 6
 
                 SettingsAction {
+                    objectName: "updatesAction"
                     width: parent.width
                     icon: "refresh"
                     label: "Mises a jour"
@@ -55,6 +56,7 @@ Popup {
                 }
                 Rectangle { x: 16; width: parent.width - 32; height: 1; color: "#EFE8DD" }
                 SettingsAction {
+                    objectName: "supportAction"
                     width: parent.width
                     icon: "mail"
                     label: "Support"

@@ -28,6 +28,7 @@ Item {
         spacing: 6
 
         Text {
+            objectName: "greeting"
             width: parent.width
             text: "Bonjour, " + hero.controller.displayName
             textFormat: Text.PlainText
@@ -37,6 +38,7 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            objectName: "heroLine"
             width: Math.min(parent.width, hero.compact ? 480 : 660)
             text: hero.controller.heroLine
             textFormat: Text.PlainText
@@ -61,6 +63,7 @@ Item {
         Item {
             id: classArea
 
+            objectName: "classBadge"
             width: Math.max(96, Math.min(180, classText.implicitWidth + 32))
             height: parent.height
             Accessible.role: Accessible.Button
@@ -69,6 +72,7 @@ Item {
             Text {
                 id: classText
 
+                objectName: "classLabel"
                 anchors.fill: parent
                 anchors.margins: 8
                 text: hero.controller.classLabel
@@ -101,6 +105,7 @@ Item {
         Item {
             id: settingsArea
 
+            objectName: "settingsButton"
             anchors.left: divider.right
             width: 52
             height: parent.height

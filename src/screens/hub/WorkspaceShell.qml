@@ -48,6 +48,7 @@ Rectangle {
                 required property var modelData
                 required property int index
 
+                objectName: "moduleTile" + index
                 x: (index % gridArea.grid.columns) * (gridArea.grid.cellWidth + 16)
                 y: Math.floor(index / gridArea.grid.columns) * (gridArea.grid.cellHeight + 16)
                 width: gridArea.grid.cellWidth
