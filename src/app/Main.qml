@@ -100,10 +100,11 @@ ApplicationWindow {
         }
         function onPopScreen(transition) {
             const operation = screens.operation(transition)
+            // pop(null, operation) would go down to the first screen: name the one beneath.
             if (operation === undefined)
                 screens.pop()
             else
-                screens.pop(null, operation)
+                screens.pop(screens.get(screens.depth - 2), operation)
         }
         function onPopToFirstScreen() {
             screens.pop(null)

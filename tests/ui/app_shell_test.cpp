@@ -111,6 +111,8 @@ private slots:
         timings.typewriterBudget = std::chrono::milliseconds(300);
         Application application(configuration, timings);
         QVERIFY(application.start());
+        // One locale on screen, whatever the machine's.
+        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
         auto* window = qobject_cast<QQuickWindow*>(application.engine()->rootObjects().constFirst());
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("Korvane - Student Hub"));
@@ -222,6 +224,15 @@ private slots:
         QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("screens"))->property("busy").toBool());
         QTest::qWait(300);
         saveGrab(window, "exam");
+        // Alt+F4 or the close button during the exam asks the quit question and the window stays.
+        QVERIFY(!window->close());
+        QObject* quitQuestion = nullptr;
+        QTRY_VERIFY((quitQuestion = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr);
+        QCOMPARE(quitQuestion->property("title").toString(), QStringLiteral("Quitter l'examen ?"));
+        QVERIFY(window->isVisible());
+        QMetaObject::invokeMethod(quitQuestion, "actionTriggered", Q_ARG(QString, QStringLiteral("cancel")));
+        QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("alertDialog")));
+        QVERIFY(currentView(window).startsWith(QStringLiteral("ExamScreen")));
         QCOMPARE(unnamedControls(window->contentItem()), QStringList());
         const int questionCount = exam->property("questionCount").toInt();
         QVERIFY(questionCount > 1);
@@ -237,7 +248,8 @@ private slots:
         saveGrab(window, "exam_last_question");
         click(window, "finishButton");
         QObject* submitted = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((submitted = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (submitted = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr, 10000);
         QTRY_VERIFY(submitted->property("opened").toBool());
         QCOMPARE(submitted->property("title").toString(), QStringLiteral("Soumis"));
         QMetaObject::invokeMethod(submitted, "actionTriggered", Q_ARG(QString, QStringLiteral("done")));

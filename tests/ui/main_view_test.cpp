@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
@@ -21,9 +22,23 @@ using namespace korvane;
 
 namespace {
 
+// Screens that are only their name: a route "A" opens a plain item named "A".
+QmlNavigator::Screen plainScreen(const QTemporaryDir& dir, const Route& route)
+{
+    if (route.screen == QLatin1String("Nowhere"))
+        return {};
+    const QString path = dir.filePath(route.screen + QStringLiteral(".qml"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QStringLiteral("import QtQuick\nItem { property QtObject controller; objectName: \"%1\" }\n")
+                       .arg(route.screen)
+                       .toUtf8());
+    return { QUrl::fromLocalFile(path), new QObject };
+}
+
 struct MainView {
     MainView()
-        : navigator([](const Route&) { return QmlNavigator::Screen {}; })
+        : navigator([this](const Route& route) { return plainScreen(screensDir, route); })
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.setInitialProperties({ { QStringLiteral("navigator"), QVariant::fromValue(&navigator) },
@@ -38,6 +53,14 @@ struct MainView {
 
     QObject* alertDialog() const { return window->findChild<QObject*>(QStringLiteral("alertDialog")); }
 
+    QString shownScreen() const
+    {
+        auto* screens = window->findChild<QQuickItem*>(QStringLiteral("screens"));
+        auto* current = screens ? screens->property("currentItem").value<QQuickItem*>() : nullptr;
+        return current ? current->objectName() : QString();
+    }
+
+    QTemporaryDir screensDir;
     QmlNavigator navigator;
     QmlDialogPresenter dialogs;
     QmlMessageBar messages;
@@ -97,6 +120,25 @@ private slots:
         QTRY_VERIFY(outcome.done);
         QCOMPARE(outcome.chosen, std::optional(QStringLiteral("disconnected")));
         QTRY_VERIFY(!view.alertDialog());
+    }
+
+    // Going back without an animation goes back one screen, like going back with one.
+    void poppingGoesBackOneScreen()
+    {
+        MainView view;
+        QVERIFY(view.window);
+        view.navigator.resetTo(Route { QStringLiteral("Hub"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Results"), {} }, Transition::None);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Results"));
+        view.navigator.pop(QVariant(), Transition::None);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Evaluations"));
+        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Exam"));
+        view.navigator.pop(QVariant(), Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Evaluations"));
+        view.navigator.pop(QVariant(), Transition::None);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
     }
 
     // A route no screen answers to leaves the stack as it was and says so on the console.
