@@ -64,17 +64,8 @@ struct AccountView {
             controller = std::make_unique<RegisterScreenController>(forms.services());
         else
             controller = std::make_unique<LoginScreenController>(forms.services());
-        installLocalOnlyNetwork(engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                warnings.append(error.toString());
-        });
-        engine.setInitialProperties(
-            { { QStringLiteral("formController"), QVariant::fromValue<QObject*>(controller.get()) } });
-        engine.loadData(windowFor(registration));
-        window
-            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        window = test::loadControllerWindow(
+            engine, windowFor(registration), QStringLiteral("formController"), controller.get(), warnings);
         if (window) {
             window->show();
             window->requestActivate();

@@ -147,17 +147,8 @@ struct EvaluationsView {
         owned->start();
         controller = owned.get();
 
-        installLocalOnlyNetwork(engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                warnings.append(error.toString());
-        });
-        engine.setInitialProperties(
-            { { QStringLiteral("homeController"), QVariant::fromValue<QObject*>(owned.get()) } });
-        engine.loadData(kEvaluationsWindow);
-        window
-            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        window = test::loadControllerWindow(
+            engine, kEvaluationsWindow, QStringLiteral("homeController"), owned.get(), warnings);
         if (!window)
             return;
         guidelines.window = window;

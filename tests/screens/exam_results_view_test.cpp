@@ -42,16 +42,8 @@ struct ResultsView {
         peer.answer(answer);
         state = std::make_unique<ExamResultsScreenState>(screen.services(), QStringLiteral("sub-1"));
         state->start();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                warnings.append(error.toString());
-        });
-        engine.setInitialProperties(
-            { { QStringLiteral("resultsController"), QVariant::fromValue<QObject*>(state.get()) } });
-        engine.loadData(QString::fromUtf8(kWindow).arg(width).toUtf8());
-        window
-            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        window = test::loadControllerWindow(engine, QString::fromUtf8(kWindow).arg(width).toUtf8(),
+            QStringLiteral("resultsController"), state.get(), warnings);
         if (window) {
             window->show();
             exposed = QTest::qWaitForWindowExposed(window);

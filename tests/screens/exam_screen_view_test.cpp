@@ -73,15 +73,7 @@ struct ExamView {
     {
         exam.draftPreferences = drafts;
         state = &exam.open(examData);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                warnings.append(error.toString());
-        });
-        engine.setInitialProperties({ { QStringLiteral("examController"), QVariant::fromValue<QObject*>(state) } });
-        engine.loadData(kWindow);
-        window
-            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        window = test::loadControllerWindow(engine, kWindow, QStringLiteral("examController"), state, warnings);
         if (window) {
             window->show();
             exposed = QTest::qWaitForWindowExposed(window);

@@ -116,17 +116,8 @@ struct HubView {
         controller = std::make_unique<StudentHubController>(services);
         controller->start();
 
-        installLocalOnlyNetwork(engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                warnings.append(error.toString());
-        });
-        engine.setInitialProperties(
-            { { QStringLiteral("hubController"), QVariant::fromValue<QObject*>(controller.get()) } });
-        engine.loadData(kWindow);
         window
-            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+            = test::loadControllerWindow(engine, kWindow, QStringLiteral("hubController"), controller.get(), warnings);
         if (window) {
             window->show();
             exposed = QTest::qWaitForWindowExposed(window);

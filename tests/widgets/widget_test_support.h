@@ -46,6 +46,23 @@ struct QmlView {
     [[nodiscard]] QString warnings() const { return console.warnings.join(QLatin1Char('\n')); }
 };
 
+// Loads a window from source text over a screen's controller, given to it as `property`, the way
+// the application's engine would (nothing from the network), and keeps every QML warning in
+// `warnings`. The window is not shown yet; null when the source did not make one.
+inline QQuickWindow* loadControllerWindow(QQmlApplicationEngine& engine, const QByteArray& source,
+    const QString& property, QObject* controller, QStringList& warnings)
+{
+    installLocalOnlyNetwork(engine);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors)
+            warnings.append(error.toString());
+    });
+    engine.setInitialProperties({ { property, QVariant::fromValue(controller) } });
+    engine.loadData(source);
+    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
 // Searches the visual tree, which also reaches the items of open popups.
 inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
