@@ -633,6 +633,7 @@ private:
                 return fail(QStringLiteral("the client did not end by itself within %1 ms of SIGTERM")
                                 .arg(kTerminationLimitMs));
             noteKill(*client, totals, QStringLiteral("by SIGTERM"));
+            say(QStringLiteral("  ended by itself %1 ms after SIGTERM").arg(nowMs() - *client->killedAt()));
             const std::optional<Json> attempt = attemptOnServer();
             if (!attempt || !attempt->is_object())
                 return fail(QStringLiteral("the server holds no attempt after the termination"));
