@@ -3,6 +3,7 @@
 // virtualization report. The Win32 calls around them run under wine (tests/win32).
 
 #include "adapter_vendors.h"
+#include "host_answers_json.h"
 #include "plain_text.h"
 #include "smbios_table.h"
 #include "virtualization_facts.h"
@@ -505,6 +506,36 @@ private slots:
     void noSourceNoReport()
     {
         QVERIFY(!assembleVirtualizationReport({}).has_value());
+    }
+
+    // The answers in the Linux host's shapes: optional fields left out, not null, and the
+    // foreground's path last.
+    void answersAsJson()
+    {
+        ForegroundWindow window;
+        window.pid = 4242;
+        QCOMPARE(foregroundJson(window).dump(), std::string(R"({"pid":4242})"));
+        window.processName = "notepad.exe";
+        window.title = "Sans titre - Bloc-notes";
+        window.path = "C:\\Windows\\notepad.exe";
+        QCOMPARE(foregroundJson(window).dump(),
+            std::string(R"({"pid":4242,"processName":"notepad.exe","title":"Sans titre - Bloc-notes",)"
+                        R"("path":"C:\\Windows\\notepad.exe"})"));
+
+        QCOMPARE(runningAppsJson({}).dump(), std::string("[]"));
+        QCOMPARE(runningAppsJson({ { 7, "", "Service" }, { 8, "a.exe", "A" } }).dump(),
+            std::string(R"([{"pid":7,"name":"","title":"Service"},{"pid":8,"name":"a.exe","title":"A"}])"));
+
+        VirtualizationReport report;
+        QCOMPARE(virtualizationJson(report).dump(),
+            std::string(R"({"isVirtualMachine":false,"hypervisorFlag":false,"vendor":"","product":"",)"
+                        R"("boardVendor":"","indicators":[]})"));
+        report.isVirtualMachine = true;
+        report.hypervisor = "VirtualBox";
+        report.indicators = { "smbios: innotek GmbH, VirtualBox" };
+        const auto json = virtualizationJson(report);
+        QCOMPARE(json.at("hypervisor"), "VirtualBox");
+        QCOMPARE(std::distance(json.begin(), json.find("hypervisor")), 5);
     }
 };
 
