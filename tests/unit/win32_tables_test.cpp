@@ -5,12 +5,12 @@
 #include "adapter_vendors.h"
 #include "host_answers_json.h"
 #include "plain_text.h"
+#include "platform/hypervisor_names.h"
 #include "smbios_table.h"
 #include "virtualization_facts.h"
 
 #ifdef KORVANE_WITH_LINUX_HOST
 #include "platform/linux/bounded_text.h"
-#include "platform/linux/virtualization_report.h"
 #endif
 
 #include <QtTest>
@@ -349,11 +349,7 @@ private slots:
         QFETCH(std::string, vendor);
         QFETCH(std::string, product);
         QFETCH(std::string, board);
-        const std::string name = recogniseHypervisor(vendor, product, board).value_or(std::string());
-        QTEST(name, "expected");
-#ifdef KORVANE_WITH_LINUX_HOST
-        QCOMPARE(name, korvane::recogniseHypervisor(vendor, product, board).value_or(std::string()));
-#endif
+        QTEST(korvane::recogniseHypervisor(vendor, product, board).value_or(std::string()), "expected");
     }
 
     void reportAssembly_data()
