@@ -175,6 +175,29 @@ private slots:
         QVERIFY(start.navigator.history.isEmpty());
     }
 
+    // A required update that arrives after the splash closed opens nothing.
+    void closedDuringTheUpdateCheck()
+    {
+        LoopbackPeer peer;
+        peer.answerWith([](const RecordedRequest&) {
+            return PeerAnswer { 200,
+                "{\"requireUpdate\":true,\"latestVersion\":\"1.2.0\",\"downloadUrl\":\"https:\\/\\/x\\/setup.exe\","
+                "\"installerSha256\":\"abcdef\"}",
+                "application/json", {}, std::chrono::milliseconds(400) };
+        });
+        StartUp start(peer.baseAddress());
+        bool opened = false;
+        start.openForcedUpdate = [&opened](const ForcedUpdateRequest&) { return opened = true; };
+
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(countRequests(peer, "/api/app/version"), 1);
+        splash.reset();
+        QTest::qWait(800);
+        QVERIFY(!opened);
+        QVERIFY(start.navigator.history.isEmpty());
+    }
+
     void closedDuringTheChecksNeverRoutes()
     {
         LoopbackPeer peer;

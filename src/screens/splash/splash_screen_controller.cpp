@@ -65,13 +65,15 @@ QCoro::Task<> SplashScreenController::_bootstrap()
 
 QCoro::Task<> SplashScreenController::_performVersionMigration()
 {
-    // Nothing here may keep the client from starting.
+    // Nothing here may keep the client from starting. The services outlive the splash, so the
+    // migration finishes even when the splash is closed during its wait.
+    Preferences& preferences = _services.preferences;
     try {
         const QString running = _services.appInfo.version();
-        const QString stored = _services.preferences.getString(lastVersionKey).value_or(QString());
+        const QString stored = preferences.getString(lastVersionKey).value_or(QString());
         if (running == signOutVersion && stored != signOutVersion)
             co_await _services.api.clearUser();
-        _services.preferences.setString(lastVersionKey, running);
+        preferences.setString(lastVersionKey, running);
     } catch (...) {
         writeConsoleLine(QStringLiteral("Version migration skipped: ") + failureText(std::current_exception()));
     }
@@ -107,7 +109,8 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
         try {
             co_await _services.api.clearUser();
         } catch (...) {
-            writeConsoleLine(QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
+            writeConsoleLine(
+                QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
         }
         if (!self)
             co_return;
@@ -117,9 +120,12 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
 
 QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
 {
+    QPointer<SplashScreenController> self(this);
     try {
         const QString version = _services.appInfo.version();
         const Json policy = co_await _services.api.getUpdatePolicy(version);
+        if (!self)
+            co_return false;
         const std::optional<ForcedUpdateRequest> request = startupUpdateRequest(policy, version);
         if (!request)
             co_return false;
@@ -136,8 +142,8 @@ QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
 void SplashScreenController::_route()
 {
     setState(State::Routed);
-    _services.navigator.replace(Route{_signedIn ? QStringLiteral("StudentHub") : QStringLiteral("Login"), {}},
-                                Transition::Fade);
+    _services.navigator.replace(
+        Route { _signedIn ? QStringLiteral("StudentHub") : QStringLiteral("Login"), {} }, Transition::Fade);
 }
 
 } // namespace korvane
