@@ -162,12 +162,6 @@ class AccountViewsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
-            QDir().mkpath(dir);
-    }
-
     // Heading, subtitle, the fields in their order with their icons, the button and the link, in
     // one centred column no wider than 400; every control has a name a screen reader can say.
     void rowsOfEachScreen_data()

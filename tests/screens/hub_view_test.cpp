@@ -191,12 +191,6 @@ class HubViewTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
-            QDir().mkpath(dir);
-    }
-
     // The cached student greets at once, with "Synchronisation..." under the name; once the load
     // ends, the fresh profile's name and class code, the welcome line in light grey, and the
     // Evaluations tile names the next exam.

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -102,8 +103,10 @@ inline int countPixels(const QImage& image, const QRect& area, QColor colour, in
 
 inline void saveScreenshot(const QImage& image, const QString& name)
 {
-    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
         QVERIFY(image.save(dir + QLatin1Char('/') + name));
+    }
 }
 
 // Visible controls a screen reader would find without a name: buttons, fields, check boxes.
