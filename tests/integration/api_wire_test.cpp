@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -314,9 +315,13 @@ private slots:
             return PeerAnswer { 200, R"({"exams":[{"id":1}]})" };
         });
         QCOMPARE(test::waitFor(client.api->getExams()), Json::parse(R"([{"id":1}])"));
-        QCOMPARE(peer.lastRequest().target, std::string("/moved"));
-        QCOMPARE(
-            QString::fromStdString(peer.lastRequest().header("Authorization")), QStringLiteral("Bearer ") + kToken);
+        // The network stack may send a request again on a fresh connection, so the order of the
+        // recorded requests is not the point: the followed one went out, signed.
+        const std::vector<RecordedRequest> sent = peer.requests();
+        const auto followed = std::find_if(
+            sent.begin(), sent.end(), [](const RecordedRequest& request) { return request.target == "/moved"; });
+        QVERIFY(followed != sent.end());
+        QCOMPARE(QString::fromStdString(followed->header("Authorization")), QStringLiteral("Bearer ") + kToken);
 
         const std::string away = elsewhere.baseAddress().toString().toStdString() + "/steal";
         peer.answer({ 307, "", "", { { "Location", away } } });

@@ -1,8 +1,8 @@
 #include "app/shell/qml_dialog_presenter.h"
 
 #include "screens/guidelines/exam_guidelines_state.h"
+#include "utils/while_alive.h"
 
-#include <QPointer>
 #include <QVariantList>
 
 namespace korvane {
@@ -95,15 +95,16 @@ QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
     // A second press while the check runs changes nothing.
     if (!_checking.insert(id).second)
         co_return;
-    QPointer<QmlDialogPresenter> self(this);
     const auto closesWhen = check->second;
     bool close = false;
     try {
-        close = co_await closesWhen(actionId);
+        const std::optional<bool> agreed = co_await whileAlive(this, closesWhen(actionId));
+        if (!agreed)
+            co_return;
+        close = *agreed;
     } catch (...) {
+        // A check that fails keeps the dialog open.
     }
-    if (!self)
-        co_return;
     _checking.erase(id);
     if (close && _open.count(id) > 0)
         emit closeDialog(id, actionId);

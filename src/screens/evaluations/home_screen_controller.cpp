@@ -8,10 +8,10 @@
 #include "utils/display_format.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
+#include "utils/while_alive.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
-#include <QPointer>
 
 namespace korvane {
 
@@ -136,23 +136,20 @@ QCoro::Task<> HomeScreenController::_loadData(bool silent)
 {
     if (_loadInFlight)
         co_return;
-    QPointer<HomeScreenController> self(this);
     _loadInFlight = true;
     if (!silent)
         _setState(true, _joining, _refreshing);
     try {
-        Json exams = co_await _services.screen.api.getExams();
-        if (!self)
+        std::optional<Json> exams = co_await whileAlive(this, _services.screen.api.getExams());
+        if (!exams)
             co_return;
         std::optional<Json> user = _user ? _user : _services.screen.api.getUser();
-        _exams = exams.is_array() ? std::move(exams) : Json::array();
+        _exams = exams->is_array() ? std::move(*exams) : Json::array();
         _user = std::move(user);
         _setState(false, _joining, _refreshing);
         emit examsChanged();
     } catch (...) {
         const QString failure = failureText(std::current_exception());
-        if (!self)
-            co_return;
         _setState(false, _joining, _refreshing);
         if (!silent)
             _showErrorPopup(
@@ -165,15 +162,12 @@ QCoro::Task<> HomeScreenController::_handleRefresh()
 {
     if (_refreshing)
         co_return;
-    QPointer<HomeScreenController> self(this);
     QElapsedTimer started;
     started.start();
     _setState(_loading, _joining, true);
-    co_await _loadData(false);
-    if (!self)
+    if (!co_await whileAlive(this, _loadData(false)))
         co_return;
-    co_await waitOutMinimum(started, _services.screen.timings.minimumRefresh);
-    if (!self)
+    if (!co_await whileAlive(this, waitOutMinimum(started, _services.screen.timings.minimumRefresh)))
         co_return;
     _setState(_loading, _joining, false);
 }
@@ -195,66 +189,63 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
 {
     if (!_user || _joining)
         co_return;
-    QPointer<HomeScreenController> self(this);
     const QString status = textOr(exam, "status", QStringLiteral("new"));
     if (status == QLatin1String("completed")) {
         _showResultsFlow(exam);
         co_return;
     }
     if (status == QLatin1String("new")) {
-        const bool accepted = co_await _confirmExamStart(exam);
-        if (!self || !accepted)
+        const std::optional<bool> accepted = co_await whileAlive(this, _confirmExamStart(exam));
+        if (!accepted || !*accepted)
             co_return;
     }
 
     _setState(_loading, true, _refreshing);
     try {
-        const std::optional<Json> virtualization = co_await _proctoringContext.getVirtualization();
-        if (!self)
+        const std::optional<std::optional<Json>> virtualization
+            = co_await whileAlive(this, _proctoringContext.getVirtualization());
+        if (!virtualization)
             co_return;
         const Json examId = requiredText(exam, "id", QStringLiteral("Identifiant d'examen invalide")).toStdString();
         const QString name = requiredText(*_user, "name", QStringLiteral("Profil etudiant incomplet"));
         const QString email = requiredText(*_user, "email", QStringLiteral("Profil etudiant incomplet"));
         Json metadata = Json::object();
-        if (virtualization)
-            metadata["virtualization"] = *virtualization;
+        if (*virtualization)
+            metadata["virtualization"] = **virtualization;
 
-        Json payload = co_await _services.screen.api.startExam(examId, name, email, metadata);
-        if (!self)
+        const std::optional<Json> payload
+            = co_await whileAlive(this, _services.screen.api.startExam(examId, name, email, metadata));
+        if (!payload)
             co_return;
-        co_await _services.windowManager.setFullScreen(true);
         // The pause is read from this screen, which a slow window manager may have outlived.
-        if (!self)
+        if (!co_await whileAlive(this, _services.windowManager.setFullScreen(true)))
             co_return;
-        co_await QCoro::sleepFor(_services.screen.timings.fullScreenSettle);
-        if (!self)
+        if (!co_await whileAlive(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle)))
             co_return;
 
-        QVariantMap arguments { { QStringLiteral("examData"), QString::fromStdString(payload.dump()) },
+        QVariantMap arguments { { QStringLiteral("examData"), QString::fromStdString(payload->dump()) },
             { QStringLiteral("studentName"), name } };
         Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
-        co_await _services.screen.navigator.push(std::move(examScreen), Transition::Slide);
-        if (!self)
+        if (!co_await whileAlive(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide)))
             co_return;
-        co_await _services.windowManager.setFullScreen(false);
-        if (self)
-            _loadData(false);
+        if (!co_await whileAlive(this, _services.windowManager.setFullScreen(false)))
+            co_return;
+        _loadData(false);
     } catch (...) {
         const QString failure = failureText(std::current_exception());
-        if (self)
-            _showErrorPopup(QStringLiteral("Impossible de rejoindre"), withoutExceptionPrefix(failure));
+        _showErrorPopup(QStringLiteral("Impossible de rejoindre"), withoutExceptionPrefix(failure));
     }
-    if (self)
-        _setState(_loading, false, _refreshing);
+    _setState(_loading, false, _refreshing);
 }
 
 QCoro::Task<bool> HomeScreenController::_confirmExamStart(Json exam)
 {
-    QPointer<HomeScreenController> self(this);
-    const bool show = co_await _settings.getShowPreExamChecklist();
+    const std::optional<bool> show = co_await whileAlive(this, _settings.getShowPreExamChecklist());
     if (!show)
+        co_return false;
+    if (!*show)
         co_return true;
-    if (!self || !_services.showGuidelines)
+    if (!_services.showGuidelines)
         co_return false;
     const QString title = textOr(exam, "title", QStringLiteral("Examen"));
     co_return co_await _services.showGuidelines(title);
@@ -274,10 +265,8 @@ void HomeScreenController::_showResultsFlow(const Json& exam)
 
 QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
 {
-    QPointer<HomeScreenController> self(this);
     Route results { QStringLiteral("ExamResults"), { { QStringLiteral("submissionId"), submissionId } } };
-    co_await _services.screen.navigator.push(std::move(results), Transition::None);
-    if (self)
+    if (co_await whileAlive(this, _services.screen.navigator.push(std::move(results), Transition::None)))
         _loadData(false);
 }
 

@@ -17,11 +17,11 @@
 #include "utils/friendly_error.h"
 #include "utils/iso_time.h"
 #include "utils/local_exam_draft.h"
+#include "utils/while_alive.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 #include <QJSEngine>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -38,13 +38,16 @@ QCoro::Task<> ignoringFailure(QCoro::Task<> step)
     }
 }
 
-void forgetDraftOfClosedScreen(Preferences& preferences, const QString& submissionId)
+// An accepted submission's stored draft goes even when the screen closed during the request, or
+// the answers would stay on a shared computer.
+QCoro::Task<> forgettingDraftOnceAccepted(QCoro::Task<Json> submission, Preferences& preferences, QString submissionId)
 {
+    co_await std::move(submission);
     try {
         LocalExamDraftStore(preferences).clear(submissionId);
     } catch (...) {
-        writeConsoleLine(QStringLiteral("Local draft clear failed after the screen closed: ")
-            + failureText(std::current_exception()));
+        writeConsoleLine(
+            QStringLiteral("Local draft clear failed after the submission: ") + failureText(std::current_exception()));
     }
 }
 
@@ -279,21 +282,19 @@ void ExamScreenState::_countdownTick()
 
 QCoro::Task<> ExamScreenState::_handleTimeUp()
 {
-    QPointer<ExamScreenState> self(this);
     // A handed-in attempt has no time left to run out.
     if (_attempt.examFinished)
         co_return;
     const DialogRequest spec = examAlert(QStringLiteral("Temps ecoule"),
         QStringLiteral("Soumission de l'examen en cours..."), QStringLiteral("hourglass-off"), kExamDark,
         { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
-    const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
-    if (self && chosen == QStringLiteral("ok") && !_attempt.examFinished)
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.screen.dialogs.show(spec));
+    if (chosen && *chosen == QStringLiteral("ok") && !_attempt.examFinished)
         _submitExam(true);
 }
 
 QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
 {
-    QPointer<ExamScreenState> self(this);
     if (_attempt.isSubmitting || _attempt.examFinished)
         co_return; // the finish control is disabled meanwhile
     if (_attempt.submissionId.isEmpty()) {
@@ -302,27 +303,17 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     }
     _setFlags(true, _attempt.isTerminating);
     _sync.pause();
-    // Outlive the screen: an accepted submission's draft goes even when the screen closed meanwhile,
-    // or the answers would stay on a shared computer.
-    Preferences& preferences = _services.screen.preferences;
-    const QString submissionId = _attempt.submissionId;
     std::optional<QString> failure;
     try {
-        co_await _sync.flushProgressSync(true);
-        if (!self)
+        if (!co_await whileAlive(this, _sync.flushProgressSync(true)))
             co_return;
-        const bool accepted = co_await _sendSubmission(afterTimeUp);
-        if (!self) {
-            if (accepted)
-                forgetDraftOfClosedScreen(preferences, submissionId);
+        const std::optional<bool> accepted = co_await whileAlive(this, _sendSubmission(afterTimeUp));
+        if (!accepted || !*accepted)
             co_return;
-        }
         _forgetLocalAnswers();
     } catch (...) {
         failure = failureText(std::current_exception());
     }
-    if (!self)
-        co_return;
     if (failure) {
         _sync.resume();
         _setFlags(false, _attempt.isTerminating);
@@ -335,8 +326,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
         // The time is up and the finish control may not even be on screen: once the student has
         // read the error, the time-up dialog offers the submission again, unless the attempt is
         // being ended some other way meanwhile (a termination, another submission).
-        co_await _services.screen.dialogs.show(error);
-        if (self && !_attempt.isBeingEnded())
+        if (co_await whileAlive(this, _services.screen.dialogs.show(error)) && !_attempt.isBeingEnded())
             _handleTimeUp();
         co_return;
     }
@@ -346,17 +336,19 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
         QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
         QStringLiteral("circle-check"), kExamGreen,
         { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
-    const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
-    if (self && chosen == QStringLiteral("done"))
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.screen.dialogs.show(spec));
+    if (chosen && *chosen == QStringLiteral("done"))
         _services.screen.navigator.pop();
 }
 
 // The submit request, tried again with growing waits when the time is up: a server that stumbles
 // for a moment must not leave the student in front of an error with no time left. The last
-// failure reaches the caller; a closed screen ends the tries quietly.
+// failure reaches the caller; a closed screen ends the tries. True once the server has accepted it;
+// false when the screen has closed.
 QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
 {
-    QPointer<ExamScreenState> self(this);
+    ApiService& api = _services.screen.api;
+    Preferences& preferences = _services.screen.preferences;
     const int tries = afterTimeUp ? submissionTriesAfterTimeUp : 1;
     auto wait = _services.screen.timings.submitRetryFirst;
     for (int attempt = 1;; ++attempt) {
@@ -365,22 +357,20 @@ QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
         const Json incidents = _incidentsNow();
         std::optional<QString> failure;
         try {
-            co_await _services.screen.api.submitExam(submissionId, answers, incidents);
-            co_return true;
+            QCoro::Task<> submission = forgettingDraftOnceAccepted(
+                api.submitExam(submissionId, answers, incidents), preferences, submissionId);
+            co_return co_await whileAlive(this, std::move(submission));
         } catch (...) {
             if (attempt >= tries)
                 throw;
             failure = failureText(std::current_exception());
         }
-        if (!self)
-            co_return false;
         writeConsoleLine(QStringLiteral("Submission try %1/%2 failed, next in %3 ms: %4")
                              .arg(attempt)
                              .arg(tries)
                              .arg(wait.count())
                              .arg(*failure));
-        co_await QCoro::sleepFor(wait);
-        if (!self)
+        if (!co_await whileAlive(this, QCoro::sleepFor(wait)))
             co_return false;
         wait *= 2;
     }
@@ -392,17 +382,16 @@ QCoro::Task<> ExamScreenState::_confirmQuitExam()
     if (_quitConfirmationShown)
         co_return;
     _quitConfirmationShown = true;
-    QPointer<ExamScreenState> self(this);
     const DialogRequest spec = examAlert(QStringLiteral("Quitter l'examen ?"),
         QStringLiteral("Votre examen sera termine et vous ne pourrez pas revenir en arriere."),
         QStringLiteral("door-exit"), kExamRed,
         { DialogAction { QStringLiteral("cancel"), QStringLiteral("Annuler"), DialogAction::Style::Outlined },
             DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter") } });
-    const std::optional<QString> chosen = co_await _services.screen.dialogs.show(spec);
-    if (!self)
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.screen.dialogs.show(spec));
+    if (!chosen)
         co_return;
     _quitConfirmationShown = false;
-    if (chosen == QStringLiteral("quit"))
+    if (*chosen == QStringLiteral("quit"))
         co_await _quitExam();
 }
 
@@ -462,13 +451,11 @@ QCoro::Task<> ExamScreenState::_reportSessionEnd(QString details, std::shared_pt
 
 QCoro::Task<> ExamScreenState::_quitExam()
 {
-    QPointer<ExamScreenState> self(this);
     _setFlags(true, true);
     _sync.pause();
     std::optional<QString> failure;
     try {
-        co_await _sync.flushProgressSync(true);
-        if (!self)
+        if (!co_await whileAlive(this, _sync.flushProgressSync(true)))
             co_return;
         if (!_attempt.submissionId.isEmpty()) {
             const QString submissionId = _attempt.submissionId;
@@ -476,16 +463,14 @@ QCoro::Task<> ExamScreenState::_quitExam()
             const Json incidents = _incidentsNow();
             const QString reason = QStringLiteral("quit");
             const QString details = QStringLiteral("Student quit the exam");
-            co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, details);
-            if (!self)
+            if (!co_await whileAlive(
+                    this, _services.screen.api.terminateExam(submissionId, answers, incidents, reason, details)))
                 co_return;
             _forgetLocalAnswers();
         }
     } catch (...) {
         failure = failureText(std::current_exception());
     }
-    if (!self)
-        co_return;
     if (failure) {
         _setFlags(false, false);
         _sync.resume();
@@ -500,7 +485,6 @@ QCoro::Task<> ExamScreenState::_quitExam()
 // the request itself carries the answers. Gives the message to show when the request failed.
 QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
 {
-    QPointer<ExamScreenState> self(this);
     if (!_attempt.submissionId.isEmpty()) {
         _sync.pause();
         try {
@@ -509,19 +493,14 @@ QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
             const Json incidents = _incidentsNow();
             const QString reason = QStringLiteral("violation");
             const std::optional<QString> noDetails;
-            co_await _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails);
-            if (!self)
+            if (!co_await whileAlive(
+                    this, _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails)))
                 co_return std::nullopt;
             _forgetLocalAnswers();
         } catch (...) {
-            const QString failure = failureText(std::current_exception());
-            if (!self)
-                co_return std::nullopt;
-            co_return _getFriendlyErrorMessage(failure);
+            co_return _getFriendlyErrorMessage(failureText(std::current_exception()));
         }
     }
-    if (!self)
-        co_return std::nullopt;
     _finishAttempt();
     _leaveToHub();
     co_return std::nullopt;

@@ -1,7 +1,5 @@
 #include "screens/hub/student_hub_controller.h"
 
-#include "services/update/update_policy.h"
-
 #include "platform/app_info.h"
 #include "platform/message_bar.h"
 #include "platform/navigator.h"
@@ -11,8 +9,7 @@
 #include "services/update/update_policy.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
-
-#include <QPointer>
+#include "utils/while_alive.h"
 
 namespace korvane {
 
@@ -49,7 +46,6 @@ void StudentHubController::start()
 
 QCoro::Task<> StudentHubController::_loadHub()
 {
-    QPointer<StudentHubController> self(this);
     // A cached record that cannot be read stops the load here: the hero keeps its loading line.
     const std::optional<Json> cached = _services.api.getUser();
     if (cached) {
@@ -60,29 +56,30 @@ QCoro::Task<> StudentHubController::_loadHub()
     auto examsRequest = _services.api.getExams(); // runs while the profile is asked for
     std::optional<Json> candidate = cached ? cached : _user;
     try {
-        if (auto fresh = co_await _services.api.fetchUserProfile())
-            candidate = std::move(fresh);
+        std::optional<std::optional<Json>> fresh = co_await whileAlive(this, _services.api.fetchUserProfile());
+        if (!fresh)
+            co_return;
+        if (*fresh)
+            candidate = std::move(*fresh);
     } catch (...) {
         // The profile is a refresh only; the cached record stands.
     }
 
-    Json list;
+    std::optional<Json> list;
     try {
-        list = co_await examsRequest;
+        list = co_await whileAlive(this, std::move(examsRequest));
     } catch (...) {
         const QString text = failureText(std::current_exception());
-        if (!self)
-            co_return;
         _loading = false;
         _error = friendlyErrorMessage(text, FriendlyVariant::Hub);
         emit changed();
         co_return;
     }
-    if (!self)
+    if (!list)
         co_return;
 
     std::vector<Json> exams;
-    for (const Json& entry : list) {
+    for (const Json& entry : *list) {
         if (entry.is_object())
             exams.push_back(entry);
     }
@@ -240,13 +237,12 @@ void StudentHubController::_showUnavailable(const QString& name)
 
 QCoro::Task<> StudentHubController::_checkForUpdates()
 {
-    QPointer<StudentHubController> self(this);
     try {
         const QString version = _services.appInfo.version();
-        const Json policy = co_await _services.api.getUpdatePolicy(version);
-        if (!self)
+        const std::optional<Json> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
+        if (!policy)
             co_return;
-        const OnDemandUpdate update = onDemandUpdate(policy, version);
+        const OnDemandUpdate update = onDemandUpdate(*policy, version);
         if (update.outcome != OnDemandUpdate::Outcome::OpenDialog) {
             _showMessage(update.message);
             co_return;
@@ -254,8 +250,7 @@ QCoro::Task<> StudentHubController::_checkForUpdates()
         if (!_services.openForcedUpdate || !_services.openForcedUpdate(update.request))
             _showMessage(QStringLiteral("Verification impossible pour le moment."));
     } catch (...) {
-        if (self)
-            _showMessage(QStringLiteral("Verification impossible pour le moment."));
+        _showMessage(QStringLiteral("Verification impossible pour le moment."));
     }
 }
 
@@ -266,7 +261,6 @@ void StudentHubController::_showMessage(const QString& text)
 
 QCoro::Task<> StudentHubController::_openEvaluations()
 {
-    QPointer<StudentHubController> self(this);
     QVariantMap arguments;
     if (_user)
         arguments.insert(QStringLiteral("user"), QString::fromStdString(_user->dump()));
@@ -279,8 +273,7 @@ QCoro::Task<> StudentHubController::_openEvaluations()
     }
     // Named, not a braced temporary inside co_await: g++ 12 destroys such temporaries twice.
     Route evaluations { QStringLiteral("Home"), std::move(arguments) };
-    co_await _services.navigator.push(std::move(evaluations), Transition::None);
-    if (self)
+    if (co_await whileAlive(this, _services.navigator.push(std::move(evaluations), Transition::None)))
         co_await _loadHub();
 }
 

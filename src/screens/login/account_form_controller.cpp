@@ -4,8 +4,7 @@
 #include "platform/message_bar.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
-
-#include <QPointer>
+#include "utils/while_alive.h"
 
 namespace korvane {
 
@@ -58,23 +57,20 @@ QCoro::Task<> AccountFormController::run()
         _services.messages.show(emptyFieldsMessage, MessageBar::Kind::Warning, std::chrono::seconds(4));
         co_return;
     }
-    QPointer<AccountFormController> self(this);
     setBusy(true);
     try {
-        co_await send();
+        if (!co_await whileAlive(this, send()))
+            co_return;
     } catch (...) {
         const QString text = failureText(std::current_exception());
-        if (self) {
-            try {
-                _showErrorPopup(friendlyErrorMessage(text, FriendlyVariant::General));
-            } catch (...) {
-                setBusy(false);
-                throw;
-            }
+        try {
+            _showErrorPopup(friendlyErrorMessage(text, FriendlyVariant::General));
+        } catch (...) {
+            setBusy(false);
+            throw;
         }
     }
-    if (self)
-        setBusy(false);
+    setBusy(false);
 }
 
 void AccountFormController::_showErrorPopup(const QString& message)

@@ -2,8 +2,7 @@
 
 #include "platform/navigator.h"
 #include "services/api/api_service.h"
-
-#include <QPointer>
+#include "utils/while_alive.h"
 
 namespace korvane {
 
@@ -14,9 +13,8 @@ bool LoginScreenController::hasEmptyField() const
 
 QCoro::Task<> LoginScreenController::send()
 {
-    QPointer<LoginScreenController> self(this);
-    co_await _services.api.login(email().trimmed(), password().trimmed());
-    if (self)
+    QCoro::Task<Json> signIn = _services.api.login(email().trimmed(), password().trimmed());
+    if (co_await whileAlive(this, std::move(signIn)))
         _services.navigator.replace(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 

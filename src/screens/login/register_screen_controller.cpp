@@ -2,8 +2,7 @@
 
 #include "platform/navigator.h"
 #include "services/api/api_service.h"
-
-#include <QPointer>
+#include "utils/while_alive.h"
 
 namespace korvane {
 
@@ -22,9 +21,8 @@ bool RegisterScreenController::hasEmptyField() const
 
 QCoro::Task<> RegisterScreenController::send()
 {
-    QPointer<RegisterScreenController> self(this);
-    co_await _services.api.register_(_name.trimmed(), email().trimmed(), password().trimmed());
-    if (self)
+    QCoro::Task<Json> registration = _services.api.register_(_name.trimmed(), email().trimmed(), password().trimmed());
+    if (co_await whileAlive(this, std::move(registration)))
         _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 

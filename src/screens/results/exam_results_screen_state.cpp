@@ -6,9 +6,9 @@
 #include "screens/results/results_values.h"
 #include "services/api/api_service.h"
 #include "utils/failure.h"
+#include "utils/while_alive.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 
 namespace korvane {
 
@@ -69,11 +69,11 @@ void ExamResultsScreenState::back()
 
 QCoro::Task<> ExamResultsScreenState::_loadResults()
 {
-    QPointer<ExamResultsScreenState> self(this);
     try {
-        Json payload = co_await _services.api.getExamResults(_submissionId);
-        if (!self)
+        std::optional<Json> answer = co_await whileAlive(this, _services.api.getExamResults(_submissionId));
+        if (!answer)
             co_return;
+        Json payload = std::move(*answer);
         if (std::optional<QString> status = pendingStatusOf(payload)) {
             _pendingStatus = std::move(status);
             _pendingMessage = pendingMessageOf(payload);
@@ -93,8 +93,6 @@ QCoro::Task<> ExamResultsScreenState::_loadResults()
         emit scoreCountUp();
     } catch (...) {
         const QString failure = failureText(std::current_exception());
-        if (!self)
-            co_return;
         _loading = false;
         emit stateChanged();
         _showErrorDialog(failure);
@@ -105,17 +103,14 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
 {
     if (_refreshing)
         co_return;
-    QPointer<ExamResultsScreenState> self(this);
     QElapsedTimer started;
     started.start();
     _loading = true;
     _refreshing = true;
     emit stateChanged();
-    co_await _loadResults();
-    if (!self)
+    if (!co_await whileAlive(this, _loadResults()))
         co_return;
-    co_await waitOutMinimum(started, _services.timings.minimumRefresh);
-    if (!self)
+    if (!co_await whileAlive(this, waitOutMinimum(started, _services.timings.minimumRefresh)))
         co_return;
     _refreshing = false;
     emit stateChanged();
@@ -124,7 +119,6 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
 // "Retour" leaves the screen too; a click outside closes only the dialog.
 QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
 {
-    QPointer<ExamResultsScreenState> self(this);
     DialogRequest spec;
     spec.title = QStringLiteral("Erreur de chargement");
     spec.message = std::move(message);
@@ -132,8 +126,8 @@ QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
     spec.accent = QColor(0xD9, 0x2D, 0x20);
     spec.actions = { DialogAction { QStringLiteral("back"), QStringLiteral("Retour") } };
     spec.dismissible = true;
-    const std::optional<QString> chosen = co_await _services.dialogs.show(spec);
-    if (self && chosen == QStringLiteral("back"))
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.dialogs.show(spec));
+    if (chosen && *chosen == QStringLiteral("back"))
         _services.navigator.pop(QVariant(), Transition::None);
 }
 

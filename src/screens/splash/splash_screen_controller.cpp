@@ -7,8 +7,7 @@
 #include "services/update/update_policy.h"
 #include "utils/console_log.h"
 #include "utils/failure.h"
-
-#include <QPointer>
+#include "utils/while_alive.h"
 
 namespace korvane {
 
@@ -43,18 +42,15 @@ void SplashScreenController::setState(State state)
 
 QCoro::Task<> SplashScreenController::_bootstrap()
 {
-    QPointer<SplashScreenController> self(this);
-    co_await _performVersionMigration();
-    if (!self)
+    if (!co_await whileAlive(this, _performVersionMigration()))
         co_return;
-    co_await _checkLoginStatus();
-    if (!self)
+    if (!co_await whileAlive(this, _checkLoginStatus()))
         co_return;
 
-    const bool updateShown = co_await _checkForcedUpdate();
-    if (!self)
+    const std::optional<bool> updateShown = co_await whileAlive(this, _checkForcedUpdate());
+    if (!updateShown)
         co_return;
-    if (updateShown) {
+    if (*updateShown) {
         // The update dialog stays above the splash, which never routes by itself.
         setState(State::UpdateRequired);
         co_return;
@@ -81,7 +77,6 @@ QCoro::Task<> SplashScreenController::_performVersionMigration()
 
 QCoro::Task<> SplashScreenController::_checkLoginStatus()
 {
-    QPointer<SplashScreenController> self(this);
     std::optional<Json> user;
     try {
         user = _services.api.getUser();
@@ -98,35 +93,34 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
     bool signedIn = !userId.isEmpty() && userId != QLatin1String("null");
     if (signedIn) {
         try {
-            signedIn = co_await _services.api.verifySession(userId);
+            const std::optional<bool> verified = co_await whileAlive(this, _services.api.verifySession(userId));
+            if (!verified)
+                co_return;
+            signedIn = *verified;
         } catch (...) {
             // No connection, a time-out or a server error: keep the stored sign-in.
         }
-        if (!self)
-            co_return;
     }
     if (!signedIn) {
         try {
-            co_await _services.api.clearUser();
+            if (!co_await whileAlive(this, _services.api.clearUser()))
+                co_return;
         } catch (...) {
             writeConsoleLine(
                 QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
         }
-        if (!self)
-            co_return;
     }
     setSignedIn(signedIn);
 }
 
 QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
 {
-    QPointer<SplashScreenController> self(this);
     try {
         const QString version = _services.appInfo.version();
-        const Json policy = co_await _services.api.getUpdatePolicy(version);
-        if (!self)
+        const std::optional<Json> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
+        if (!policy)
             co_return false;
-        const std::optional<ForcedUpdateRequest> request = startupUpdateRequest(policy, version);
+        const std::optional<ForcedUpdateRequest> request = startupUpdateRequest(*policy, version);
         if (!request)
             co_return false;
         if (_services.openForcedUpdate)

@@ -2,6 +2,7 @@
 
 #include "services/update/installer_pipeline.h"
 #include "utils/failure.h"
+#include "utils/while_alive.h"
 
 #include <QPointer>
 
@@ -10,8 +11,8 @@
 
 namespace korvane {
 
-ForcedUpdateDialogState::ForcedUpdateDialogState(ForcedUpdateRequest request, InstallerPipeline& pipeline,
-    std::function<void(int)> exitApplication, QObject* parent)
+ForcedUpdateDialogState::ForcedUpdateDialogState(
+    ForcedUpdateRequest request, InstallerPipeline& pipeline, std::function<void(int)> exitApplication, QObject* parent)
     : QObject(parent)
     , _request(std::move(request))
     , _pipeline(pipeline)
@@ -54,8 +55,9 @@ QString ForcedUpdateDialogState::bytesText() const
 
 QString ForcedUpdateDialogState::versionLine() const
 {
-    return _request.latestVersion ? QStringLiteral("La version ") + *_request.latestVersion + QStringLiteral(" est prête")
-                                  : QStringLiteral("Une nouvelle version est prête");
+    return _request.latestVersion
+        ? QStringLiteral("La version ") + *_request.latestVersion + QStringLiteral(" est prête")
+        : QStringLiteral("Une nouvelle version est prête");
 }
 
 QString ForcedUpdateDialogState::currentVersionLine() const
@@ -72,7 +74,6 @@ QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
         emit changed();
         co_return;
     }
-    QPointer<ForcedUpdateDialogState> self(this);
     _isDownloading = true;
     _receivedBytes = 0;
     _totalBytes = 0;
@@ -82,29 +83,27 @@ QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
         // Named locals: the compiler mishandles temporaries built inside a co_await expression.
         const QString digest = _request.installerSha256.trimmed().toLower();
         const QUrl address(_request.downloadUrl);
-        std::function<void(qint64, qint64)> onProgress = [self](qint64 received, qint64 total) {
-            // Reports after the dialog has gone change nothing.
-            if (!self)
-                return;
-            self->_receivedBytes = received;
-            self->_totalBytes = total;
-            emit self->changed();
-        };
+        std::function<void(qint64, qint64)> onProgress
+            = [dialog = QPointer<ForcedUpdateDialogState>(this)](qint64 received, qint64 total) {
+                  // Reports after the dialog has gone change nothing.
+                  if (!dialog)
+                      return;
+                  dialog->_receivedBytes = received;
+                  dialog->_totalBytes = total;
+                  emit dialog->changed();
+              };
         InstallerPipeline& pipeline = _pipeline;
-        const QString file = co_await pipeline.downloadInstaller(address, digest, std::move(onProgress));
-        if (!self)
+        const std::optional<QString> file
+            = co_await whileAlive(this, pipeline.downloadInstaller(address, digest, std::move(onProgress)));
+        if (!file)
             co_return;
         const std::optional<QString> signer = _request.signerIdentity;
-        co_await pipeline.verifyInstallerSignature(file, signer);
-        if (!self)
+        if (!co_await whileAlive(this, pipeline.verifyInstallerSignature(*file, signer)))
             co_return;
-        co_await pipeline.runInstallerWindows(file);
-        if (self)
+        if (co_await whileAlive(this, pipeline.runInstallerWindows(*file)))
             _exitApplication(0);
     } catch (...) {
         QString failure = failureText(std::current_exception());
-        if (!self)
-            co_return;
         const qsizetype prefix = failure.indexOf(QLatin1String("Exception: "));
         if (prefix >= 0)
             failure.remove(prefix, int(qstrlen("Exception: ")));

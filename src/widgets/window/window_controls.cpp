@@ -1,8 +1,8 @@
 #include "window_controls.h"
 
 #include "platform/window_manager.h"
+#include "utils/while_alive.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace korvane {
@@ -47,12 +47,11 @@ void WindowControls::toggleMaximized()
 
 QCoro::Task<> WindowControls::_toggleMaximized()
 {
-    QPointer<WindowControls> self(this);
     WindowManager* windowManager = _windowManager;
-    const bool maximized = co_await windowManager->isMaximized();
-    if (!self)
+    const std::optional<bool> maximized = co_await whileAlive(this, windowManager->isMaximized());
+    if (!maximized)
         co_return;
-    if (maximized)
+    if (*maximized)
         co_await windowManager->restore();
     else
         co_await windowManager->maximize();
