@@ -4,7 +4,7 @@
 #include "platform/sqlite_preferences.h"
 #include "utils/exam_payload.h"
 #include "utils/exam_questions.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 #include <QTemporaryDir>
 

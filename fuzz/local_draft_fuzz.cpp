@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "platform/fakes/fake_preferences.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 using namespace korvane;
 

@@ -15,7 +15,7 @@
 #include "support/screen_fixture.h"
 #include "support/wait_for.h"
 #include "tests/server_process.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 // The run is seeded; a failure prints the seed, and KORVANE_DRAFT_CRASH_SEED=<seed> replays
 // the same children and kill delays (the exact kill moments still depend on the machine).
 #include "platform/sqlite_preferences.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -11,7 +11,7 @@
 #include "screens/exam/exam_screen_state.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 namespace korvane::test {
 

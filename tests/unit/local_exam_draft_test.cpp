@@ -1,6 +1,6 @@
 #include "platform/fakes/fake_preferences.h"
 #include "platform/sqlite_preferences.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialog_presenter.h"
+#include "shell/dialog_presenter.h"
 #include "utils/pending_answer.h"
 #include "utils/timings.h"
 

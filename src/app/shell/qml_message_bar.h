@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/message_bar.h"
+#include "shell/message_bar.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/navigator.h"
+#include "shell/navigator.h"
 #include "utils/pending_answer.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "screens/evaluations/home_screen_controller.h"
 
-#include "platform/dialog_presenter.h"
-#include "platform/navigator.h"
+#include "shell/dialog_presenter.h"
+#include "shell/navigator.h"
 #include "platform/window_manager.h"
 #include "screens/refresh_pacing.h"
 #include "services/api/api_service.h"

@@ -1,8 +1,8 @@
 #include "screens/exam/exam_screen_state.h"
 
-#include "platform/dialog_presenter.h"
-#include "platform/message_bar.h"
-#include "platform/navigator.h"
+#include "shell/dialog_presenter.h"
+#include "shell/message_bar.h"
+#include "shell/navigator.h"
 #include "platform/preferences.h"
 #include "questions/matching.h"
 #include "questions/question_view_variant.h"
@@ -16,7 +16,7 @@
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 #include "utils/iso_time.h"
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 #include "utils/while_alive.h"
 
 #include <QCoro/QCoroTimer>

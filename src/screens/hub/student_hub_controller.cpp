@@ -1,8 +1,8 @@
 #include "screens/hub/student_hub_controller.h"
 
 #include "platform/app_info.h"
-#include "platform/message_bar.h"
-#include "platform/navigator.h"
+#include "shell/message_bar.h"
+#include "shell/navigator.h"
 #include "platform/url_opener.h"
 #include "screens/hub/hub_values.h"
 #include "services/api/api_service.h"

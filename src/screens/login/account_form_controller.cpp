@@ -1,7 +1,7 @@
 #include "screens/login/account_form_controller.h"
 
-#include "platform/dialog_presenter.h"
-#include "platform/message_bar.h"
+#include "shell/dialog_presenter.h"
+#include "shell/message_bar.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 #include "utils/while_alive.h"

@@ -1,6 +1,6 @@
 #include "screens/login/register_screen_controller.h"
 
-#include "platform/navigator.h"
+#include "shell/navigator.h"
 #include "services/api/api_service.h"
 #include "utils/while_alive.h"
 

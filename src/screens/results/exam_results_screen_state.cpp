@@ -1,7 +1,7 @@
 #include "screens/results/exam_results_screen_state.h"
 
-#include "platform/dialog_presenter.h"
-#include "platform/navigator.h"
+#include "shell/dialog_presenter.h"
+#include "shell/navigator.h"
 #include "screens/refresh_pacing.h"
 #include "screens/results/results_values.h"
 #include "services/api/api_service.h"

@@ -1,7 +1,7 @@
 #include "screens/splash/splash_screen_controller.h"
 
 #include "platform/app_info.h"
-#include "platform/navigator.h"
+#include "shell/navigator.h"
 #include "platform/preferences.h"
 #include "services/api/api_service.h"
 #include "services/update/update_policy.h"

@@ -1,4 +1,4 @@
-#include "platform/fakes/fake_dialog_presenter.h"
+#include "shell/fakes/fake_dialog_presenter.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "utils/local_exam_draft.h"
+#include "services/exam/local_exam_draft.h"
 
 #include "utils/bounded_json.h"
 #include "utils/console_log.h"

@@ -1,4 +1,4 @@
-#include "platform/fakes/fake_navigator.h"
+#include "shell/fakes/fake_navigator.h"
 
 namespace korvane {
 

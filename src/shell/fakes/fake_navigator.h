@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/pending_answer.h"
-#include "platform/navigator.h"
+#include "shell/navigator.h"
 
 #include <QList>
 #include <QStringList>
