@@ -2,9 +2,9 @@
 // seeded order), counting answered questions (the header redraws it after every change), and
 // one local draft save of a code-heavy attempt, acknowledged on disk.
 #include "platform/sqlite_preferences.h"
+#include "services/exam/local_exam_draft.h"
 #include "utils/exam_payload.h"
 #include "utils/exam_questions.h"
-#include "services/exam/local_exam_draft.h"
 
 #include <QTemporaryDir>
 

@@ -6,21 +6,21 @@
 //   exam_probe --idle-seconds N
 // The window, the network and the machine are faked; the server address leads nowhere, so the
 // background sync fails quietly as it does offline.
-#include "probe_support.h"
 #include "platform/fakes/fake_app_info.h"
 #include "platform/fakes/fake_clipboard.h"
 #include "platform/fakes/fake_connectivity.h"
-#include "shell/fakes/fake_dialog_presenter.h"
 #include "platform/fakes/fake_display_list.h"
-#include "shell/fakes/fake_message_bar.h"
-#include "shell/fakes/fake_navigator.h"
 #include "platform/fakes/fake_proctoring_host.h"
 #include "platform/fakes/fake_secret_store.h"
 #include "platform/fakes/fake_url_opener.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "platform/sqlite_preferences.h"
+#include "probe_support.h"
 #include "screens/exam/exam_screen_state.h"
 #include "services/api/api_service.h"
+#include "shell/fakes/fake_dialog_presenter.h"
+#include "shell/fakes/fake_message_bar.h"
+#include "shell/fakes/fake_navigator.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kQuestions = 200;
 
-
 double cpuSeconds()
 {
     rusage usage {};
@@ -69,11 +68,14 @@ Json examData()
         Json { { "type", "mcq" }, { "options", Json::array({ "Vrai routage", "Pont", "Commutation", "NAT" }) } },
         Json { { "type", "true_false" } },
         Json { { "type", "short_answer" } },
-        Json { { "type", "coding" }, { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } },
+        Json { { "type", "coding" },
+            { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } },
         Json { { "type", "matching" },
-            { "options", Json { { "pairs", Json::array({ Json { { "left", "DHCP" }, { "right", "adresse" } },
-                                              Json { { "left", "DNS" }, { "right", "nom" } },
-                                              Json { { "left", "ARP" }, { "right", "MAC" } } }) } } } },
+            { "options",
+                Json { { "pairs",
+                    Json::array({ Json { { "left", "DHCP" }, { "right", "adresse" } },
+                        Json { { "left", "DNS" }, { "right", "nom" } },
+                        Json { { "left", "ARP" }, { "right", "MAC" } } }) } } } },
     });
     Json questions = Json::array();
     for (int i = 0; i < kQuestions; ++i) {
@@ -87,13 +89,13 @@ Json examData()
         { "savedAnswers", Json::object() } };
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const int idleSeconds = std::max(1, argumentAfter(QGuiApplication::arguments(), QStringLiteral("--idle-seconds")).toInt());
+    const int idleSeconds
+        = std::max(1, argumentAfter(QGuiApplication::arguments(), QStringLiteral("--idle-seconds")).toInt());
 
     QTemporaryDir profile;
     SqlitePreferences preferences(profile.filePath(QStringLiteral("preferences.sqlite")));
@@ -151,7 +153,8 @@ Window {
             if (sinceNext.isValid() || shown >= kQuestions - 1)
                 return;
             const bool matching = state.currentQuestion().value(QStringLiteral("type")) == QLatin1String("matching");
-            state.recordAnswerJson(matching ? Json { { "DHCP", "adresse" } } : Json("reponse " + std::to_string(shown)));
+            state.recordAnswerJson(
+                matching ? Json { { "DHCP", "adresse" } } : Json("reponse " + std::to_string(shown)));
             ++shown;
             sinceNext.start();
             state.goToNextQuestion();

@@ -9,13 +9,13 @@
 #include "platform/fakes/fake_proctoring_host.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/exam/exam_screen_state.h"
+#include "services/exam/local_exam_draft.h"
 #include "support/console_capture.h"
 #include "support/fault_proxy.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 #include "support/wait_for.h"
 #include "tests/server_process.h"
-#include "services/exam/local_exam_draft.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>

@@ -9,9 +9,9 @@
 #include "platform/fakes/fake_proctoring_host.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/exam/exam_screen_state.h"
+#include "services/exam/local_exam_draft.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
-#include "services/exam/local_exam_draft.h"
 
 namespace korvane::test {
 

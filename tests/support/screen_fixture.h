@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/fakes/fake_app_info.h"
+#include "platform/fakes/fake_url_opener.h"
+#include "screens/screen_services.h"
 #include "shell/fakes/fake_dialog_presenter.h"
 #include "shell/fakes/fake_message_bar.h"
 #include "shell/fakes/fake_navigator.h"
-#include "platform/fakes/fake_url_opener.h"
-#include "screens/screen_services.h"
 #include "support/api_fixture.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
+#include "platform/fakes/fake_window_manager.h"
 #include "shell/fakes/fake_dialog_presenter.h"
 #include "shell/fakes/fake_navigator.h"
-#include "platform/fakes/fake_window_manager.h"
 #include "support/wait_for.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "screens/evaluations/home_screen_controller.h"
 
-#include "shell/dialog_presenter.h"
-#include "shell/navigator.h"
 #include "platform/window_manager.h"
 #include "screens/refresh_pacing.h"
 #include "services/api/api_service.h"
+#include "shell/dialog_presenter.h"
+#include "shell/navigator.h"
 #include "utils/display_format.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"

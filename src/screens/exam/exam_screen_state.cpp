@@ -1,14 +1,15 @@
 #include "screens/exam/exam_screen_state.h"
 
-#include "shell/dialog_presenter.h"
-#include "shell/message_bar.h"
-#include "shell/navigator.h"
 #include "platform/preferences.h"
 #include "questions/matching.h"
 #include "questions/question_view_variant.h"
 #include "questions/views/script_json.h"
 #include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
+#include "services/exam/local_exam_draft.h"
+#include "shell/dialog_presenter.h"
+#include "shell/message_bar.h"
+#include "shell/navigator.h"
 #include "utils/console_log.h"
 #include "utils/display_format.h"
 #include "utils/exam_payload.h"
@@ -16,7 +17,6 @@
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 #include "utils/iso_time.h"
-#include "services/exam/local_exam_draft.h"
 #include "utils/while_alive.h"
 
 #include <QCoro/QCoroTimer>

@@ -1,7 +1,7 @@
 #include "screens/login/register_screen_controller.h"
 
-#include "shell/navigator.h"
 #include "services/api/api_service.h"
+#include "shell/navigator.h"
 #include "utils/while_alive.h"
 
 namespace korvane {

@@ -1,10 +1,10 @@
 #include "screens/results/exam_results_screen_state.h"
 
-#include "shell/dialog_presenter.h"
-#include "shell/navigator.h"
 #include "screens/refresh_pacing.h"
 #include "screens/results/results_values.h"
 #include "services/api/api_service.h"
+#include "shell/dialog_presenter.h"
+#include "shell/navigator.h"
 #include "utils/failure.h"
 #include "utils/while_alive.h"
 

@@ -1,10 +1,10 @@
 #include "screens/splash/splash_screen_controller.h"
 
 #include "platform/app_info.h"
-#include "shell/navigator.h"
 #include "platform/preferences.h"
 #include "services/api/api_service.h"
 #include "services/update/update_policy.h"
+#include "shell/navigator.h"
 #include "utils/console_log.h"
 #include "utils/failure.h"
 #include "utils/while_alive.h"

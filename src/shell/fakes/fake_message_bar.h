@@ -17,7 +17,7 @@ public:
 
     void show(const QString& text, Kind kind, std::chrono::milliseconds duration) override
     {
-        shown.append({text, kind, duration});
+        shown.append({ text, kind, duration });
     }
 };
 

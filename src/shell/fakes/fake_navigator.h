@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/pending_answer.h"
 #include "shell/navigator.h"
+#include "utils/pending_answer.h"
 
 #include <QList>
 #include <QStringList>
