@@ -1,18 +1,10 @@
 #include "utils/friendly_error.h"
 
-#include <array>
-#include <optional>
+#include "utils/failure.h"
 
 namespace korvane {
 
 namespace {
-
-struct Rule {
-    std::array<const char16_t*, 4> markers; // any one matches; unused slots are null
-    std::optional<QString> general;
-    std::optional<QString> exam;
-    std::optional<QString> hub;
-};
 
 const QString kCannotConnect = QStringLiteral("Impossible de se connecter au serveur.\n\n"
                                               "Vérifiez votre connexion internet ou réessayez plus tard.\n"
@@ -20,35 +12,22 @@ const QString kCannotConnect = QStringLiteral("Impossible de se connecter au ser
 const QString kExamUnavailable
     = QStringLiteral("Service momentanément indisponible.\n\nVos réponses ont été sauvegardées localement.");
 
-// First matching rule wins; a variant without a text falls through to the next rules.
-const std::array<Rule, 3> kRules { {
-    { { u"SocketException", u"Connection refused", u"ClientException", u"errno = 1225" }, kCannotConnect,
-        kCannotConnect, QStringLiteral("Impossible de charger les donnees.") },
-    { { u"Failed to load", nullptr, nullptr, nullptr }, QStringLiteral("Service momentanément indisponible."),
-        kExamUnavailable, QStringLiteral("Service indisponible.") },
-    { { u"Failed to submit", nullptr, nullptr, nullptr }, std::nullopt, kExamUnavailable, std::nullopt },
-} };
+QString cannotConnect(FriendlyVariant variant)
+{
+    return variant == FriendlyVariant::Hub ? QStringLiteral("Impossible de charger les donnees.") : kCannotConnect;
+}
 
-const std::optional<QString>& textFor(const Rule& rule, FriendlyVariant variant)
+QString serviceUnavailable(FriendlyVariant variant)
 {
     switch (variant) {
     case FriendlyVariant::Exam:
-        return rule.exam;
+        return kExamUnavailable;
     case FriendlyVariant::Hub:
-        return rule.hub;
+        return QStringLiteral("Service indisponible.");
     case FriendlyVariant::General:
         break;
     }
-    return rule.general;
-}
-
-bool matches(const Rule& rule, const QString& text)
-{
-    for (const char16_t* marker : rule.markers) {
-        if (marker && text.contains(QString::fromUtf16(marker)))
-            return true;
-    }
-    return false;
+    return QStringLiteral("Service momentanément indisponible.");
 }
 
 } // namespace
@@ -62,14 +41,28 @@ QString withoutExceptionPrefix(const QString& failureText)
     return text;
 }
 
-QString friendlyErrorMessage(const QString& failureText, FriendlyVariant variant)
+QString friendlyErrorMessage(const Failure& failure, FriendlyVariant variant)
 {
-    for (const Rule& rule : kRules) {
-        const auto& text = textFor(rule, variant);
-        if (text && matches(rule, failureText))
-            return *text;
+    switch (failure.kind()) {
+    case Failure::Kind::NoConnection:
+    case Failure::Kind::Tls:
+    case Failure::Kind::HttpClient:
+        return cannotConnect(variant);
+    case Failure::Kind::ServerRefusal:
+        // A server that refused without saying why: the screen says the service is unavailable.
+        // On the exam screen a refused hand-in says so too, as the answers are kept here.
+        if (failure.isUnexplainedRefusalOf(Failure::Request::Load))
+            return serviceUnavailable(variant);
+        if (variant == FriendlyVariant::Exam && failure.isUnexplainedRefusalOf(Failure::Request::Submit))
+            return kExamUnavailable;
+        break;
+    case Failure::Kind::TimedOut:
+    case Failure::Kind::Format:
+    case Failure::Kind::Client:
+        break;
     }
-    return withoutExceptionPrefix(failureText);
+    // The server's reason, the time-out's sentence or the client's own message, as it is.
+    return withoutExceptionPrefix(failure.text());
 }
 
 } // namespace korvane

@@ -70,11 +70,14 @@ const std::map<QString, Operation>& operations()
     return table;
 }
 
-QString outcome(ApiService& api, const QString& operation)
+// "ok …" or "fail " and the failure's text; the failure itself goes to `caught` when given.
+QString outcome(ApiService& api, const QString& operation, std::optional<Failure>* caught = nullptr)
 {
     try {
         return test::waitFor(operations().at(operation)(api));
     } catch (const Failure& failure) {
+        if (caught)
+            *caught = failure;
         return QStringLiteral("fail ") + failure.text();
     }
 }
@@ -163,6 +166,41 @@ private slots:
         QCOMPARE(outcome(*client.api, operation), expected);
     }
 
+    // A refusal carries its status, and says which request it refused when the server gave no
+    // reason: the screens put a failed load or hand-in their own way.
+    void refusalsNameTheirRequest_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("request");
+        const auto load = int(Failure::Request::Load);
+        const auto submit = int(Failure::Request::Submit);
+        const auto other = int(Failure::Request::Other);
+        for (const auto& [operation, request] : std::vector<std::pair<const char*, int>> { { "login", other },
+                 { "register", other }, { "fetchUserProfile", load }, { "getExams", load }, { "startExam", other },
+                 { "submitExam", submit }, { "terminateExam", other }, { "getExamResults", load },
+                 { "getUpdatePolicy", load } })
+            QTest::newRow(operation) << QString::fromLatin1(operation) << request;
+    }
+
+    void refusalsNameTheirRequest()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, request);
+        for (const bool withReason : { false, true }) {
+            LoopbackPeer peer;
+            peer.answer({ 503, withReason ? R"({"error":"Maintenance"})" : "" });
+            ApiFixture client(peer.baseAddress());
+            client.signIn(Json::parse(R"({"id":7,"email":"e@x"})"), QStringLiteral("tok"));
+            std::optional<Failure> failure;
+            outcome(*client.api, operation, &failure);
+            QVERIFY(failure);
+            QCOMPARE(failure->kind(), Failure::Kind::ServerRefusal);
+            QCOMPARE(failure->status(), std::optional<int>(503));
+            for (const auto candidate : { Failure::Request::Load, Failure::Request::Submit, Failure::Request::Other })
+                QCOMPARE(failure->isUnexplainedRefusalOf(candidate), !withReason && int(candidate) == request);
+        }
+    }
+
     void charsets_data()
     {
         QTest::addColumn<QByteArray>("contentType");
@@ -246,11 +284,14 @@ private slots:
         LoopbackPeer peer;
         peer.answer({ status, body });
         ApiFixture client(peer.baseAddress());
-        const QString result = outcome(*client.api, operation);
+        std::optional<Failure> failure;
+        const QString result = outcome(*client.api, operation, &failure);
         QCOMPARE(result, expected);
-        if (result.startsWith(QLatin1String("fail Exception: ")))
-            QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General),
+        if (result.startsWith(QLatin1String("fail Exception: "))) {
+            QCOMPARE(failure->kind(), Failure::Kind::Format);
+            QCOMPARE(friendlyErrorMessage(*failure, FriendlyVariant::General),
                 QStringLiteral("Réponse du serveur illisible (JSON imbriqué sur plus de 64 niveaux)"));
+        }
     }
 
     void stalledPeerIsAbandonedAtTheBound_data()
@@ -273,11 +314,13 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        const QString result = outcome(*client.api, QStringLiteral("getExams"));
+        std::optional<Failure> failure;
+        const QString result = outcome(*client.api, QStringLiteral("getExams"), &failure);
         QCOMPARE(result, QStringLiteral("fail Délai dépassé : le serveur n'a pas répondu en 0.3 secondes."));
         QVERIFY2(clock.elapsed() < 10000, "the request must not wait for the peer");
+        QCOMPARE(failure->kind(), Failure::Kind::TimedOut);
         // The friendly mapping shows a time-out as it is.
-        QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General), result.mid(5));
+        QCOMPARE(friendlyErrorMessage(*failure, FriendlyVariant::General), result.mid(5));
     }
 
     void closedPortReadsAsNoConnection()
@@ -288,9 +331,11 @@ private slots:
             nowhere = closed.baseAddress();
         }
         ApiFixture client(nowhere);
-        const QString result = outcome(*client.api, QStringLiteral("getExams"));
+        std::optional<Failure> failure;
+        const QString result = outcome(*client.api, QStringLiteral("getExams"), &failure);
         QVERIFY2(result.startsWith(QStringLiteral("fail SocketException: Connection refused")), qPrintable(result));
-        QCOMPARE(friendlyErrorMessage(result.mid(5), FriendlyVariant::General),
+        QCOMPARE(failure->kind(), Failure::Kind::NoConnection);
+        QCOMPARE(friendlyErrorMessage(*failure, FriendlyVariant::General),
             QStringLiteral("Impossible de se connecter au serveur.\n\nVérifiez votre connexion internet ou "
                            "réessayez plus tard.\n(Le serveur est peut-être en maintenance)"));
     }
@@ -312,8 +357,10 @@ private slots:
         LoopbackPeer peer(&identity);
         ApiFixture client(peer.baseAddress());
         client.signIn(Json::parse(R"({"id":7})"), QStringLiteral("tok-never-sent"));
-        const QString result = outcome(*client.api, QStringLiteral("getExamResults"));
+        std::optional<Failure> failure;
+        const QString result = outcome(*client.api, QStringLiteral("getExamResults"), &failure);
         QVERIFY2(result.startsWith(QStringLiteral("fail SocketException: SSL handshake failed")), qPrintable(result));
+        QCOMPARE(failure->kind(), Failure::Kind::Tls);
         QVERIFY(peer.requests().empty());
     }
 

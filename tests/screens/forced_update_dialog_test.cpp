@@ -41,7 +41,7 @@ public:
         while (holdDownload)
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         if (failAt == QLatin1String("download"))
-            throw Failure::withMessage(failure);
+            throw Failure::client(failure);
         co_return QStringLiteral("/tmp/korvane-setup.exe");
     }
 
@@ -49,7 +49,7 @@ public:
     {
         calls.append(QStringLiteral("signature %1 %2").arg(filePath, signerIdentity.value_or(QStringLiteral("-"))));
         if (failAt == QLatin1String("signature"))
-            throw Failure::withMessage(failure);
+            throw Failure::client(failure);
         co_return;
     }
 
@@ -57,7 +57,7 @@ public:
     {
         calls.append(QStringLiteral("installer %1").arg(filePath));
         if (failAt == QLatin1String("installer"))
-            throw Failure::withMessage(failure);
+            throw Failure::client(failure);
         co_return;
     }
 };

@@ -30,7 +30,7 @@ QString requiredText(const Json& object, const char* key, const QString& what)
 {
     const Json* value = jsonMember(object, key);
     if (!value || !value->is_string())
-        throw Failure::withMessage(what);
+        throw Failure::client(what);
     return QString::fromStdString(value->get<std::string>());
 }
 
@@ -149,7 +149,7 @@ QCoro::Task<> HomeScreenController::_loadData(bool silent)
         _setState(false, _joining, _refreshing);
         emit examsChanged();
     } catch (...) {
-        const QString failure = failureText(std::current_exception());
+        const Failure failure = Failure::caught(std::current_exception());
         _setState(false, _joining, _refreshing);
         if (!silent)
             _showErrorPopup(

@@ -303,7 +303,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     }
     _setFlags(true, _attempt.isTerminating);
     _sync.pause();
-    std::optional<QString> failure;
+    std::optional<Failure> failure;
     try {
         if (!co_await whileAlive(this, _sync.flushProgressSync(true)))
             co_return;
@@ -312,7 +312,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
             co_return;
         _forgetLocalAnswers();
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = Failure::caught(std::current_exception());
     }
     if (failure) {
         _sync.resume();
@@ -453,7 +453,7 @@ QCoro::Task<> ExamScreenState::_quitExam()
 {
     _setFlags(true, true);
     _sync.pause();
-    std::optional<QString> failure;
+    std::optional<Failure> failure;
     try {
         if (!co_await whileAlive(this, _sync.flushProgressSync(true)))
             co_return;
@@ -469,7 +469,7 @@ QCoro::Task<> ExamScreenState::_quitExam()
             _forgetLocalAnswers();
         }
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = Failure::caught(std::current_exception());
     }
     if (failure) {
         _setFlags(false, false);
@@ -498,7 +498,7 @@ QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
                 co_return std::nullopt;
             _forgetLocalAnswers();
         } catch (...) {
-            co_return _getFriendlyErrorMessage(failureText(std::current_exception()));
+            co_return _getFriendlyErrorMessage(Failure::caught(std::current_exception()));
         }
     }
     _finishAttempt();
@@ -581,7 +581,7 @@ void ExamScreenState::_showErrorPopup(const QString& title, const QString& messa
     _services.screen.dialogs.show(examErrorPopup(title, message));
 }
 
-QString ExamScreenState::_getFriendlyErrorMessage(const QString& failure)
+QString ExamScreenState::_getFriendlyErrorMessage(const Failure& failure)
 {
     return friendlyErrorMessage(failure, FriendlyVariant::Exam);
 }

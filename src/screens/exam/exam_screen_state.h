@@ -20,6 +20,8 @@
 
 namespace korvane {
 
+class Failure;
+
 // The controller of one exam attempt: reads the payload, restores a newer local draft, runs the
 // countdown and the background sync, watches the network, and ends the attempt by submission,
 // time-up, quitting or termination. Every way out stops the monitoring, tells the server,
@@ -149,7 +151,7 @@ private:
     void _onConnectivityChanged(const QList<ConnectionKind>& kinds);
     void _handleViolation(const QString& type, const QString& details);
     void _showErrorPopup(const QString& title, const QString& message);
-    [[nodiscard]] static QString _getFriendlyErrorMessage(const QString& failure);
+    [[nodiscard]] static QString _getFriendlyErrorMessage(const Failure& failure);
     [[nodiscard]] Json _incidentsNow() const;
     void _setFlags(bool isSubmitting, bool isTerminating);
 

@@ -69,9 +69,8 @@ QCoro::Task<> StudentHubController::_loadHub()
     try {
         list = co_await whileAlive(this, std::move(examsRequest));
     } catch (...) {
-        const QString text = failureText(std::current_exception());
         _loading = false;
-        _error = friendlyErrorMessage(text, FriendlyVariant::Hub);
+        _error = friendlyErrorMessage(Failure::caught(std::current_exception()), FriendlyVariant::Hub);
         emit changed();
         co_return;
     }

@@ -62,9 +62,9 @@ QCoro::Task<> AccountFormController::run()
         if (!co_await whileAlive(this, send()))
             co_return;
     } catch (...) {
-        const QString text = failureText(std::current_exception());
+        const Failure failure = Failure::caught(std::current_exception());
         try {
-            _showErrorPopup(friendlyErrorMessage(text, FriendlyVariant::General));
+            _showErrorPopup(friendlyErrorMessage(failure, FriendlyVariant::General));
         } catch (...) {
             setBusy(false);
             throw;

@@ -2,6 +2,7 @@
 
 #include "services/update/installer_pipeline.h"
 #include "utils/failure.h"
+#include "utils/friendly_error.h"
 #include "utils/while_alive.h"
 
 #include <QPointer>
@@ -103,12 +104,8 @@ QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
         if (co_await whileAlive(this, pipeline.runInstallerWindows(*file)))
             _exitApplication(0);
     } catch (...) {
-        QString failure = failureText(std::current_exception());
-        const qsizetype prefix = failure.indexOf(QLatin1String("Exception: "));
-        if (prefix >= 0)
-            failure.remove(prefix, int(qstrlen("Exception: ")));
         _isDownloading = false;
-        _error = failure;
+        _error = withoutExceptionPrefix(failureText(std::current_exception()));
         emit changed();
     }
 }

@@ -142,7 +142,7 @@ QCoro::Task<HttpResponse> ApiService::_post(
     co_return co_await _client.post(std::move(address), std::move(body), allHeaders.value_or(HttpHeaders()));
 }
 
-QString ApiService::_extractErrorMessage(const HttpResponse& response, const QString& fallback)
+std::optional<QString> ApiService::serverReason(const HttpResponse& response)
 {
     const std::optional<Json> decoded = tryDecodeMap(decodeBody(response));
     if (decoded) {
@@ -153,14 +153,24 @@ QString ApiService::_extractErrorMessage(const HttpResponse& response, const QSt
                 return message;
         }
     }
-    return fallback;
+    return std::nullopt;
+}
+
+QString ApiService::_extractErrorMessage(const HttpResponse& response, const QString& fallback)
+{
+    return serverReason(response).value_or(fallback);
+}
+
+Failure ApiService::_refusal(const HttpResponse& response, Failure::Request request, const QString& fallback)
+{
+    return Failure::refusal(response.status, request, serverReason(response), fallback);
 }
 
 Json ApiService::objectOrFail(const HttpResponse& response, const QString& invalid)
 {
     std::optional<Json> decoded = tryDecodeMap(decodeBody(response));
     if (!decoded)
-        throw Failure::withMessage(invalid);
+        throw Failure::format(invalid);
     return std::move(*decoded);
 }
 
@@ -171,7 +181,7 @@ std::optional<Json> ApiService::getUser() const
         return std::nullopt;
     BoundedJson user = parseBoundedJson(stored->toStdString());
     if (!user.value || !user.value->is_object())
-        throw Failure::withMessage(QStringLiteral("Utilisateur enregistré illisible"));
+        throw Failure::format(QStringLiteral("Utilisateur enregistré illisible"));
     return std::move(user.value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/api/http_client.h"
+#include "utils/failure.h"
 #include "utils/json_text.h"
 #include "utils/timings.h"
 
@@ -55,6 +56,8 @@ public:
 
     // The server's own error text from a failed response, or the fallback.
     static QString _extractErrorMessage(const HttpResponse& response, const QString& fallback);
+    // The failure for a refused request: the server's reason, or the fallback when it gave none.
+    static Failure _refusal(const HttpResponse& response, Failure::Request request, const QString& fallback);
 
 private:
     friend class ApiWireTest; // checks the header rules through _post
@@ -70,6 +73,8 @@ private:
     QCoro::Task<> _saveSessionTokenFromPayload(const Json& decoded);
     [[nodiscard]] std::optional<QString> _currentUserId() const;
 
+    // The non-blank "error" text of a failed response.
+    static std::optional<QString> serverReason(const HttpResponse& response);
     // Reads the decoded object of a 200 response; a body that is not one fails with `invalid`.
     static Json objectOrFail(const HttpResponse& response, const QString& invalid);
     static QByteArray jsonBody(const Json& body);

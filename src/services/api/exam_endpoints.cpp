@@ -30,7 +30,7 @@ QCoro::Task<Json> ApiService::getExams()
 
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/exams"), query));
     if (response.status != 200)
-        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Failed to load exams")));
+        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exams"));
     const std::optional<Json> body = tryDecodeMap(decodeBody(response));
     if (body) {
         if (const auto exams = body->find("exams"); exams != body->end() && exams->is_array())
@@ -49,7 +49,7 @@ QCoro::Task<Json> ApiService::startExam(Json examId, QString name, QString email
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/exam/start")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Impossible de démarrer l'examen")));
+        throw _refusal(response, Failure::Request::Other, QStringLiteral("Impossible de démarrer l'examen"));
     Json payload = objectOrFail(response, QStringLiteral("Réponse invalide du serveur"));
     co_await _saveSessionTokenFromPayload(payload);
     co_return payload;
@@ -81,7 +81,7 @@ QCoro::Task<Json> ApiService::submitExam(QString submissionId, Json answers, Jso
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/exam/submit")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Failed to submit exam")));
+        throw _refusal(response, Failure::Request::Submit, QStringLiteral("Failed to submit exam"));
     co_return objectOrFail(response, QStringLiteral("Invalid submit response payload"));
 }
 
@@ -99,7 +99,7 @@ QCoro::Task<Json> ApiService::terminateExam(
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/exam/terminate")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Failed to finalize exam")));
+        throw _refusal(response, Failure::Request::Other, QStringLiteral("Failed to finalize exam"));
     co_return objectOrFail(response, QStringLiteral("Invalid termination response payload"));
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<Json> ApiService::getExamResults(QString submissionId)
 
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/exam/results"), query));
     if (response.status != 200)
-        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Failed to load exam results")));
+        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exam results"));
     co_return objectOrFail(response, QStringLiteral("Invalid exam results payload"));
 }
 
@@ -141,7 +141,7 @@ QCoro::Task<Json> ApiService::getUpdatePolicy(QString currentVersion)
         { QStringLiteral("currentVersion"), currentVersion } };
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/app/version"), query));
     if (response.status != 200)
-        throw Failure::withMessage(_extractErrorMessage(response, QStringLiteral("Failed to load update policy")));
+        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load update policy"));
     co_return objectOrFail(response, QStringLiteral("Invalid update policy payload"));
 }
 

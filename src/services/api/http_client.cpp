@@ -46,13 +46,12 @@ bool isAnswer(const QNetworkReply& reply, const QVariant& status)
 
 Failure transportFailure(const QNetworkReply& reply, const QUrl& url)
 {
-    if (isConnectionError(reply.error())) {
-        return Failure::withText(QStringLiteral("SocketException: %1, address = %2, port = %3")
-                                     .arg(reply.errorString(), url.host())
-                                     .arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
-    }
-    return Failure::withText(
-        QStringLiteral("ClientException: %1, uri=%2").arg(reply.errorString(), url.toDisplayString(QUrl::RemoveQuery)));
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    if (reply.error() == QNetworkReply::SslHandshakeFailedError)
+        return Failure::tls(reply.errorString(), url.host(), port);
+    if (isConnectionError(reply.error()))
+        return Failure::noConnection(reply.errorString(), url.host(), port);
+    return Failure::httpClient(reply.errorString(), url.toDisplayString(QUrl::RemoveQuery));
 }
 
 } // namespace
@@ -152,7 +151,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(
     if (tooLarge)
         throw bodyTooLarge();
     if (timedOut) {
-        throw Failure::withText(QStringLiteral("Délai dépassé : le serveur n'a pas répondu en %1 secondes.")
+        throw Failure::timedOut(QStringLiteral("Délai dépassé : le serveur n'a pas répondu en %1 secondes.")
                                     .arg(double(exchangeBound.count()) / 1000.0));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-// No connection could be made or kept: the friendly error mapping calls these
-// "SocketException", every other failure inside the HTTP client "ClientException".
+// No connection could be made or kept (a failed TLS handshake among them): a failure of the
+// connection, where every other failure of the stack is one inside the HTTP client.
 inline bool isConnectionError(QNetworkReply::NetworkError error)
 {
     switch (error) {

@@ -57,7 +57,7 @@ qsizetype codeUnitBytes(const QByteArray& charset)
 
 Failure unreadableResponse(const QString& reason)
 {
-    return Failure::withMessage(QStringLiteral("Réponse du serveur illisible (%1)").arg(reason));
+    return Failure::format(QStringLiteral("Réponse du serveur illisible (%1)").arg(reason));
 }
 
 QString decodeBody(const HttpResponse& response)

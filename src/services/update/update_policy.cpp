@@ -16,7 +16,7 @@ std::optional<QString> optionalText(const Json& policy, const char* key)
     if (found == policy.end() || found->is_null())
         return std::nullopt;
     if (!found->is_string())
-        throw Failure::withMessage(QStringLiteral("Invalid update policy field: %1").arg(QLatin1String(key)));
+        throw Failure::format(QStringLiteral("Invalid update policy field: %1").arg(QLatin1String(key)));
     return QString::fromStdString(found->get<std::string>()).trimmed();
 }
 
@@ -62,7 +62,7 @@ std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, cons
 OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion)
 {
     if (!policy.is_object())
-        throw Failure::withMessage(QStringLiteral("Invalid update policy"));
+        throw Failure::format(QStringLiteral("Invalid update policy"));
     const auto latestValue = policy.find("latestVersion");
     const std::optional<QString> latest = latestValue == policy.end() || latestValue->is_null()
         ? std::nullopt

@@ -151,11 +151,11 @@ Updater::Updater(ProcessRunner& processes, const Timings& timings, QSslConfigura
 QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256, Progress onProgress)
 {
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        throw Failure::withMessage(QStringLiteral("Only HTTPS download URLs are allowed"));
+        throw Failure::client(QStringLiteral("Only HTTPS download URLs are allowed"));
     const QString expected = expectedSha256.trimmed().toLower();
     static const QRegularExpression digestForm(QStringLiteral("^[a-f0-9]{64}$"));
     if (!digestForm.match(expected).hasMatch())
-        throw Failure::withMessage(QStringLiteral("Invalid SHA-256 hash format"));
+        throw Failure::client(QStringLiteral("Invalid SHA-256 hash format"));
 
     // Everything needed after the first wait is taken now: the download does not depend on
     // this object staying alive.
@@ -164,10 +164,10 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     DownloadClient client({ _timings.downloadConnectBound, _rules.transferStall, _rules.sizeCap }, _tls);
     const DownloadHead head = co_await client.open(std::move(url));
     if (head.status < 200 || head.status > 299)
-        throw Failure::withMessage(QStringLiteral("Download failed"));
+        throw Failure::refusal(head.status, Failure::Request::Other, std::nullopt, QStringLiteral("Download failed"));
     // A text answer is a login or error page, never an installer.
     if (isTextMediaType(head.contentType))
-        throw Failure::withMessage(QStringLiteral("Invalid installer content type"));
+        throw Failure::format(QStringLiteral("Invalid installer content type"));
 
     // A folder of its own with a name nobody can guess in advance, open to this user only:
     // in the shared temporary folder anyone could place a file or a link under a fixed name,
@@ -176,15 +176,15 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     QDir().mkpath(temporaryFolder);
     QTemporaryDir folder(QDir(temporaryFolder).filePath(downloadFolderPrefix + QStringLiteral("XXXXXX")));
     if (!folder.isValid()) {
-        throw Failure::withMessage(
+        throw Failure::client(
             QStringLiteral("Could not create a folder in %1: %2").arg(temporaryFolder, folder.errorString()));
     }
     if (!QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        throw Failure::withMessage(QStringLiteral("Could not restrict %1").arg(folder.path()));
+        throw Failure::client(QStringLiteral("Could not restrict %1").arg(folder.path()));
     const QString path = folder.filePath(kInstallerName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Failure::withMessage(QStringLiteral("Could not create %1: %2").arg(path, file.errorString()));
+        throw Failure::client(QStringLiteral("Could not create %1: %2").arg(path, file.errorString()));
 
     // Written piece by piece as it arrives, so the installer's size never sits in memory. The
     // digest is taken of the same pieces on their way to the file: what is proven is what was
@@ -193,23 +193,23 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     qint64 received = 0;
     while (const std::optional<QByteArray> chunk = co_await client.nextChunk()) {
         if (file.write(*chunk) != chunk->size())
-            throw Failure::withMessage(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+            throw Failure::client(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
         digest.add(*chunk);
         received += chunk->size();
         if (onProgress)
             onProgress(received, head.declaredLength);
     }
     if (!file.flush())
-        throw Failure::withMessage(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+        throw Failure::client(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
     file.close();
 
     if (received == 0)
-        throw Failure::withMessage(QStringLiteral("Downloaded installer is empty"));
+        throw Failure::client(QStringLiteral("Downloaded installer is empty"));
     // The digest, not the announced length, decides whether this is the installer.
     if (digest.finishHex() != expected)
-        throw Failure::withMessage(QStringLiteral("Installer integrity verification failed (SHA-256 mismatch)"));
+        throw Failure::client(QStringLiteral("Installer integrity verification failed (SHA-256 mismatch)"));
     if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
-        throw Failure::withMessage(QStringLiteral("Could not make %1 read-only").arg(path));
+        throw Failure::client(QStringLiteral("Could not make %1 read-only").arg(path));
 
     folder.setAutoRemove(false);
     removeEarlierDownloads(temporaryFolder, folder.path());
@@ -230,7 +230,7 @@ QCoro::Task<> Updater::verifyInstallerSignature(QString filePath, std::optional<
 QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString requiredSigner, QString namedSigner)
 {
     if (!_system.runsWindowsInstallers) {
-        throw Failure::withMessage(
+        throw Failure::client(
             kSignatureFailed + QStringLiteral("Authenticode signatures can only be checked on Windows"));
     }
     RunOptions options;
@@ -248,20 +248,20 @@ QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString require
     try {
         result = co_await _processes.run(QStringLiteral("powershell"), arguments, std::move(options));
     } catch (const ProcessTimeout&) {
-        throw Failure::withMessage(
+        throw Failure::client(
             kSignatureFailed + QStringLiteral("the check did not finish within %1 seconds").arg(seconds(limit)));
     } catch (const ProcessError& error) {
-        throw Failure::withMessage(kSignatureFailed + QString::fromLocal8Bit(error.what()));
+        throw Failure::client(kSignatureFailed + QString::fromLocal8Bit(error.what()));
     }
     if (result.crashed || result.exitCode != 0)
-        throw Failure::withMessage(kSignatureFailed + readableErrorOutput(decodedOutput(result.errorOutput)).trimmed());
+        throw Failure::client(kSignatureFailed + readableErrorOutput(decodedOutput(result.errorOutput)).trimmed());
 }
 
 QCoro::Task<> Updater::runInstallerWindows(QString filePath)
 {
     const QString path = QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath());
     if (!_system.runsWindowsInstallers) {
-        throw Failure::withMessage(
+        throw Failure::client(
             QStringLiteral("The installer can only be started on Windows; it was kept at %1").arg(path));
     }
     const std::chrono::milliseconds limit = _rules.installerStart;
@@ -272,10 +272,10 @@ QCoro::Task<> Updater::runInstallerWindows(QString filePath)
     try {
         co_await _processes.startDetached(path, switches, limit);
     } catch (const ProcessTimeout&) {
-        throw Failure::withMessage(QStringLiteral("The installer did not start within %1 seconds; it was kept at %2")
+        throw Failure::client(QStringLiteral("The installer did not start within %1 seconds; it was kept at %2")
                                        .arg(seconds(limit), path));
     } catch (const ProcessError& error) {
-        throw Failure::withMessage(QString::fromLocal8Bit(error.what()));
+        throw Failure::client(QString::fromLocal8Bit(error.what()));
     }
 }
 
