@@ -32,9 +32,9 @@ struct HttpResponse {
 // (plus de 16 Mio)", as soon as a length beyond it is announced or the bytes pass it. A body
 // that arrives broken, such as one that cannot be inflated, is no answer whatever its status.
 //
-// Transport failures throw a Failure whose text carries the marker the friendly mapping
-// looks for: "SocketException" when no connection could be made or kept, "ClientException"
-// for a failure inside the HTTP client. A time-out has its own text without either.
+// Transport failures throw a Failure of kind no connection ("SocketException: …"), TLS (the same
+// text form), a failure inside the HTTP stack ("ClientException: …") or a time-out, which has
+// its own sentence.
 class HttpClient {
 public:
     explicit HttpClient(std::chrono::milliseconds exchangeBound);
