@@ -38,12 +38,11 @@ namespace {
 const QUrl kMainView(QStringLiteral("qrc:/Korvane/App/Main.qml"));
 const QString kVaultService = QStringLiteral("Korvane - Student Hub");
 
-QCoro::Task<> openWindow(WindowManager& windowManager)
+void openWindow(WindowManager& windowManager)
 {
-    const WindowOptions options;
-    co_await windowManager.prepare(options);
-    co_await windowManager.show();
-    co_await windowManager.focus();
+    windowManager.prepare(WindowOptions());
+    windowManager.show();
+    windowManager.focus();
 }
 
 } // namespace
@@ -116,7 +115,7 @@ bool Application::start()
     _windowManager = std::make_unique<QtWindowManager>(window);
     // The title bars reach the window through this; screens using them are opened from here on.
     WindowControls::setWindowManager(_windowManager.get());
-    QCoro::waitFor(openWindow(*_windowManager));
+    openWindow(*_windowManager);
     _sessionEnd = std::make_unique<SessionEndWatch>();
     QObject::connect(_sessionEnd.get(), &SessionEndWatch::ending, _sessionEnd.get(), [this](bool byProcessSignal) {
         // A little longer than the screens' own limit, so theirs is the one that ends the work.

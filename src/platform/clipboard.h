@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QString>
 
 namespace korvane {
@@ -8,7 +7,7 @@ namespace korvane {
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
-    virtual QCoro::Task<> setText(QString text) = 0;
+    virtual void setText(const QString& text) = 0;
 };
 
 } // namespace korvane

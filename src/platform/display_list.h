@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QRectF>
 #include <QString>
 
@@ -22,7 +21,7 @@ struct DisplayInfo {
 class DisplayList {
 public:
     virtual ~DisplayList() = default;
-    virtual QCoro::Task<std::vector<DisplayInfo>> displays() = 0;
+    virtual std::vector<DisplayInfo> displays() = 0;
 };
 
 } // namespace korvane

@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-QCoro::Task<std::vector<DisplayInfo>> QtDisplayList::displays()
+std::vector<DisplayInfo> QtDisplayList::displays()
 {
     std::vector<DisplayInfo> result;
     const auto screens = QGuiApplication::screens();
@@ -21,7 +21,7 @@ QCoro::Task<std::vector<DisplayInfo>> QtDisplayList::displays()
         display.visibleArea = QRectF(screen->availableGeometry());
         result.push_back(std::move(display));
     }
-    co_return result;
+    return result;
 }
 
 } // namespace korvane

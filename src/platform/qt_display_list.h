@@ -7,7 +7,7 @@ namespace korvane {
 // Displays as Qt's screens report them; sizes in logical pixels.
 class QtDisplayList final : public DisplayList {
 public:
-    QCoro::Task<std::vector<DisplayInfo>> displays() override;
+    std::vector<DisplayInfo> displays() override;
 };
 
 } // namespace korvane

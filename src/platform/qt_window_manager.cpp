@@ -80,10 +80,10 @@ void QtWindowManager::onActiveChanged()
         notifyBlur();
 }
 
-QCoro::Task<> QtWindowManager::prepare(WindowOptions options)
+void QtWindowManager::prepare(WindowOptions options)
 {
     if (!_window)
-        co_return;
+        return;
     _window->setWindowStates(Qt::WindowNoState);
     _lastStates = Qt::WindowNoState;
     // The window type is a multi-bit field: replace it whole, never clear bits of it.
@@ -99,90 +99,82 @@ QCoro::Task<> QtWindowManager::prepare(WindowOptions options)
     _window->setGeometry(geometry);
 }
 
-QCoro::Task<> QtWindowManager::show()
+void QtWindowManager::show()
 {
     if (_window)
         _window->show();
-    co_return;
 }
 
-QCoro::Task<> QtWindowManager::focus()
+void QtWindowManager::focus()
 {
     if (_window)
         _window->requestActivate();
-    co_return;
 }
 
-QCoro::Task<bool> QtWindowManager::isFocused()
+bool QtWindowManager::isFocused()
 {
-    co_return _window && _window->isActive();
+    return _window && _window->isActive();
 }
 
-QCoro::Task<> QtWindowManager::setFullScreen(bool on)
+void QtWindowManager::setFullScreen(bool on)
 {
     if (!_window)
-        co_return;
+        return;
     if (on)
         _window->showFullScreen();
     else if (_window->windowStates().testFlag(Qt::WindowFullScreen))
         _window->showNormal();
 }
 
-QCoro::Task<bool> QtWindowManager::isFullScreen()
+bool QtWindowManager::isFullScreen()
 {
-    co_return _window && _window->windowStates().testFlag(Qt::WindowFullScreen);
+    return _window && _window->windowStates().testFlag(Qt::WindowFullScreen);
 }
 
-QCoro::Task<> QtWindowManager::setAlwaysOnTop(bool on)
+void QtWindowManager::setAlwaysOnTop(bool on)
 {
     if (_window)
         _window->setFlag(Qt::WindowStaysOnTopHint, on);
-    co_return;
 }
 
-QCoro::Task<bool> QtWindowManager::isAlwaysOnTop()
+bool QtWindowManager::isAlwaysOnTop()
 {
-    co_return _window && _window->flags().testFlag(Qt::WindowStaysOnTopHint);
+    return _window && _window->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-QCoro::Task<> QtWindowManager::minimize()
+void QtWindowManager::minimize()
 {
     if (_window)
         _window->showMinimized();
-    co_return;
 }
 
-QCoro::Task<> QtWindowManager::maximize()
+void QtWindowManager::maximize()
 {
     if (_window)
         _window->showMaximized();
-    co_return;
 }
 
-QCoro::Task<> QtWindowManager::restore()
+void QtWindowManager::restore()
 {
     if (_window)
         _window->showNormal();
-    co_return;
 }
 
-QCoro::Task<bool> QtWindowManager::isMaximized()
+bool QtWindowManager::isMaximized()
 {
-    co_return _window && _window->windowStates().testFlag(Qt::WindowMaximized);
+    return _window && _window->windowStates().testFlag(Qt::WindowMaximized);
 }
 
-QCoro::Task<> QtWindowManager::startDragging()
+void QtWindowManager::startDragging()
 {
     if (_window)
         _window->startSystemMove();
-    co_return;
 }
 
-QCoro::Task<> QtWindowManager::close()
+void QtWindowManager::close()
 {
     if (_window)
         _window->close();
-    co_return;
 }
 
 } // namespace korvane

@@ -17,20 +17,20 @@ class QtWindowManager final : public QObject, public WindowManager {
 public:
     explicit QtWindowManager(QWindow* window, QObject* parent = nullptr);
 
-    QCoro::Task<> prepare(WindowOptions options) override;
-    QCoro::Task<> show() override;
-    QCoro::Task<> focus() override;
-    QCoro::Task<bool> isFocused() override;
-    QCoro::Task<> setFullScreen(bool on) override;
-    QCoro::Task<bool> isFullScreen() override;
-    QCoro::Task<> setAlwaysOnTop(bool on) override;
-    QCoro::Task<bool> isAlwaysOnTop() override;
-    QCoro::Task<> minimize() override;
-    QCoro::Task<> maximize() override;
-    QCoro::Task<> restore() override;
-    QCoro::Task<bool> isMaximized() override;
-    QCoro::Task<> startDragging() override;
-    QCoro::Task<> close() override;
+    void prepare(WindowOptions options) override;
+    void show() override;
+    void focus() override;
+    bool isFocused() override;
+    void setFullScreen(bool on) override;
+    bool isFullScreen() override;
+    void setAlwaysOnTop(bool on) override;
+    bool isAlwaysOnTop() override;
+    void minimize() override;
+    void maximize() override;
+    void restore() override;
+    bool isMaximized() override;
+    void startDragging() override;
+    void close() override;
 
     // The session ends or the system shuts down: gives every listener's last work up to `limit`
     // to finish, running the event loop meanwhile, and from then on lets the window close.

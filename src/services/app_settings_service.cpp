@@ -9,9 +9,9 @@ AppSettingsService::AppSettingsService(Preferences& preferences)
 {
 }
 
-QCoro::Task<bool> AppSettingsService::getShowPreExamChecklist()
+bool AppSettingsService::getShowPreExamChecklist() const
 {
-    co_return _preferences.getBool(QStringLiteral("show_pre_exam_checklist_pref")).value_or(true);
+    return _preferences.getBool(QStringLiteral("show_pre_exam_checklist_pref")).value_or(true);
 }
 
 } // namespace korvane

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-
 namespace korvane {
 
 class Preferences;
@@ -12,7 +10,7 @@ public:
     explicit AppSettingsService(Preferences& preferences);
 
     // Whether the exam room's rules are shown before a new exam; shown unless set to false.
-    QCoro::Task<bool> getShowPreExamChecklist();
+    [[nodiscard]] bool getShowPreExamChecklist() const;
 
 private:
     Preferences& _preferences;

@@ -319,7 +319,7 @@ private slots:
     {
         QTest::addColumn<QString>("moment");
         for (const char* moment : { "rules open", "virtualization report", "start request", "refused start",
-                 "full-screen switch", "pause after full-screen", "exam open" })
+                 "pause after full-screen", "exam open" })
             QTest::newRow(moment) << QString::fromLatin1(moment);
     }
 
@@ -341,8 +341,6 @@ private slots:
                 ? PeerAnswer { 403, R"({"error":"Examen ferme"})", "application/json", {}, startDelay }
                 : PeerAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})", "application/json",
                     {}, startDelay });
-        if (moment == QLatin1String("full-screen switch"))
-            view.windowManager.answerDelay = std::chrono::milliseconds(1500);
 
         view.clickRow(0);
         if (moment == QLatin1String("rules open"))

@@ -85,9 +85,9 @@ private slots:
     {
         test::ApiFixture client(QUrl(QStringLiteral("http://127.0.0.1:9")));
         AppSettingsService settings(*client.preferences);
-        QCOMPARE(test::waitFor(settings.getShowPreExamChecklist()), true);
+        QCOMPARE(settings.getShowPreExamChecklist(), true);
         client.preferences->setBool(QStringLiteral("show_pre_exam_checklist_pref"), false);
-        QCOMPARE(test::waitFor(settings.getShowPreExamChecklist()), false);
+        QCOMPARE(settings.getShowPreExamChecklist(), false);
     }
 };
 

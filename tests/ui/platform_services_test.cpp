@@ -17,7 +17,7 @@ private slots:
     void displaysAsTheScreensReportThem()
     {
         QtDisplayList list;
-        const auto displays = test::waitFor(list.displays());
+        const auto displays = list.displays();
         QCOMPARE(qsizetype(displays.size()), QGuiApplication::screens().size());
         const DisplayInfo& first = displays.front();
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -32,7 +32,7 @@ private slots:
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("answers copied from elsewhere"));
         QtClipboard clipboard;
-        test::waitFor(clipboard.setText(QString()));
+        clipboard.setText(QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
 

@@ -56,7 +56,7 @@ private slots:
         QQuickWindow window;
         window.setWindowStates(Qt::WindowFullScreen | Qt::WindowMaximized);
         QtWindowManager manager(&window);
-        test::waitFor(manager.prepare(WindowOptions {}));
+        manager.prepare(WindowOptions {});
 
         QVERIFY(!window.isVisible());
         QCOMPARE(window.size(), QSize(1200, 800));
@@ -66,12 +66,12 @@ private slots:
         QCOMPARE(window.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Window));
         QCOMPARE(window.windowStates(), Qt::WindowStates(Qt::WindowNoState));
 
-        test::waitFor(manager.show());
-        test::waitFor(manager.focus());
+        manager.show();
+        manager.focus();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(test::waitFor(manager.isFocused()));
-        QVERIFY(!test::waitFor(manager.isFullScreen()));
-        QVERIFY(!test::waitFor(manager.isMaximized()));
+        QTRY_VERIFY(manager.isFocused());
+        QVERIFY(!manager.isFullScreen());
+        QVERIFY(!manager.isMaximized());
     }
 
     void statesAndTheirEvents()
@@ -80,35 +80,35 @@ private slots:
         QtWindowManager manager(&window);
         RecordingListener listener;
         manager.addListener(&listener);
-        test::waitFor(manager.prepare(WindowOptions {}));
-        test::waitFor(manager.show());
+        manager.prepare(WindowOptions {});
+        manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        test::waitFor(manager.setAlwaysOnTop(true));
-        QVERIFY(test::waitFor(manager.isAlwaysOnTop()));
-        test::waitFor(manager.setAlwaysOnTop(false));
-        QVERIFY(!test::waitFor(manager.isAlwaysOnTop()));
+        manager.setAlwaysOnTop(true);
+        QVERIFY(manager.isAlwaysOnTop());
+        manager.setAlwaysOnTop(false);
+        QVERIFY(!manager.isAlwaysOnTop());
 
-        test::waitFor(manager.setFullScreen(true));
-        QTRY_VERIFY(test::waitFor(manager.isFullScreen()));
-        test::waitFor(manager.setFullScreen(false));
+        manager.setFullScreen(true);
+        QTRY_VERIFY(manager.isFullScreen());
+        manager.setFullScreen(false);
         QTRY_COMPARE(listener.events, QStringList { QStringLiteral("leaveFullScreen") });
 
-        test::waitFor(manager.maximize());
-        QTRY_VERIFY(test::waitFor(manager.isMaximized()));
-        test::waitFor(manager.restore());
-        QTRY_VERIFY(!test::waitFor(manager.isMaximized()));
+        manager.maximize();
+        QTRY_VERIFY(manager.isMaximized());
+        manager.restore();
+        QTRY_VERIFY(!manager.isMaximized());
 
         // Minimising out of full-screen is one event: the minimise.
         listener.events.clear();
-        test::waitFor(manager.setFullScreen(true));
-        QTRY_VERIFY(test::waitFor(manager.isFullScreen()));
-        test::waitFor(manager.minimize());
+        manager.setFullScreen(true);
+        QTRY_VERIFY(manager.isFullScreen());
+        manager.minimize();
         QTRY_COMPARE(listener.events, QStringList { QStringLiteral("minimize") });
 
         manager.removeListener(&listener);
-        test::waitFor(manager.restore());
-        test::waitFor(manager.setFullScreen(false));
+        manager.restore();
+        manager.setFullScreen(false);
         QTest::qWait(50);
         QCOMPARE(listener.events, QStringList { QStringLiteral("minimize") });
     }
@@ -125,9 +125,9 @@ private slots:
         manager.addListener(&second);
         manager.addListener(&first); // registering twice delivers once
 
-        test::waitFor(manager.prepare(WindowOptions {}));
-        test::waitFor(manager.show());
-        test::waitFor(manager.focus());
+        manager.prepare(WindowOptions {});
+        manager.show();
+        manager.focus();
         QTRY_VERIFY(window.isActive());
 
         QWindow other;
@@ -143,9 +143,9 @@ private slots:
     {
         QQuickWindow window;
         QtWindowManager manager(&window);
-        test::waitFor(manager.show());
+        manager.show();
         QVERIFY(window.isVisible());
-        test::waitFor(manager.close());
+        manager.close();
         QVERIFY(!window.isVisible());
     }
 
@@ -159,12 +159,12 @@ private slots:
         RecordingListener second;
         manager.addListener(&first);
         manager.addListener(&second);
-        test::waitFor(manager.show());
+        manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         second.mayClose = false;
         QVERIFY(!window.close());
-        test::waitFor(manager.close());
+        manager.close();
         QVERIFY(window.isVisible());
         QCOMPARE(first.events, (QStringList { QStringLiteral("closeRequest"), QStringLiteral("closeRequest") }));
         QCOMPARE(second.events, first.events);
@@ -186,7 +186,7 @@ private slots:
         slow.mayClose = false;
         manager.addListener(&quick);
         manager.addListener(&slow);
-        test::waitFor(manager.show());
+        manager.show();
 
         QElapsedTimer clock;
         clock.start();

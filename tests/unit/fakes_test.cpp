@@ -1,4 +1,3 @@
-#include "platform/fakes/fake_window_manager.h"
 #include "shell/fakes/fake_dialog_presenter.h"
 #include "shell/fakes/fake_navigator.h"
 #include "support/wait_for.h"
@@ -87,25 +86,6 @@ private slots:
             (QStringList { QStringLiteral("replace Hub"), QStringLiteral("push Evaluations"),
                 QStringLiteral("push Results"), QStringLiteral("pop"), QStringLiteral("popToRoot") }));
         QCOMPARE(navigator.transitions.constFirst(), Transition::Fade);
-    }
-
-    void slowWindowManagerAnswersLater()
-    {
-        FakeWindowManager window;
-        window.answerDelay = std::chrono::milliseconds(30);
-        bool answered = false;
-        auto asking = [](FakeWindowManager& w, bool& done) -> QCoro::Task<> {
-            co_await w.isFocused();
-            done = true;
-        }(window, answered);
-        QVERIFY2(!answered, "a slow window manager answers only after the event loop ran");
-        QTRY_VERIFY(answered);
-
-        test::waitFor(window.setFullScreen(true));
-        QVERIFY(test::waitFor(window.isFullScreen()));
-        QCOMPARE(window.calls,
-            (QStringList {
-                QStringLiteral("isFocused"), QStringLiteral("setFullScreen(true)"), QStringLiteral("isFullScreen") }));
     }
 };
 

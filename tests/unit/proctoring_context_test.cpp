@@ -278,8 +278,10 @@ private slots:
         QTest::addColumn<QStringList>("keys");
 
         QTest::newRow("answers within the bound") << 20 << 2000 << allKeys;
+        // The display list is the system's own, answered at once: it has no bound to miss.
         QTest::newRow("answers after the bound")
-            << 150 << 30 << QStringList({ QStringLiteral("platform"), QStringLiteral("timestamp") });
+            << 150 << 30
+            << QStringList({ QStringLiteral("platform"), QStringLiteral("timestamp"), QStringLiteral("displays") });
     }
 
     void slowSourcesCountOnlyWithinTheBound()
@@ -291,7 +293,6 @@ private slots:
         answerEverything(host);
         host.answerDelay = std::chrono::milliseconds(delayMs);
         FakeDisplayList displays;
-        displays.answerDelay = std::chrono::milliseconds(delayMs);
         Timings timings;
         timings.hostAnswerBound = std::chrono::milliseconds(boundMs);
         ProctoringContextService service(host, displays, timings);
@@ -312,7 +313,6 @@ private slots:
         answerEverything(host);
         host.answerDelay = 20ms;
         FakeDisplayList displays;
-        displays.answerDelay = 20ms;
         auto service = std::make_unique<ProctoringContextService>(host, displays, Timings {}, [] { return base; });
 
         QCoro::Task<Json> capturing = service->captureSnapshot();

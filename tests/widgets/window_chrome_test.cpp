@@ -184,8 +184,6 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(bool, maximizedAfter);
 
-        // A window manager that answers late: the second request waits for the first answer.
-        _windowManager.answerDelay = std::chrono::milliseconds(20);
         _windowManager.maximized = maximized;
         QmlView view(titleBarWindow(QStringLiteral("title: \"Korvane - Student Hub\"; showLogo: true")));
         QVERIFY2(view.window, qPrintable(view.warnings()));

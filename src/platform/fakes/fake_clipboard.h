@@ -12,13 +12,12 @@ public:
     int writes = 0;
     bool fail = false;
 
-    QCoro::Task<> setText(QString value) override
+    void setText(const QString& value) override
     {
         if (fail)
             throw std::runtime_error("clipboard unavailable");
         ++writes;
         text = value;
-        co_return;
     }
 };
 

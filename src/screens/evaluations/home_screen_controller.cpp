@@ -217,9 +217,7 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
             = co_await whileAlive(this, _services.screen.api.startExam(examId, name, email, metadata));
         if (!payload)
             co_return;
-        // The pause is read from this screen, which a slow window manager may have outlived.
-        if (!co_await whileAlive(this, _services.windowManager.setFullScreen(true)))
-            co_return;
+        _services.windowManager.setFullScreen(true);
         if (!co_await whileAlive(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle)))
             co_return;
 
@@ -228,8 +226,7 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
         Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
         if (!co_await whileAlive(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide)))
             co_return;
-        if (!co_await whileAlive(this, _services.windowManager.setFullScreen(false)))
-            co_return;
+        _services.windowManager.setFullScreen(false);
         _loadData(false);
     } catch (...) {
         const QString failure = failureText(std::current_exception());
@@ -240,10 +237,7 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
 
 QCoro::Task<bool> HomeScreenController::_confirmExamStart(Json exam)
 {
-    const std::optional<bool> show = co_await whileAlive(this, _settings.getShowPreExamChecklist());
-    if (!show)
-        co_return false;
-    if (!*show)
+    if (!_settings.getShowPreExamChecklist())
         co_return true;
     if (!_services.showGuidelines)
         co_return false;

@@ -29,15 +29,6 @@ namespace korvane {
 
 namespace {
 
-// Fire and forget, for the window: a window manager that fails while the screen closes changes nothing.
-QCoro::Task<> ignoringFailure(QCoro::Task<> step)
-{
-    try {
-        co_await std::move(step);
-    } catch (...) {
-    }
-}
-
 // An accepted submission's stored draft goes even when the screen closed during the request, or
 // the answers would stay on a shared computer.
 QCoro::Task<> forgettingDraftOnceAccepted(QCoro::Task<Json> submission, Preferences& preferences, QString submissionId)
@@ -83,8 +74,12 @@ ExamScreenState::~ExamScreenState()
 {
     _stopProctoring();
     _countdownTimer.stop();
-    ignoringFailure(_services.windowManager.setAlwaysOnTop(false));
-    ignoringFailure(_services.windowManager.setFullScreen(false));
+    // A window manager that fails while the screen closes changes nothing.
+    try {
+        _services.windowManager.setAlwaysOnTop(false);
+        _services.windowManager.setFullScreen(false);
+    } catch (...) {
+    }
 }
 
 void ExamScreenState::start()

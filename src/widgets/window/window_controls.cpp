@@ -1,7 +1,6 @@
 #include "window_controls.h"
 
 #include "platform/window_manager.h"
-#include "utils/while_alive.h"
 
 #include <QQmlEngine>
 
@@ -41,20 +40,12 @@ void WindowControls::minimize()
 
 void WindowControls::toggleMaximized()
 {
-    if (_windowManager)
-        _toggleMaximized();
-}
-
-QCoro::Task<> WindowControls::_toggleMaximized()
-{
-    WindowManager* windowManager = _windowManager;
-    const std::optional<bool> maximized = co_await whileAlive(this, windowManager->isMaximized());
-    if (!maximized)
-        co_return;
-    if (*maximized)
-        co_await windowManager->restore();
+    if (!_windowManager)
+        return;
+    if (_windowManager->isMaximized())
+        _windowManager->restore();
     else
-        co_await windowManager->maximize();
+        _windowManager->maximize();
 }
 
 void WindowControls::close()

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoro/QCoroTask>
-
 class QQmlEngine;
 class QJSEngine;
 
@@ -28,14 +26,12 @@ public:
     static WindowControls* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     Q_INVOKABLE void minimize();
-    // Restores a maximised window and maximises any other; it asks the window manager first.
+    // Restores a maximised window and maximises any other.
     Q_INVOKABLE void toggleMaximized();
     Q_INVOKABLE void close();
     Q_INVOKABLE void startDrag();
 
 private:
-    QCoro::Task<> _toggleMaximized();
-
     WindowManager* _windowManager;
 };
 
