@@ -521,6 +521,48 @@ private slots:
         QCOMPARE(Json::parse(requestsTo(exam.peer, "/api/exam/sync").back().body).at("answers").at("1"), Json("B"));
     }
 
+    // A forced sync waits for the one in flight, then sends; a pipeline destroyed meanwhile ends the
+    // wait on the next turn of the event loop, never inside its own destructor.
+    void forcedSyncWaitsForTheOneInFlight_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("sync ends") << false;
+        QTest::newRow("pipeline destroyed") << true;
+    }
+
+    void forcedSyncWaitsForTheOneInFlight()
+    {
+        QFETCH(bool, destroyed);
+        Timings timings = quickTimings();
+        Exam exam(timings);
+        exam.peer.answer(PeerAnswer { 200, R"({"success":true})", "application/json", {}, 300ms });
+        ExamAttempt attempt;
+        attempt.submissionId = QStringLiteral("abc");
+        attempt.answers["1"] = "A";
+        attempt.hasUnsyncedChanges = true;
+        auto pipeline = std::make_unique<ExamSyncPipeline>(
+            attempt, *exam.screen.client.api, *exam.screen.client.preferences, timings);
+
+        std::optional<bool> first;
+        std::optional<bool> second;
+        auto run = [](ExamSyncPipeline& sync, std::optional<bool>& result) -> QCoro::Task<> {
+            result = co_await sync.flushProgressSync(true);
+        };
+        run(*pipeline, first);
+        QVERIFY(pipeline->isSyncInFlight());
+        run(*pipeline, second);
+        if (destroyed) {
+            pipeline.reset();
+            QVERIFY(!second);
+            QTRY_COMPARE(second, std::optional<bool>(false));
+            QCOMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(second, std::optional<bool>(true), 5000);
+            QCOMPARE(first, std::optional<bool>(true));
+            QCOMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(2));
+        }
+    }
+
     // Minimising the window during the exam brings it back, full-screen, and counts as a violation.
     void minimisingRestoresTheWindow()
     {
