@@ -165,9 +165,11 @@ QCoro::Task<> HomeScreenController::_handleRefresh()
     QElapsedTimer started;
     started.start();
     _setState(_loading, _joining, true);
-    if (!co_await whileAlive(this, _loadData(false)))
+    const bool loaded = co_await whileAlive(this, _loadData(false));
+    if (!loaded)
         co_return;
-    if (!co_await whileAlive(this, waitOutMinimum(started, _services.screen.timings.minimumRefresh)))
+    const bool waited = co_await whileAlive(this, waitOutMinimum(started, _services.screen.timings.minimumRefresh));
+    if (!waited)
         co_return;
     _setState(_loading, _joining, false);
 }
@@ -218,13 +220,16 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
         if (!payload)
             co_return;
         _services.windowManager.setFullScreen(true);
-        if (!co_await whileAlive(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle)))
+        const bool settled = co_await whileAlive(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle));
+        if (!settled)
             co_return;
 
         QVariantMap arguments { { QStringLiteral("examData"), QString::fromStdString(payload->dump()) },
             { QStringLiteral("studentName"), name } };
         Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
-        if (!co_await whileAlive(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide)))
+        const std::optional<QVariant> examClosed
+            = co_await whileAlive(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide));
+        if (!examClosed)
             co_return;
         _services.windowManager.setFullScreen(false);
         _loadData(false);
@@ -260,7 +265,9 @@ void HomeScreenController::_showResultsFlow(const Json& exam)
 QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
 {
     Route results { QStringLiteral("ExamResults"), { { QStringLiteral("submissionId"), submissionId } } };
-    if (co_await whileAlive(this, _services.screen.navigator.push(std::move(results), Transition::None)))
+    const std::optional<QVariant> resultsClosed
+        = co_await whileAlive(this, _services.screen.navigator.push(std::move(results), Transition::None));
+    if (resultsClosed)
         _loadData(false);
 }
 

@@ -300,7 +300,8 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     _sync.pause();
     std::optional<Failure> failure;
     try {
-        if (!co_await whileAlive(this, _sync.flushProgressSync(true)))
+        const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
+        if (!flushed)
             co_return;
         const std::optional<bool> accepted = co_await whileAlive(this, _sendSubmission(afterTimeUp));
         if (!accepted || !*accepted)
@@ -321,7 +322,9 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
         // The time is up and the finish control may not even be on screen: once the student has
         // read the error, the time-up dialog offers the submission again, unless the attempt is
         // being ended some other way meanwhile (a termination, another submission).
-        if (co_await whileAlive(this, _services.screen.dialogs.show(error)) && !_attempt.isBeingEnded())
+        const std::optional<std::optional<QString>> errorRead
+            = co_await whileAlive(this, _services.screen.dialogs.show(error));
+        if (errorRead && !_attempt.isBeingEnded())
             _handleTimeUp();
         co_return;
     }
@@ -365,7 +368,8 @@ QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
                              .arg(tries)
                              .arg(wait.count())
                              .arg(*failure));
-        if (!co_await whileAlive(this, QCoro::sleepFor(wait)))
+        const bool waited = co_await whileAlive(this, QCoro::sleepFor(wait));
+        if (!waited)
             co_return false;
         wait *= 2;
     }
@@ -450,7 +454,8 @@ QCoro::Task<> ExamScreenState::_quitExam()
     _sync.pause();
     std::optional<Failure> failure;
     try {
-        if (!co_await whileAlive(this, _sync.flushProgressSync(true)))
+        const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
+        if (!flushed)
             co_return;
         if (!_attempt.submissionId.isEmpty()) {
             const QString submissionId = _attempt.submissionId;
@@ -458,8 +463,9 @@ QCoro::Task<> ExamScreenState::_quitExam()
             const Json incidents = _incidentsNow();
             const QString reason = QStringLiteral("quit");
             const QString details = QStringLiteral("Student quit the exam");
-            if (!co_await whileAlive(
-                    this, _services.screen.api.terminateExam(submissionId, answers, incidents, reason, details)))
+            const std::optional<Json> terminated = co_await whileAlive(
+                this, _services.screen.api.terminateExam(submissionId, answers, incidents, reason, details));
+            if (!terminated)
                 co_return;
             _forgetLocalAnswers();
         }
@@ -488,8 +494,9 @@ QCoro::Task<std::optional<QString>> ExamScreenState::_terminateAfterViolation()
             const Json incidents = _incidentsNow();
             const QString reason = QStringLiteral("violation");
             const std::optional<QString> noDetails;
-            if (!co_await whileAlive(
-                    this, _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails)))
+            const std::optional<Json> terminated = co_await whileAlive(
+                this, _services.screen.api.terminateExam(submissionId, answers, incidents, reason, noDetails));
+            if (!terminated)
                 co_return std::nullopt;
             _forgetLocalAnswers();
         } catch (...) {

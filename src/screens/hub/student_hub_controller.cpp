@@ -272,7 +272,9 @@ QCoro::Task<> StudentHubController::_openEvaluations()
     }
     // Named, not a braced temporary inside co_await: g++ 12 destroys such temporaries twice.
     Route evaluations { QStringLiteral("Home"), std::move(arguments) };
-    if (co_await whileAlive(this, _services.navigator.push(std::move(evaluations), Transition::None)))
+    const std::optional<QVariant> returned
+        = co_await whileAlive(this, _services.navigator.push(std::move(evaluations), Transition::None));
+    if (returned)
         co_await _loadHub();
 }
 

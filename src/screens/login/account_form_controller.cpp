@@ -59,7 +59,8 @@ QCoro::Task<> AccountFormController::run()
     }
     setBusy(true);
     try {
-        if (!co_await whileAlive(this, send()))
+        const bool sent = co_await whileAlive(this, send());
+        if (!sent)
             co_return;
     } catch (...) {
         const Failure failure = Failure::caught(std::current_exception());

@@ -14,7 +14,8 @@ bool LoginScreenController::hasEmptyField() const
 QCoro::Task<> LoginScreenController::send()
 {
     QCoro::Task<Json> signIn = _services.api.login(email().trimmed(), password().trimmed());
-    if (co_await whileAlive(this, std::move(signIn)))
+    const std::optional<Json> user = co_await whileAlive(this, std::move(signIn));
+    if (user)
         _services.navigator.replace(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 

@@ -22,7 +22,8 @@ bool RegisterScreenController::hasEmptyField() const
 QCoro::Task<> RegisterScreenController::send()
 {
     QCoro::Task<Json> registration = _services.api.register_(_name.trimmed(), email().trimmed(), password().trimmed());
-    if (co_await whileAlive(this, std::move(registration)))
+    const std::optional<Json> user = co_await whileAlive(this, std::move(registration));
+    if (user)
         _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 

@@ -108,9 +108,11 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
     _loading = true;
     _refreshing = true;
     emit stateChanged();
-    if (!co_await whileAlive(this, _loadResults()))
+    const bool loaded = co_await whileAlive(this, _loadResults());
+    if (!loaded)
         co_return;
-    if (!co_await whileAlive(this, waitOutMinimum(started, _services.timings.minimumRefresh)))
+    const bool waited = co_await whileAlive(this, waitOutMinimum(started, _services.timings.minimumRefresh));
+    if (!waited)
         co_return;
     _refreshing = false;
     emit stateChanged();

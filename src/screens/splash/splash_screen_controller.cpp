@@ -42,9 +42,11 @@ void SplashScreenController::setState(State state)
 
 QCoro::Task<> SplashScreenController::_bootstrap()
 {
-    if (!co_await whileAlive(this, _performVersionMigration()))
+    const bool migrated = co_await whileAlive(this, _performVersionMigration());
+    if (!migrated)
         co_return;
-    if (!co_await whileAlive(this, _checkLoginStatus()))
+    const bool checked = co_await whileAlive(this, _checkLoginStatus());
+    if (!checked)
         co_return;
 
     const std::optional<bool> updateShown = co_await whileAlive(this, _checkForcedUpdate());
@@ -103,7 +105,8 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
     }
     if (!signedIn) {
         try {
-            if (!co_await whileAlive(this, _services.api.clearUser()))
+            const bool cleared = co_await whileAlive(this, _services.api.clearUser());
+            if (!cleared)
                 co_return;
         } catch (...) {
             writeConsoleLine(

@@ -99,9 +99,11 @@ QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
         if (!file)
             co_return;
         const std::optional<QString> signer = _request.signerIdentity;
-        if (!co_await whileAlive(this, pipeline.verifyInstallerSignature(*file, signer)))
+        const bool verified = co_await whileAlive(this, pipeline.verifyInstallerSignature(*file, signer));
+        if (!verified)
             co_return;
-        if (co_await whileAlive(this, pipeline.runInstallerWindows(*file)))
+        const bool started = co_await whileAlive(this, pipeline.runInstallerWindows(*file));
+        if (started)
             _exitApplication(0);
     } catch (...) {
         _isDownloading = false;

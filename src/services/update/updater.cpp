@@ -191,7 +191,10 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     // written, with no reading back by name in between.
     Sha256Stream digest;
     qint64 received = 0;
-    while (const std::optional<QByteArray> chunk = co_await client.nextChunk()) {
+    for (;;) {
+        const std::optional<QByteArray> chunk = co_await client.nextChunk();
+        if (!chunk)
+            break;
         if (file.write(*chunk) != chunk->size())
             throw Failure::client(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
         digest.add(*chunk);
