@@ -303,8 +303,8 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
         const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
         if (!flushed)
             co_return;
-        const std::optional<bool> accepted = co_await whileAlive(this, _sendSubmission(afterTimeUp));
-        if (!accepted || !*accepted)
+        const bool submitted = co_await whileAlive(this, _sendSubmission(afterTimeUp));
+        if (!submitted)
             co_return;
         _forgetLocalAnswers();
     } catch (...) {
@@ -341,9 +341,8 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
 
 // The submit request, tried again with growing waits when the time is up: a server that stumbles
 // for a moment must not leave the student in front of an error with no time left. The last
-// failure reaches the caller; a closed screen ends the tries. True once the server has accepted it;
-// false when the screen has closed.
-QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
+// failure reaches the caller; a closed screen ends the tries.
+QCoro::Task<> ExamScreenState::_sendSubmission(bool afterTimeUp)
 {
     ApiService& api = _services.screen.api;
     Preferences& preferences = _services.screen.preferences;
@@ -357,7 +356,9 @@ QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
         try {
             QCoro::Task<> submission = forgettingDraftOnceAccepted(
                 api.submitExam(submissionId, answers, incidents), preferences, submissionId);
-            co_return co_await whileAlive(this, std::move(submission));
+            // Accepted, or the screen closed (a failure then goes unheard): no try is left either way.
+            co_await whileAlive(this, std::move(submission));
+            co_return;
         } catch (...) {
             if (attempt >= tries)
                 throw;
@@ -370,7 +371,7 @@ QCoro::Task<bool> ExamScreenState::_sendSubmission(bool afterTimeUp)
                              .arg(*failure));
         const bool waited = co_await whileAlive(this, QCoro::sleepFor(wait));
         if (!waited)
-            co_return false;
+            co_return;
         wait *= 2;
     }
 }

@@ -137,7 +137,7 @@ private:
     void _countdownTick();
     QCoro::Task<> _handleTimeUp();
     QCoro::Task<> _submitExam(bool afterTimeUp = false);
-    QCoro::Task<bool> _sendSubmission(bool afterTimeUp);
+    QCoro::Task<> _sendSubmission(bool afterTimeUp);
     QCoro::Task<> _confirmQuitExam();
     QCoro::Task<> _lastSyncBeforeSessionEnd(std::shared_ptr<int> pending);
     QCoro::Task<> _reportSessionEnd(QString details, std::shared_ptr<int> pending);
