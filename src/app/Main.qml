@@ -17,7 +17,7 @@ ApplicationWindow {
     width: 1200
     height: 800
     visible: false
-    color: "white"
+    color: Theme.surface
     font.family: Theme.fontFamily
 
     StackView {

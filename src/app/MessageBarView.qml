@@ -19,7 +19,7 @@ Rectangle {
     width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
     height: label.implicitHeight + 24
     radius: 10
-    color: kind === 3 ? Theme.errorText : kind === 2 ? "#B54708" : kind === 1 ? "#067647" : "#1D2939"
+    color: kind === 3 ? Theme.dangerText : kind === 2 ? Theme.warningText : kind === 1 ? Theme.successText : Theme.neutral
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
@@ -30,7 +30,7 @@ Rectangle {
         textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40)
-        color: "white"
+        color: Theme.onDark
         font.pixelSize: 14
         font.weight: Font.Medium
         wrapMode: Text.Wrap

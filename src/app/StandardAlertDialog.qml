@@ -31,7 +31,7 @@ Dialog {
 
     background: Rectangle {
         radius: 16
-        color: "white"
+        color: Theme.surface
         border.color: Theme.rule
     }
 

@@ -30,14 +30,14 @@ Popup {
     padding: 0
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.45)
+        color: Theme.scrim
     }
 
     // A border stands in for a shadow: shader effects draw nothing on the software renderer.
     background: Rectangle {
-        color: "white"
+        color: Theme.surface
         border.width: 1
-        border.color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.22)
+        border.color: Theme.dialogOutline
     }
 
     contentItem: ColumnLayout {
@@ -61,7 +61,7 @@ Popup {
                 anchors.rightMargin: 24
                 text: root.title
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.onDark
                 wrapMode: Text.Wrap
                 font.pixelSize: 20
                 font.weight: Font.Bold
@@ -148,7 +148,7 @@ Popup {
                         text: action.text
                         textFormat: Text.PlainText
                         font: action.font
-                        color: action.kind === "filled" ? "white" : action.tint
+                        color: action.kind === "filled" ? Theme.onDark : action.tint
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         opacity: action.enabled ? 1 : 0.5

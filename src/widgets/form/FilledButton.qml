@@ -24,7 +24,7 @@ Button {
             visible: !button.busy
             text: button.text
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.onDark
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -38,7 +38,7 @@ Button {
             height: 22
             // The style's own padding would shrink the ring to 10 pixels inside these 22.
             padding: 0
-            palette.dark: "white"
+            palette.dark: Theme.onDark
         }
     }
     background: Rectangle {

@@ -32,7 +32,7 @@ TextField {
 
     background: Rectangle {
         radius: Theme.controlRadius
-        color: "white"
+        color: Theme.surface
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? Theme.accent : Theme.border
 

@@ -1,28 +1,142 @@
 pragma Singleton
 import QtQuick
 
-// The client's one light theme. Views take their colours, font and motion from here, so the look
-// of a button or a field is decided once.
+// The client's one light theme. Views take their colours, font and motion from here, named by what
+// they mean, so the look of a button, a warning or a code panel is decided once. Where two uses
+// share a value but not a meaning they get two names, so that one can change without the other.
 QtObject {
     readonly property string fontFamily: "Inter"
-    // Near-black text and primary colour.
+
+    // Ink: near-black text and primary colour, then the greys of body text and hints.
     readonly property color ink: "#101828"
     readonly property color inkPressed: "#000000"
     readonly property color body: "#344054"
+    readonly property color bodySoft: "#475467"
     readonly property color muted: "#667085"
     readonly property color placeholder: "#98A2B3"
-    // Indigo: filled buttons, focus rings and links.
-    readonly property color accent: "#4F46E5"
-    readonly property color accentPressed: "#3730A3"
-    readonly property color secondary: "#2E90FA"
-    readonly property color error: "#D92D20"
-    readonly property color errorText: "#B42318"
+    readonly property color onDark: "#FFFFFF"
+    readonly property color onDarkMuted: "#D0D5DD"
+    readonly property color onDarkSoft: "#EAECF0"
+
+    // Surfaces and their outlines.
+    readonly property color surface: "#FFFFFF"
+    readonly property color surfaceMuted: "#F2F4F7"
+    readonly property color surfaceSubtle: "#F8F9FC"
+    readonly property color surfaceHeader: "#EAECF0"
     readonly property color border: "#D0D5DD"
     readonly property color rule: "#E4E7EC"
-    readonly property color surface: "#FFFFFF"
     // Page backgrounds: the sign-in screens' very light grey, the workspace's warm sand.
     readonly property color pageGrey: "#F4F5F7"
     readonly property color sand: "#F3EEE6"
+
+    // The workspace's warm sand family, lightest to darkest.
+    readonly property color sandSurface: "#FBF8F3"
+    readonly property color sandDialog: "#F8F4EC"
+    readonly property color sandHover: "#FAF6EF"
+    readonly property color sandRule: "#EFE8DD"
+    readonly property color sandBorder: "#EAE3D8"
+    readonly property color sandOutline: "#E7DED0"
+    readonly property color sandDivider: "#D9CFBF"
+    readonly property color sandInk: "#6B5B45"
+    readonly property color gold: "#C9A45C"
+    readonly property color heroText: "#E7D7BC"
+
+    // Dark bands: the hub's banner gradient, the highlighted module tile, the offline veil.
+    readonly property color bannerTop: "#0D141B"
+    readonly property color bannerBottom: "#17130F"
+    readonly property color tileSelected: "#1F2A44"
+    readonly property color tileSelectedText: "#B2CCFF"
+    readonly property color veil: "#04060A"
+    readonly property color onDarkOverlay: "#1AFFFFFF"
+    readonly property color onDarkOverlayHover: "#33FFFFFF"
+    readonly property color tileShadow: "#1A101828"
+    // What a modal dialog darkens the window with, and the hairline around its card.
+    readonly property color scrim: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.45)
+    readonly property color dialogOutline: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.22)
+
+    // Indigo: filled buttons, focus rings and links; blue for the chosen option of a choice.
+    readonly property color accent: "#4F46E5"
+    readonly property color accentPressed: "#3730A3"
+    readonly property color accentSoft: "#EEF2FF"
+    readonly property color textSelection: "#C7D2FE"
+    readonly property color secondary: "#2E90FA"
+    readonly property color selected: "#2563EB"
+    readonly property color selectedSoft: "#EFF6FF"
+    readonly property color selectedText: "#1E3A8A"
+
+    // Tones of a state. The plain name is the strong colour (icons, dialog accents), *Text the
+    // colour of words on a light surface, *Soft the tinted background, *Border its outline,
+    // *Bright the vivid mark of a chosen answer, *OnDark the tone read on a dark card.
+    readonly property color danger: "#D92D20"
+    readonly property color dangerText: "#B42318"
+    readonly property color dangerSoft: "#FEF3F2"
+    readonly property color dangerSoftPressed: "#FEE4E2"
+    readonly property color dangerBorder: "#FDA29B"
+    readonly property color dangerBright: "#F04438"
+    readonly property color dangerOnDark: "#F97066"
+    readonly property color error: danger
+    readonly property color errorText: dangerText
+
+    readonly property color warning: "#DC6803"
+    readonly property color warningText: "#B54708"
+    readonly property color warningInk: "#93370D"
+    readonly property color warningHeading: "#7A2E0E"
+    readonly property color warningSoft: "#FFFAEB"
+    readonly property color warningBorder: "#FEDF89"
+    readonly property color warningBorderStrong: "#FEC84B"
+    readonly property color warningOnDark: "#FDB022"
+    // A reviewer's comment under a corrected answer: a paler amber than a warning.
+    readonly property color commentSoft: "#FFFCF5"
+    readonly property color commentBorder: "#FCE7C0"
+
+    readonly property color success: "#079455"
+    readonly property color successStrong: "#05603A"
+    readonly property color successText: "#067647"
+    readonly property color successSoft: "#ECFDF3"
+    readonly property color successBright: "#12B76A"
+    readonly property color successOnDark: "#32D583"
+
+    // Information and anything without a tone: a dark slate.
+    readonly property color neutral: "#1D2939"
+    // The results' dark score card, a slate-to-ink gradient.
+    readonly property color darkCardTop: "#1D2939"
+    readonly property color darkCardBottom: ink
+
+    // The corrected answers of the results: right, partly right, wrong.
+    readonly property color correct: "#027A48"
+    readonly property color correctSoft: successSoft
+    readonly property color correctBorder: "#D0E9D7"
+    readonly property color partial: warningText
+    readonly property color partialSoft: warningSoft
+    readonly property color partialBorder: "#F3D7A6"
+    readonly property color wrong: dangerText
+    readonly property color wrongSoft: dangerSoft
+    readonly property color wrongBorder: "#F2C9C5"
+
+    // The scenario question's orange card.
+    readonly property color scenario: "#C4320A"
+    readonly property color scenarioSoft: "#FFF6ED"
+    readonly property color scenarioBorder: "#FDDCAB"
+
+    // Code panels: a dark slate editor.
+    readonly property color codeBackground: "#0F172A"
+    readonly property color codeStrip: "#1E293B"
+    readonly property color codeRule: "#334155"
+    readonly property color codeGutter: "#64748B"
+    readonly property color codeText: "#E2E8F0"
+    readonly property color codeLabel: "#CBD5E1"
+    readonly property color codeMuted: "#94A3B8"
+    readonly property color codeSelection: "#1D4ED8"
+    readonly property color codeCaret: "#60A5FA"
+    readonly property color codeDotClose: "#FF5F57"
+    readonly property color codeDotMinimise: "#FEBC2E"
+    readonly property color codeDotZoom: "#28C840"
+
+    // Window chrome: the close button turns the platform's red under the pointer.
+    readonly property color windowClose: "#E81123"
+    readonly property color windowButtonHover: Qt.rgba(0.5, 0.5, 0.5, 0.16)
+    readonly property color windowGlyph: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.78)
+
     readonly property int controlRadius: 10
     readonly property int animationMs: 200
 }

@@ -96,7 +96,7 @@ Rectangle {
             objectName: "minimizeButton"
             glyph: "\uE921"
             fallbackIcon: "minus"
-            hoverColor: Qt.rgba(0.5, 0.5, 0.5, 0.16)
+            hoverColor: Theme.windowButtonHover
             Accessible.name: "Réduire"
             onTapped: WindowControls.minimize()
         }
@@ -104,7 +104,7 @@ Rectangle {
             objectName: "maximizeButton"
             glyph: "\uE922"
             fallbackIcon: "square"
-            hoverColor: Qt.rgba(0.5, 0.5, 0.5, 0.16)
+            hoverColor: Theme.windowButtonHover
             Accessible.name: "Agrandir"
             onTapped: WindowControls.toggleMaximized()
         }
@@ -112,8 +112,8 @@ Rectangle {
             objectName: "closeButton"
             glyph: "\uE8BB"
             fallbackIcon: "x"
-            hoverColor: "#E81123"
-            hoverGlyphColor: "white"
+            hoverColor: Theme.windowClose
+            hoverGlyphColor: Theme.onDark
             Accessible.name: "Fermer"
             onTapped: WindowControls.close()
         }

@@ -9,7 +9,7 @@ Item {
     property string glyph
     property string fallbackIcon
     property color hoverColor: "transparent"
-    property color glyphColor: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.78)
+    property color glyphColor: Theme.windowGlyph
     property color hoverGlyphColor: glyphColor
     property bool useIconFont: Qt.fontFamilies().indexOf("Segoe Fluent Icons") >= 0
     readonly property bool _isHovered: pointer.containsMouse
