@@ -13,7 +13,7 @@ struct Timings {
     ms syncPeriod { 10000 }; // periodic progress sync during an exam
     ms syncAfterChange { 2000 }; // sync debounce after the last answer change
     ms draftAfterChange { 300 }; // local draft debounce after the last answer change
-    ms syncIdlePoll { 50 }; // how often a forced sync looks whether another one finished
+    ms syncIdlePoll { 50 }; // how often the session end looks whether its last sync and report are done
     ms requestBound { 15000 }; // a whole server exchange, status line to last body byte
     ms downloadConnectBound { 20000 }; // connecting to the installer's server
     ms hostAnswerBound { 3000 }; // one call to the proctoring host or the display list

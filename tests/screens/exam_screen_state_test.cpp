@@ -555,7 +555,8 @@ private slots:
             pipeline.reset();
             QVERIFY(!second);
             QTRY_COMPARE(second, std::optional<bool>(false));
-            QCOMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
+            // Only the first one's request, which may still be on its way.
+            QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/sync").size(), std::size_t(1));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(second, std::optional<bool>(true), 5000);
             QCOMPARE(first, std::optional<bool>(true));
