@@ -110,35 +110,29 @@ private slots:
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
     }
 
-    // The marker is stored once, after the build pass, unless a kept answer is already there.
-    void invalidQuestionMarker_data()
+    // The marker is the exam screen's to store (defaultAnswerFor): the view of an unshowable
+    // question reports nothing, whatever is stored, and says why there is nothing to answer.
+    void invalidQuestionReportsNothing_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QStringList>("reports");
 
-        QTest::newRow("nothing") << "" << QStringList { kMarker };
-        QTest::newRow("blank text") << "\"  \"" << QStringList { kMarker };
-        QTest::newRow("empty map") << "{}" << QStringList { kMarker };
-        QTest::newRow("kept answer") << "\"B\"" << QStringList {};
-        QTest::newRow("marker already stored") << kMarker << QStringList {};
+        QTest::newRow("nothing") << "";
+        QTest::newRow("blank text") << "\"  \"";
+        QTest::newRow("empty map") << "{}";
+        QTest::newRow("kept answer") << "\"B\"";
+        QTest::newRow("marker stored") << kMarker;
     }
 
-    void invalidQuestionMarker()
+    void invalidQuestionReportsNothing()
     {
         QFETCH(QString, stored);
-        QFETCH(QStringList, reports);
         AnswerViewHarness owner;
         QVERIFY2(owner.open(Json::parse(R"json({"type":"mcq","options":["A"]})json"), stored),
             qPrintable(owner.view.warnings()));
-        QCOMPARE(owner.reports(), QStringList {});
         owner.settle();
-        QCOMPARE(owner.reports(), reports);
-
-        // A stored answer that becomes blank again by other means is marked again.
         owner.store(QStringLiteral("\"\""));
-        QCOMPARE(owner.reports(), reports);
         owner.settle();
-        QCOMPARE(owner.reports(), reports + QStringList { kMarker });
+        QCOMPARE(owner.reports(), QStringList {});
 
         QCOMPARE(
             owner.item(QStringLiteral("title"))->property("text").toString(), QStringLiteral("Question indisponible"));

@@ -27,36 +27,37 @@ class QuestionSupportTest : public QObject {
     }
 
 private slots:
-    // A stored answer as the views read it: absent, its text, and whether it is worth keeping.
+    // A stored answer as a text field reads it: its text, or the fallback for anything else.
     void storedAnswers_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("absent");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("persisted");
 
-        QTest::newRow("nothing") << "undefined" << true << "<none>" << false;
-        QTest::newRow("null") << "null" << true << "<none>" << false;
-        QTest::newRow("empty text") << "''" << false << "" << false;
-        QTest::newRow("blank text") << "'  '" << false << "  " << false;
-        QTest::newRow("text") << "'B'" << false << "B" << true;
-        QTest::newRow("zero") << "0" << false << "<none>" << true;
-        QTest::newRow("false") << "false" << false << "<none>" << true;
-        QTest::newRow("empty list") << "[]" << false << "<none>" << false;
-        QTest::newRow("empty map") << "{}" << false << "<none>" << false;
-        QTest::newRow("map") << "{A: 'x'}" << false << "<none>" << true;
+        QTest::newRow("nothing") << "undefined"
+                                 << "<none>";
+        QTest::newRow("null") << "null"
+                              << "<none>";
+        QTest::newRow("empty text") << "''"
+                                    << "";
+        QTest::newRow("blank text") << "'  '"
+                                    << "  ";
+        QTest::newRow("text") << "'B'"
+                              << "B";
+        QTest::newRow("zero") << "0"
+                              << "<none>";
+        QTest::newRow("false") << "false"
+                               << "<none>";
+        QTest::newRow("empty list") << "[]"
+                                    << "<none>";
+        QTest::newRow("map") << "{A: 'x'}"
+                             << "<none>";
     }
 
     void storedAnswers()
     {
         QFETCH(QString, stored);
-        QFETCH(bool, absent);
         QFETCH(QString, text);
-        QFETCH(bool, persisted);
-        const QJSValue value = script(stored);
-        QCOMPARE(QuestionSupport::isAbsent(value), absent);
-        QCOMPARE(QuestionSupport::answerText(value, QStringLiteral("<none>")), text);
-        QCOMPARE(QuestionSupport::hasPersistedAnswer(value), persisted);
+        QCOMPARE(QuestionSupport::answerText(script(stored), QStringLiteral("<none>")), text);
     }
 
     void lines_data()

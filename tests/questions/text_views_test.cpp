@@ -157,8 +157,8 @@ private slots:
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
     }
 
-    // Without a stored answer the starting code is reported once, after the build pass; with one
-    // nothing is reported until an edit.
+    // The editor shows the stored text, or the starting code when there is none; the exam screen
+    // stores the starting code itself (defaultAnswerFor), so nothing is reported until an edit.
     void codingStartingCode_data()
     {
         QTest::addColumn<QString>("stored");
@@ -166,7 +166,9 @@ private slots:
         QTest::addColumn<QStringList>("reports");
 
         QTest::newRow("first showing") << ""
-                                       << "print(1)" << QStringList { QStringLiteral("\"print(1)\"") };
+                                       << "print(1)" << QStringList {};
+        QTest::newRow("stored number") << "3"
+                                       << "print(1)" << QStringList {};
         QTest::newRow("stored answer") << "\"print(2)\""
                                        << "print(2)" << QStringList {};
         QTest::newRow("stored empty text") << "\"\""
@@ -241,7 +243,8 @@ private slots:
     void codingTakesTheOwnersTextBeforeAnyEdit()
     {
         AnswerViewHarness owner;
-        QVERIFY(owner.open(Json::parse(R"json({"type":"coding","options":{"template":"def f(x):\n    return x\n"}})json")));
+        QVERIFY(
+            owner.open(Json::parse(R"json({"type":"coding","options":{"template":"def f(x):\n    return x\n"}})json")));
         owner.settle();
         owner.store(QStringLiteral("\"reponse 1\""));
         owner.settle();

@@ -33,7 +33,9 @@ inline Json payload(const std::string& submissionId = "abc", Json remaining = 60
     exam["submissionId"] = submissionId;
     exam["remainingSeconds"] = std::move(remaining);
     exam["exam"] = Json { { "title", "Reseaux" } };
-    exam["questions"] = Json::array({ Json { { "id", 1 }, { "type", "mcq" } }, Json { { "id", 2 }, { "type", "mcq" } },
+    const Json choices { "A", "B", "C" };
+    exam["questions"] = Json::array({ Json { { "id", 1 }, { "type", "mcq" }, { "options", choices } },
+        Json { { "id", 2 }, { "type", "mcq" }, { "options", choices } },
         Json { { "id", 3 }, { "type", "short_answer" } } });
     exam["savedAnswers"] = Json::object();
     return exam;

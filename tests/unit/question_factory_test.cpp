@@ -140,6 +140,51 @@ private slots:
         QCOMPARE(hasPersistedAnswer(&value), persisted);
         QVERIFY(!hasPersistedAnswer(nullptr));
     }
+
+    // What a question stores when it is shown: the starting code of a code question that has no
+    // answer at all, the marker for an unshowable one without a kept answer, and nothing else.
+    void defaultAnswers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<Json>("options");
+        QTest::addColumn<Json>("stored"); // discarded: no entry
+        QTest::addColumn<Json>("expected"); // discarded: nothing stored
+
+        const Json none(Json::value_t::discarded);
+        const Json code { { "template", "print(1)" } };
+        const Json marker(kInvalidQuestionMarker);
+        QTest::newRow("code, no entry") << "coding" << code << none << Json("print(1)");
+        QTest::newRow("code, null") << "coding" << code << Json() << Json("print(1)");
+        QTest::newRow("debugging, no entry") << "debugging" << Json { { "code", "x(" } } << none << Json("x(");
+        QTest::newRow("code, empty starting code") << "coding" << Json { { "template", "" } } << none << Json("");
+        QTest::newRow("code, empty text kept") << "coding" << code << Json("") << none;
+        QTest::newRow("code, text kept") << "coding" << code << Json("print(2)") << none;
+        QTest::newRow("code, a number kept") << "coding" << code << Json(3) << none;
+        QTest::newRow("invalid, no entry") << "mcq" << noOptions() << none << marker;
+        QTest::newRow("invalid, null") << "mcq" << noOptions() << Json() << marker;
+        QTest::newRow("invalid, blank text") << "essay" << noOptions() << Json("  ") << marker;
+        QTest::newRow("invalid, empty map") << "essay" << noOptions() << Json::object() << marker;
+        QTest::newRow("invalid, kept answer") << "essay" << noOptions() << Json("B") << none;
+        QTest::newRow("invalid, marker kept") << "essay" << noOptions() << marker << none;
+        QTest::newRow("invalid, false kept") << "essay" << noOptions() << Json(false) << none;
+        QTest::newRow("short answer, no entry") << "short_answer" << noOptions() << none << none;
+        QTest::newRow("mcq, no entry") << "mcq" << Json { "A", "B" } << none << none;
+        QTest::newRow("matching, no entry")
+            << "matching" << Json { { "pairs", { { { "left", "A" }, { "right", "1" } } } } } << none << none;
+    }
+
+    void defaultAnswers()
+    {
+        QFETCH(QString, type);
+        QFETCH(Json, options);
+        QFETCH(Json, stored);
+        QFETCH(Json, expected);
+        const QuestionView view = QuestionFactory::build(type, question(options));
+        const std::optional<Json> value = defaultAnswerFor(view, stored.is_discarded() ? nullptr : &stored);
+        QCOMPARE(value.has_value(), !expected.is_discarded());
+        if (value)
+            QCOMPARE(value->dump(), expected.dump());
+    }
 };
 
 QTEST_APPLESS_MAIN(QuestionFactoryTest)

@@ -34,17 +34,9 @@ CodePanel {
         _applying = false;
     }
 
-    // With no stored answer the editor's content is the answer from the first moment: the
-    // starting code is reported once, after the exam screen has finished building its view.
-    function _reportStartingCode() {
-        root.answered(root.startingCode);
-    }
-
-    Component.onCompleted: {
-        _show(QuestionSupport.answerText(answer, startingCode));
-        if (QuestionSupport.isAbsent(answer))
-            Qt.callLater(_reportStartingCode);
-    }
+    // The exam screen stores the starting code as the answer before it shows a code question
+    // without one; the fallback covers a stored value that is not text.
+    Component.onCompleted: _show(QuestionSupport.answerText(answer, startingCode))
     onAnswerChanged: _show(QuestionSupport.answerText(answer, startingCode))
 
     strip: [

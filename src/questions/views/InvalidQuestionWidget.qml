@@ -2,33 +2,11 @@ import QtQuick
 import Korvane.Widgets
 import Korvane.Questions
 
-// Shown for a question whose content cannot be shown. It stores the marker as the answer, so
-// the question counts as answered and the student can finish the exam; an answer already kept
-// for it (from a draft or the server) is left alone.
+// Shown for a question whose content cannot be shown. The exam screen stores the marker as its
+// answer when it shows it without a kept answer, so the question counts as answered and the
+// student can finish the exam.
 Rectangle {
     id: root
-
-    property var answer
-
-    signal answered(var value)
-
-    property bool _markerPending: false
-
-    // Deferred: the exam screen is still building its view when this one is created.
-    function _markAsRecoverableIfNeeded() {
-        if (_markerPending || QuestionSupport.hasPersistedAnswer(answer))
-            return;
-        _markerPending = true;
-        Qt.callLater(_reportMarker);
-    }
-    function _reportMarker() {
-        _markerPending = false;
-        if (!QuestionSupport.hasPersistedAnswer(answer))
-            answered(QuestionSupport.invalidQuestionMarker);
-    }
-
-    Component.onCompleted: _markAsRecoverableIfNeeded()
-    onAnswerChanged: _markAsRecoverableIfNeeded()
 
     implicitWidth: 480
     implicitHeight: content.implicitHeight + 2 * 18

@@ -94,9 +94,6 @@ Item {
     }
     Component {
         id: invalidView
-        InvalidQuestionWidget {
-            answer: root.answer
-            onAnswered: value => root.answered(value)
-        }
+        InvalidQuestionWidget {}
     }
 }

@@ -46,25 +46,9 @@ QuestionSupport* QuestionSupport::create(QQmlEngine* engine, QJSEngine* scriptEn
     return support;
 }
 
-QString QuestionSupport::invalidQuestionMarker()
-{
-    return QString::fromLatin1(kInvalidQuestionMarker);
-}
-
-bool QuestionSupport::isAbsent(const QJSValue& answer)
-{
-    return answer.isUndefined() || answer.isNull();
-}
-
 QString QuestionSupport::answerText(const QJSValue& answer, const QString& fallback)
 {
     return answer.isString() ? answer.toString() : fallback;
-}
-
-bool QuestionSupport::hasPersistedAnswer(const QJSValue& answer)
-{
-    const Json json = jsonFromScript(answer);
-    return korvane::hasPersistedAnswer(&json);
 }
 
 int QuestionSupport::lineCount(const QString& text)

@@ -12,7 +12,7 @@ class QQmlEngine;
 
 namespace korvane {
 
-// The question views' decisions, for QML: which answer a view starts from, what a true/false
+// The question views' decisions, for QML: what a view shows of a stored answer, what a true/false
 // card says, how a matching answer changes. The views only lay these out.
 //
 // Answers cross as script values: a matching answer is a list of {left, right} in the order of
@@ -22,21 +22,15 @@ class QuestionSupport : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString invalidQuestionMarker READ invalidQuestionMarker CONSTANT)
 
 public:
     // No default constructor on purpose: QML would create the singleton with `new` and skip create().
     explicit QuestionSupport(QJSEngine* engine, QObject* parent = nullptr);
     static QuestionSupport* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    [[nodiscard]] static QString invalidQuestionMarker();
-
-    // No stored answer at all (undefined or null); an empty text is an answer.
-    Q_INVOKABLE static bool isAbsent(const QJSValue& answer);
     // What a text field shows for a stored answer: the text, or `fallback` for anything that is
     // not text (a stored value of the wrong kind stays stored until the student answers).
     Q_INVOKABLE static QString answerText(const QJSValue& answer, const QString& fallback = {});
-    Q_INVOKABLE static bool hasPersistedAnswer(const QJSValue& answer);
 
     // Lines as written, not as wrapped: 1 for "", otherwise one more than the line breaks.
     Q_INVOKABLE static int lineCount(const QString& text);

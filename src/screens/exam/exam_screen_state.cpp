@@ -124,6 +124,7 @@ QCoro::Task<> ExamScreenState::_bootstrapExamSession()
     if (!_payloadValid)
         co_return;
     _currentIndex = findResumeQuestionIndex(_attempt.questions, _attempt.answers);
+    _storeDefaultAnswer();
     emit currentIndexChanged();
     emit answersChanged();
     emit currentAnswerChanged();
@@ -147,15 +148,25 @@ QString ExamScreenState::_keyOf(const Json& question)
     return normalizeQuestionId(question.contains("id") ? question.at("id") : Json());
 }
 
+QString ExamScreenState::_typeOf(const Json& question)
+{
+    const Json* type = jsonMember(question, "type");
+    return type && !type->is_null() ? jsonText(*type) : QStringLiteral("mcq");
+}
+
+QuestionView ExamScreenState::_viewOf(const Json& question)
+{
+    return QuestionFactory::build(_typeOf(question), question);
+}
+
 QVariantMap ExamScreenState::currentQuestion() const
 {
     if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return {};
     const Json question = _shownQuestion();
-    const Json* type = jsonMember(question, "type");
-    const QString typeName = type && !type->is_null() ? jsonText(*type) : QStringLiteral("mcq");
+    const QString typeName = _typeOf(question);
     const Json* text = jsonMember(question, "text");
-    QVariantMap shown = questionViewVariant(QuestionFactory::build(typeName, question));
+    QVariantMap shown = questionViewVariant(_viewOf(question));
     shown.insert(QStringLiteral("key"), _keyOf(question));
     shown.insert(QStringLiteral("type"), typeName);
     shown.insert(QStringLiteral("text"), text && !text->is_null() ? jsonText(*text) : QString());
@@ -206,9 +217,12 @@ void ExamScreenState::goToNextQuestion()
     const auto answer = _attempt.answers.find(key.toStdString());
     if (isQuestionAnswered(question, answer == _attempt.answers.end() ? nullptr : &*answer)) {
         ++_currentIndex;
+        const bool stored = _storeDefaultAnswer();
         // The next question's view is created with its answer; the outgoing view, on its way
         // out, must not be handed an answer that is not its own.
         emit currentIndexChanged();
+        if (stored)
+            emit answersChanged();
         return;
     }
     const Json* type = question.contains("type") ? &question.at("type") : nullptr;
@@ -245,13 +259,36 @@ void ExamScreenState::recordAnswerFor(const QString& questionKey, Json value)
     // Matching views report their pairs as a list; the answer is stored and sent as the ordered map.
     if (_showsMatching())
         value = matchesFromAnswer(&value);
+    _storeAnswer(key, std::move(value));
+    emit answersChanged();
+    emit currentAnswerChanged();
+}
+
+// Stored like an answer the student gave: unsynced, synced and written to the draft soon.
+void ExamScreenState::_storeAnswer(const QString& key, Json value)
+{
     _attempt.answers[key.toStdString()] = std::move(value);
     _attempt.hasUnsyncedChanges = true;
     ++_attempt.answersRevision;
-    emit answersChanged();
-    emit currentAnswerChanged();
     _sync.scheduleProgressSync();
     _sync.scheduleLocalDraftSave();
+}
+
+// The shown question's answer when it has none yet, stored before its view is built so the view
+// starts from it.
+bool ExamScreenState::_storeDefaultAnswer()
+{
+    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+        return false;
+    const Json question = _shownQuestion();
+    const std::string key = _keyOf(question).toStdString();
+    const auto found = _attempt.answers.find(key);
+    const Json* stored = found == _attempt.answers.end() ? nullptr : &*found;
+    std::optional<Json> value = defaultAnswerFor(_viewOf(question), stored);
+    if (!value)
+        return false;
+    _storeAnswer(QString::fromStdString(key), std::move(*value));
+    return true;
 }
 
 void ExamScreenState::_startTimer()

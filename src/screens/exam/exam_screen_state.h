@@ -2,6 +2,7 @@
 
 #include "platform/connectivity.h"
 #include "platform/window_manager.h"
+#include "questions/question_factory.h"
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
@@ -105,7 +106,7 @@ public:
     QCoro::Task<> onSessionEnding() override;
 
     // A question's view reports a new answer value for the question it shows. A report that
-    // arrives once another question is shown (a view's deferred first report) is dropped.
+    // arrives once another question is shown (from a view on its way out) is dropped.
     Q_INVOKABLE void recordAnswer(const QString& questionKey, const QJSValue& value);
     void recordAnswerFor(const QString& questionKey, Json value);
     // For the shown question.
@@ -131,6 +132,11 @@ signals:
 private:
     [[nodiscard]] Json _shownQuestion() const;
     [[nodiscard]] static QString _keyOf(const Json& question);
+    // The question's "type", "mcq" when it names none.
+    [[nodiscard]] static QString _typeOf(const Json& question);
+    [[nodiscard]] static QuestionView _viewOf(const Json& question);
+    void _storeAnswer(const QString& key, Json value);
+    bool _storeDefaultAnswer();
     [[nodiscard]] bool _showsMatching() const;
     QCoro::Task<> _bootstrapExamSession();
     void _startTimer();
