@@ -5,6 +5,7 @@
 #include <QJSEngine>
 #include <QtTest>
 
+using korvane::MatchingAnswer;
 using korvane::QuestionSupport;
 
 class QuestionSupportTest : public QObject {
@@ -17,6 +18,7 @@ class QuestionSupportTest : public QObject {
     {
         return _engine.evaluate(QLatin1Char('(') + expression + QLatin1Char(')'));
     }
+    QString reported(const MatchingAnswer& answer) { return json(_engine.toScriptValue(answer.pairs())); }
     QString json(const QJSValue& value)
     {
         return _engine.globalObject()
@@ -127,34 +129,34 @@ private slots:
             (QStringList { QStringLiteral("Oui"), QStringLiteral("Non") }));
     }
 
-    // Matching answers cross as lists of {left, right} in the order of the matches; a stored
-    // object is read in its order too.
+    // A matching answer is read from the stored script value in its order, and reported as a
+    // list of {left, right} in that order; a change gives a new answer and leaves the old one.
     void matchesKeepTheirOrder()
     {
-        const QJSValue stored = script(QStringLiteral("{B: 'y', A: 'x', C: 3}"));
-        QCOMPARE(json(_support.matchesFromAnswer(stored)),
-            QStringLiteral(R"([{"left":"B","right":"y"},{"left":"A","right":"x"}])"));
-        QCOMPARE(json(_support.matchesFromAnswer(script(QStringLiteral("'{\"A\":\"x\"}'")))), QStringLiteral("[]"));
+        const MatchingAnswer stored = QuestionSupport::matchingAnswer(script(QStringLiteral("{B: 'y', A: 'x', C: 3}")));
+        QCOMPARE(reported(stored), QStringLiteral(R"([{"left":"B","right":"y"},{"left":"A","right":"x"}])"));
+        QCOMPARE(
+            reported(QuestionSupport::matchingAnswer(script(QStringLiteral("'{\"A\":\"x\"}'")))), QStringLiteral("[]"));
 
-        const QJSValue matches = script(QStringLiteral("[{left: 'A', right: 'x'}, {left: 'B', right: 'y'}]"));
-        QCOMPARE(json(_support.updateMatch(matches, QStringLiteral("B"), QStringLiteral("x"))),
+        const MatchingAnswer matches = QuestionSupport::matchingAnswer(
+            script(QStringLiteral("[{left: 'A', right: 'x'}, {left: 'B', right: 'y'}]")));
+        QCOMPARE(reported(matches.withMatch(QStringLiteral("B"), QStringLiteral("x"))),
             QStringLiteral(R"([{"left":"A","right":"y"},{"left":"B","right":"x"}])"));
-        QCOMPARE(json(matches), QStringLiteral(R"([{"left":"A","right":"x"},{"left":"B","right":"y"}])"));
-        QCOMPARE(QuestionSupport::matchingCounter(matches, 3), QStringLiteral("2/3"));
+        QCOMPARE(reported(matches), QStringLiteral(R"([{"left":"A","right":"x"},{"left":"B","right":"y"}])"));
+        QCOMPARE(matches.counter(3), QStringLiteral("2/3"));
     }
 
-    // Left texts that look like whole numbers stay in the order the matches were made.
+    // Left texts that look like whole numbers stay in the order the matches were made, also
+    // once reported and read back.
     void numericLeftTextsKeepTheirOrder()
     {
-        QJSValue matches = _support.matchesFromAnswer(QJSValue());
+        MatchingAnswer matches = QuestionSupport::matchingAnswer(QJSValue());
         for (const char* left : { "10", "2", "1" })
-            matches = _support.updateMatch(matches, QLatin1String(left), QStringLiteral("r") + QLatin1String(left));
-        QCOMPARE(json(matches),
+            matches = matches.withMatch(QLatin1String(left), QStringLiteral("r") + QLatin1String(left));
+        QCOMPARE(reported(matches),
             QStringLiteral(R"([{"left":"10","right":"r10"},{"left":"2","right":"r2"},{"left":"1","right":"r1"}])"));
-        QVERIFY(QuestionSupport::sameMatches(matches, _support.matchesFromAnswer(matches)));
-        QCOMPARE(
-            QuestionSupport::partnerIndex(matches, QStringLiteral("2"), { QStringLiteral("r1"), QStringLiteral("r2") }),
-            1);
+        QVERIFY(matches.sameAs(QuestionSupport::matchingAnswer(_engine.toScriptValue(matches.pairs()))));
+        QCOMPARE(matches.partnerIndex(QStringLiteral("2"), { QStringLiteral("r1"), QStringLiteral("r2") }), 1);
     }
 
     void sameMatches_data()
@@ -180,19 +182,22 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, same);
-        QCOMPARE(QuestionSupport::sameMatches(script(first), script(second)), same);
+        QCOMPARE(QuestionSupport::matchingAnswer(script(first)).sameAs(QuestionSupport::matchingAnswer(script(second))),
+            same);
     }
 
     // The selector shows a partner only when it is one of the offered texts.
     void partnerIndex()
     {
-        const QJSValue matches = script(QStringLiteral("{A: 'x', B: 'gone'}"));
+        const MatchingAnswer matches = QuestionSupport::matchingAnswer(script(QStringLiteral("{A: 'x', B: 'gone'}")));
         const QStringList options { QStringLiteral("y"), QStringLiteral("x") };
-        QCOMPARE(QuestionSupport::partnerIndex(matches, QStringLiteral("A"), options), 1);
-        QCOMPARE(QuestionSupport::partnerIndex(matches, QStringLiteral("B"), options), -1);
-        QCOMPARE(QuestionSupport::partnerIndex(matches, QStringLiteral("C"), options), -1);
-        QVERIFY(QuestionSupport::isMatched(matches, QStringLiteral("B")));
-        QVERIFY(!QuestionSupport::isMatched(matches, QStringLiteral("C")));
+        QCOMPARE(matches.partnerIndex(QStringLiteral("A"), options), 1);
+        QCOMPARE(matches.partnerIndex(QStringLiteral("B"), options), -1);
+        QCOMPARE(matches.partnerIndex(QStringLiteral("C"), options), -1);
+        QVERIFY(matches.isMatched(QStringLiteral("B")));
+        QVERIFY(!matches.isMatched(QStringLiteral("C")));
+        QCOMPARE(matches.partnerOf(QStringLiteral("B")), QStringLiteral("gone"));
+        QCOMPARE(matches.partnerOf(QStringLiteral("C")), QString());
     }
 
     void shuffledRightOptionsFromTheQuestion()

@@ -1,4 +1,5 @@
 #include "questions/matching.h"
+#include "questions/matching_answer.h"
 
 #include <QtTest>
 
@@ -46,6 +47,15 @@ private slots:
         const Json copy = before;
         QCOMPARE(QString::fromStdString(korvane::updateMatch(before, left, right).dump()), after);
         QCOMPARE(before, copy);
+
+        // The view's value keeps the same rules, and a change leaves the value it came from.
+        const MatchingAnswer held = MatchingAnswer::fromAnswer(&before);
+        const MatchingAnswer changed = held.withMatch(left, right);
+        QCOMPARE(QString::fromStdString(changed.matches().dump()), after);
+        QCOMPARE(held.matches(), before);
+        QCOMPARE(changed.partnerOf(left), right);
+        QVERIFY(changed.isMatched(left));
+        QCOMPARE(changed.counter(3), QStringLiteral("%1/3").arg(changed.matches().size()));
     }
 
     // Only string partners of an object are read back; anything else starts empty.

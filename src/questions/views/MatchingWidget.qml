@@ -17,7 +17,7 @@ Column {
     signal answered(var value)
 
     // The view's own copy of the matches, in the order they were made.
-    property var _matches: []
+    property matchingAnswer _matches
     property var _options: []
 
     readonly property int padding: 16
@@ -27,19 +27,19 @@ Column {
     readonly property real rightShare: innerWidth - leftShare
 
     function _choose(left, right) {
-        _matches = QuestionSupport.updateMatch(_matches, left, right);
-        answered(QuestionSupport.matchesFromAnswer(_matches));
+        _matches = _matches.withMatch(left, right);
+        answered(_matches.pairs());
     }
 
     Component.onCompleted: {
-        _matches = QuestionSupport.matchesFromAnswer(answer);
+        _matches = QuestionSupport.matchingAnswer(answer);
         _options = QuestionSupport.shuffledRightOptions(pairs);
     }
     // After a report the owner passes back what was reported; only a stored answer changed by
     // other means replaces the view's matches.
     onAnswerChanged: {
-        const stored = QuestionSupport.matchesFromAnswer(answer);
-        if (!QuestionSupport.sameMatches(stored, _matches))
+        const stored = QuestionSupport.matchingAnswer(answer);
+        if (!stored.sameAs(_matches))
             _matches = stored;
     }
 
@@ -84,7 +84,7 @@ Column {
                 id: counter
                 objectName: "counter"
                 anchors.centerIn: parent
-                text: QuestionSupport.matchingCounter(root._matches, root.pairs.length)
+                text: root._matches.counter(root.pairs.length)
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -104,7 +104,7 @@ Column {
             required property var modelData
             required property int index
             readonly property string pairLeft: modelData.left
-            readonly property bool matched: QuestionSupport.isMatched(root._matches, pairLeft)
+            readonly property bool matched: root._matches.isMatched(pairLeft)
 
             objectName: "pair" + index
             width: root.width
@@ -163,7 +163,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: Math.max(42, valueText.implicitHeight + 16)
                 model: root._options
-                currentIndex: QuestionSupport.partnerIndex(root._matches, row.pairLeft, root._options)
+                currentIndex: root._matches.partnerIndex(row.pairLeft, root._options)
                 displayText: currentIndex >= 0 ? root._options[currentIndex] : ""
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
@@ -172,7 +172,7 @@ Column {
                 onActivated: index => {
                     root._choose(row.pairLeft, root._options[index]);
                     // The selector follows the matches, not its own last pick.
-                    currentIndex = Qt.binding(() => QuestionSupport.partnerIndex(root._matches, row.pairLeft, root._options));
+                    currentIndex = Qt.binding(() => root._matches.partnerIndex(row.pairLeft, root._options));
                 }
 
                 contentItem: FormattedHtmlText {

@@ -16,22 +16,6 @@
 
 namespace korvane {
 
-namespace {
-
-Json matchesOf(const QJSValue& answer)
-{
-    const Json json = jsonFromScript(answer);
-    return korvane::matchesFromAnswer(&json);
-}
-
-const Json* partnerOf(const Json& matches, const QString& left)
-{
-    const auto found = matches.find(left.toStdString());
-    return found != matches.end() && found->is_string() ? &*found : nullptr;
-}
-
-} // namespace
-
 QuestionSupport::QuestionSupport(QJSEngine* engine, QObject* parent)
     : QObject(parent)
     , _engine(engine)
@@ -120,20 +104,10 @@ bool QuestionSupport::isAffirmative(const QString& label)
     return affirmative.contains(label);
 }
 
-QJSValue QuestionSupport::matchesFromAnswer(const QJSValue& answer) const
+MatchingAnswer QuestionSupport::matchingAnswer(const QJSValue& answer)
 {
-    return scriptFromJson(*_engine, matchesAsPairs(matchesOf(answer)));
-}
-
-QJSValue QuestionSupport::updateMatch(const QJSValue& matches, const QString& left, const QString& right) const
-{
-    return scriptFromJson(*_engine, matchesAsPairs(korvane::updateMatch(matchesOf(matches), left, right)));
-}
-
-bool QuestionSupport::sameMatches(const QJSValue& a, const QJSValue& b)
-{
-    // Ordered JSON objects compare their members in order.
-    return matchesOf(a) == matchesOf(b);
+    const Json json = jsonFromScript(answer);
+    return MatchingAnswer::fromAnswer(&json);
 }
 
 QStringList QuestionSupport::shuffledRightOptions(const QVariantList& pairs)
@@ -145,23 +119,6 @@ QStringList QuestionSupport::shuffledRightOptions(const QVariantList& pairs)
             map.value(QStringLiteral("left")).toString(), map.value(QStringLiteral("right")).toString() });
     }
     return korvane::shuffledRightOptions(matchingPairs);
-}
-
-QString QuestionSupport::matchingCounter(const QJSValue& matches, int pairCount)
-{
-    return korvane::matchingCounter(matchesOf(matches), pairCount);
-}
-
-bool QuestionSupport::isMatched(const QJSValue& matches, const QString& left)
-{
-    return partnerOf(matchesOf(matches), left) != nullptr;
-}
-
-int QuestionSupport::partnerIndex(const QJSValue& matches, const QString& left, const QStringList& options)
-{
-    const Json matched = matchesOf(matches);
-    const Json* partner = partnerOf(matched, left);
-    return partner ? static_cast<int>(options.indexOf(QString::fromStdString(partner->get<std::string>()))) : -1;
 }
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questions/matching_answer.h"
+
 #include <QJSValue>
 #include <QObject>
 #include <QQuickTextDocument>
@@ -15,9 +17,9 @@ namespace korvane {
 // The question views' decisions, for QML: what a view shows of a stored answer, what a true/false
 // card says, how a matching answer changes. The views only lay these out.
 //
-// Answers cross as script values: a matching answer is a list of {left, right} in the order of
-// the matches (a QVariantMap would sort the left texts, a script object would put those that
-// look like whole numbers first).
+// Answers cross as script values; a matching view holds its answer as a MatchingAnswer and
+// reports it as a list of {left, right} in the order of the matches (a QVariantMap would sort the
+// left texts, a script object would put those that look like whole numbers first).
 class QuestionSupport : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,21 +52,10 @@ public:
     // Exactly "Vrai", "True", "Yes" or "Oui": the card shows a check mark, and green once chosen.
     Q_INVOKABLE static bool isAffirmative(const QString& label);
 
-    // A stored matching answer (a list of {left, right}, or an object) as the list of its text
-    // partners in order; anything else is [].
-    Q_INVOKABLE QJSValue matchesFromAnswer(const QJSValue& answer) const;
-    // `left` takes `right`, exchanging partners with the item that held it (see updateMatch in
-    // matching.h). Gives a new list; `matches` is untouched.
-    Q_INVOKABLE QJSValue updateMatch(const QJSValue& matches, const QString& left, const QString& right) const;
-    // Same entries, same partners, same order.
-    Q_INVOKABLE static bool sameMatches(const QJSValue& a, const QJSValue& b);
+    // A stored matching answer (a list of {left, right}, or an object) as the view holds it.
+    Q_INVOKABLE static korvane::MatchingAnswer matchingAnswer(const QJSValue& answer);
     // `pairs` as the question gives them: a list of {"left", "right"}.
     Q_INVOKABLE static QStringList shuffledRightOptions(const QVariantList& pairs);
-    Q_INVOKABLE static QString matchingCounter(const QJSValue& matches, int pairCount);
-    Q_INVOKABLE static bool isMatched(const QJSValue& matches, const QString& left);
-    // Where the partner of `left` sits among `options`, or -1: unmatched, or a partner that is
-    // not among them, both show an empty selector.
-    Q_INVOKABLE static int partnerIndex(const QJSValue& matches, const QString& left, const QStringList& options);
 
 private:
     QJSEngine* _engine;
