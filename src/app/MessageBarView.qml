@@ -1,15 +1,18 @@
 import QtQuick
+import Korvane.App
 import Korvane.Widgets
 
 // The floating bar: one message at a time, a new one replaces the one shown.
 Rectangle {
     id: bar
 
-    property int kind: 0
+    // Where the messages come from; without it the bar shows only what present() is given.
+    property QmlMessageBar messages: null
+    property int tone: QmlMessageBar.Info
 
-    function present(text, kind, durationMs) {
+    function present(text: string, tone: int, durationMs: int) {
         label.text = text
-        bar.kind = kind
+        bar.tone = tone
         hideTimer.interval = durationMs
         hideTimer.restart()
         bar.visible = true
@@ -19,10 +22,19 @@ Rectangle {
     width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
     height: label.implicitHeight + 24
     radius: 10
-    color: kind === 3 ? Theme.dangerText : kind === 2 ? Theme.warningText : kind === 1 ? Theme.successText : Theme.neutral
+    color: tone === QmlMessageBar.Error ? Theme.dangerText
+         : tone === QmlMessageBar.Warning ? Theme.warningText
+         : tone === QmlMessageBar.Success ? Theme.successText : Theme.neutral
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
+
+    Connections {
+        target: bar.messages
+        function onShowMessage(text: string, tone: int, durationMs: int) {
+            bar.present(text, tone, durationMs)
+        }
+    }
 
     Text {
         id: label

@@ -4,30 +4,24 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The toolkit's plain alert dialog: a coloured bold title, the message, buttons at the right.
+// Choosing an action only reports its id; whoever opened the dialog closes it.
 Dialog {
     id: dialog
 
-    required property int dialogId
-    required property var spec
-    property bool answered: false
+    required property string message
+    property color accentColor: Theme.ink
+    // Each action: { id, label }.
+    property var actions: []
+    property bool dismissible: true
 
-    signal finished(int dialogId, string actionId)
-
-    function answer(actionId) {
-        if (answered)
-            return
-        answered = true
-        finished(dialogId, actionId)
-        close()
-    }
+    signal actionTriggered(string id)
 
     objectName: "alertDialog"
     anchors.centerIn: parent
-    width: Math.min(480, parent.width - 48)
+    width: Math.min(480, (parent ? parent.width : 480) - 48)
     modal: true
     padding: 24
-    closePolicy: spec.dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
-    onClosed: answer("")
+    closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
     background: Rectangle {
         radius: 16
@@ -36,18 +30,18 @@ Dialog {
     }
 
     header: Label {
-        text: dialog.spec.title
+        text: dialog.title
         textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 20
         font.weight: Font.Bold
-        color: dialog.spec.accent
+        color: dialog.accentColor
         wrapMode: Text.Wrap
     }
 
     contentItem: Label {
-        text: dialog.spec.message
+        text: dialog.message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 15
@@ -59,14 +53,14 @@ Dialog {
         spacing: 8
         Item { Layout.fillWidth: true }
         Repeater {
-            model: dialog.spec.actions
+            model: dialog.actions
             delegate: FilledButton {
                 required property var modelData
                 text: modelData.label
                 Layout.bottomMargin: 20
                 Layout.rightMargin: 20
                 implicitHeight: 40
-                onClicked: dialog.answer(modelData.id)
+                onClicked: dialog.actionTriggered(modelData.id)
             }
         }
     }

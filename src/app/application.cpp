@@ -93,6 +93,7 @@ bool Application::start()
             [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); } };
         return makeScreen(route, context);
     });
+    _navigator->setFadeDuration(int(timings.splashCrossFade.count()));
     _screenServices = std::make_unique<ScreenServices>(ScreenServices { *_api, *_preferences, *_appInfo, *_navigator,
         *_dialogs, *_messages, *_urlOpener, _configuration.supportEmail, timings,
         [this](const ForcedUpdateRequest& request) { return _openForcedUpdate(request); } });
@@ -104,8 +105,7 @@ bool Application::start()
     _engine->addImportPath(QStringLiteral("qrc:/"));
     _engine->setInitialProperties({ { QStringLiteral("navigator"), QVariant::fromValue(_navigator.get()) },
         { QStringLiteral("dialogs"), QVariant::fromValue(_dialogs.get()) },
-        { QStringLiteral("messages"), QVariant::fromValue(_messages.get()) },
-        { QStringLiteral("fadeDuration"), int(timings.splashCrossFade.count()) } });
+        { QStringLiteral("messages"), QVariant::fromValue(_messages.get()) } });
     _engine->load(kMainView);
     auto* window
         = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(_engine->rootObjects().constFirst());

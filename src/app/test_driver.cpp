@@ -62,10 +62,9 @@ TestDriver::TestDriver(Application& application, QObject* parent)
     if (_window)
         _dialogs = _window->property("dialogs").value<QmlDialogPresenter*>();
     if (_dialogs) {
-        connect(_dialogs, &QmlDialogPresenter::openDialog, this, [this](int, const QVariantMap& spec) {
-            _emit(QStringLiteral("dialog ") + spec.value(QStringLiteral("title")).toString());
-        });
-        connect(_dialogs, &QmlDialogPresenter::openGuidelines, this, [this](QObject* state) {
+        connect(_dialogs, &QmlDialogPresenter::alertShown, this,
+            [this](const QString& title) { _emit(QStringLiteral("dialog ") + title); });
+        connect(_dialogs, &QmlDialogPresenter::guidelinesShown, this, [this](QObject* state) {
             _rules = qobject_cast<ExamGuidelinesState*>(state);
             if (!_rules)
                 return;

@@ -147,10 +147,9 @@ private slots:
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = window->findChild<QObject*>(QStringLiteral("alertDialog"))) != nullptr);
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QCOMPARE(dialog->property("spec").toMap().value(QStringLiteral("title")).toString(),
-            QStringLiteral("Erreur de connexion"));
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Erreur de connexion"));
         saveGrab(window, "login_error");
-        QMetaObject::invokeMethod(dialog, "answer", Q_ARG(QVariant, QStringLiteral("ok")));
+        QMetaObject::invokeMethod(dialog, "actionTriggered", Q_ARG(QString, QStringLiteral("ok")));
         QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("alertDialog")));
 
         login->setProperty("password", QStringLiteral(" korvane-demo "));

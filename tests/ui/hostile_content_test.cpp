@@ -313,11 +313,11 @@ Window {
     height: 800
     property string hostile
 
-    // The standard dialog is made as the shell makes it, with its spec from the start.
+    // The standard dialog is made as the shell makes it, with its text from the start.
     function showAll() {
         desktop.open()
-        standardDialog.createObject(host.contentItem, { dialogId: 1, spec: { title: hostile, message: hostile,
-            accent: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] } }).open()
+        standardDialog.createObject(host.contentItem, { title: hostile, message: hostile,
+            accentColor: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] }).open()
         bar.present(hostile, 3, 60000)
     }
 

@@ -3,6 +3,8 @@
 #include "app/shell/qml_dialog_presenter.h"
 #include "app/shell/qml_message_bar.h"
 #include "app/shell/qml_navigator.h"
+#include "screens/update/forced_update_dialog_state.h"
+#include "services/update/installer_pipeline.h"
 #include "support/console_capture.h"
 #include "support/test_main.h"
 
@@ -68,6 +70,27 @@ struct MainView {
     QQuickWindow* window = nullptr;
 };
 
+// The update dialog here is only looked at: its pipeline is never asked for anything.
+class IdlePipeline final : public InstallerPipeline {
+public:
+    QCoro::Task<QString> downloadInstaller(QUrl, QString, std::function<void(qint64, qint64)>) override
+    {
+        co_return QString();
+    }
+    QCoro::Task<> verifyInstallerSignature(QString, std::optional<QString>) override { co_return; }
+    QCoro::Task<> runInstallerWindows(QString) override { co_return; }
+};
+
+DialogRequest alertRequest(DialogRequest::Look look)
+{
+    DialogRequest request { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
+        QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
+        { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") },
+            DialogAction { QStringLiteral("later"), QStringLiteral("Plus tard"), DialogAction::Style::Text } },
+        true, look };
+    return request;
+}
+
 struct Outcome {
     bool done = false;
     std::optional<QString> chosen;
@@ -77,6 +100,11 @@ QCoro::Task<> showInto(QmlDialogPresenter& dialogs, DialogRequest request, Outco
 {
     outcome.chosen = co_await dialogs.show(std::move(request));
     outcome.done = true;
+}
+
+QCoro::Task<> guidelinesInto(QmlDialogPresenter& dialogs, std::optional<bool>& accepted)
+{
+    accepted = co_await dialogs.showGuidelines(QStringLiteral("Algorithmique"), Timings());
 }
 
 } // namespace
@@ -120,6 +148,79 @@ private slots:
         QTRY_VERIFY(outcome.done);
         QCOMPARE(outcome.chosen, std::optional(QStringLiteral("disconnected")));
         QTRY_VERIFY(!view.alertDialog());
+    }
+
+    // Both alert dialogs answer with the action pressed, or with nothing when dismissed; either
+    // way the dialog is gone afterwards.
+    void alertDialogsAnswer_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<QString>("press"); // empty: Escape
+        QTest::newRow("desktop, action") << int(DialogRequest::Look::DesktopAlert) << "later";
+        QTest::newRow("desktop, escape") << int(DialogRequest::Look::DesktopAlert) << "";
+        QTest::newRow("standard, action") << int(DialogRequest::Look::Standard) << "understood";
+        QTest::newRow("standard, escape") << int(DialogRequest::Look::Standard) << "";
+    }
+    void alertDialogsAnswer()
+    {
+        QFETCH(int, look);
+        QFETCH(QString, press);
+        MainView view;
+        QVERIFY(view.window);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        Outcome outcome;
+        showInto(view.dialogs, alertRequest(DialogRequest::Look(look)), outcome);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = view.alertDialog()) != nullptr);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Attention"));
+        if (press.isEmpty())
+            QTest::keyClick(view.window, Qt::Key_Escape);
+        else
+            QMetaObject::invokeMethod(dialog, "actionTriggered", Q_ARG(QString, press));
+        QTRY_VERIFY(outcome.done);
+        QCOMPARE(outcome.chosen, press.isEmpty() ? std::optional<QString>() : std::optional(press));
+        QTRY_VERIFY(!view.alertDialog());
+    }
+
+    // Leaving the screens closes every dialog they opened, the rules included, whose state goes
+    // with it; the update dialog, opened once the frame is drawn, stays over everything.
+    void closingEveryDialogLeavesTheUpdate()
+    {
+        MainView view;
+        QVERIFY(view.window);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        IdlePipeline pipeline;
+        ForcedUpdateDialogState update(ForcedUpdateRequest { QStringLiteral("1.0.0"), QStringLiteral("9.0.0"),
+                                           QStringLiteral("https://127.0.0.1/setup.exe"), QString(), std::nullopt },
+            pipeline, [](int) {});
+        view.dialogs.showForcedUpdate(&update);
+        QVERIFY(!view.window->findChild<QObject*>(QStringLiteral("forcedUpdateDialog")));
+        QObject* updateDialog = nullptr;
+        QTRY_VERIFY((updateDialog = view.window->findChild<QObject*>(QStringLiteral("forcedUpdateDialog"))) != nullptr);
+
+        std::optional<bool> accepted;
+        guidelinesInto(view.dialogs, accepted);
+        QObject* rules = nullptr;
+        QTRY_VERIFY((rules = view.window->findChild<QObject*>(QStringLiteral("guidelinesDialog"))) != nullptr);
+        const QPointer<QObject> rulesState = rules->property("controller").value<QObject*>();
+        QVERIFY(rulesState);
+        Outcome desktop;
+        Outcome standard;
+        showInto(view.dialogs, alertRequest(DialogRequest::Look::DesktopAlert), desktop);
+        showInto(view.dialogs, alertRequest(DialogRequest::Look::Standard), standard);
+        QTRY_COMPARE(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).size(), 2);
+
+        view.dialogs.closeAll();
+        QTRY_VERIFY(desktop.done && standard.done);
+        QCOMPARE(desktop.chosen, std::optional<QString>());
+        QCOMPARE(standard.chosen, std::optional<QString>());
+        QTRY_COMPARE(accepted, std::optional(false));
+        QTRY_VERIFY(!rulesState);
+        QTRY_VERIFY(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).isEmpty());
+        QVERIFY(!view.window->findChild<QObject*>(QStringLiteral("guidelinesDialog")));
+        QCOMPARE(view.window->findChild<QObject*>(QStringLiteral("forcedUpdateDialog")), updateDialog);
+        QVERIFY(updateDialog->property("opened").toBool());
     }
 
     // Going back without an animation goes back one screen, like going back with one.

@@ -1,9 +1,15 @@
 #include "app/shell/qml_dialog_presenter.h"
 
+#include "app/shell/dialog_host.h"
 #include "screens/guidelines/exam_guidelines_state.h"
 #include "utils/while_alive.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
 #include <QVariantList>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -22,80 +28,164 @@ QString styleName(DialogAction::Style style)
     return QStringLiteral("filled");
 }
 
-QVariantMap toVariant(const DialogRequest& spec)
+// The alert dialogs' model of their buttons.
+QVariantList actionList(const std::vector<DialogAction>& actions)
 {
-    QVariantList actions;
-    for (const DialogAction& action : spec.actions) {
-        actions.append(QVariantMap { { QStringLiteral("id"), action.id }, { QStringLiteral("label"), action.label },
+    QVariantList list;
+    for (const DialogAction& action : actions) {
+        list.append(QVariantMap { { QStringLiteral("id"), action.id }, { QStringLiteral("label"), action.label },
             { QStringLiteral("style"), styleName(action.style) } });
     }
-    return { { QStringLiteral("title"), spec.title }, { QStringLiteral("message"), spec.message },
-        { QStringLiteral("icon"), spec.icon }, { QStringLiteral("accent"), spec.accent },
-        { QStringLiteral("dismissible"), spec.dismissible },
-        { QStringLiteral("look"),
-            spec.look == DialogRequest::Look::Standard ? QStringLiteral("standard") : QStringLiteral("desktop") },
-        { QStringLiteral("actions"), actions }, { QStringLiteral("checked"), bool(spec.closesWhen) } };
+    return list;
 }
 
 } // namespace
 
 QmlDialogPresenter::~QmlDialogPresenter()
 {
-    auto open = std::move(_open);
-    for (auto& [id, pending] : open)
-        pending->give(std::nullopt);
+    auto requests = std::move(_requests);
+    for (auto& [id, request] : requests)
+        request.answer->give(std::nullopt);
+}
+
+void QmlDialogPresenter::setHost(DialogHost* host)
+{
+    _host = host;
+}
+
+QObject* QmlDialogPresenter::_make(QQmlComponent* component, QVariantMap properties)
+{
+    QQuickItem* parent = _host ? _host->parentItem() : nullptr;
+    if (!component || !parent)
+        return nullptr;
+    QQmlContext* context = component->creationContext() ? component->creationContext() : qmlContext(_host.data());
+    QObject* dialog = component->beginCreate(context);
+    if (!dialog) {
+        qWarning().noquote() << component->errorString();
+        return nullptr;
+    }
+    // Parented before it completes, as a popup finds the item it opens over from its parent.
+    dialog->setParent(parent);
+    properties.insert(QStringLiteral("parent"), QVariant::fromValue(parent));
+    component->setInitialProperties(dialog, properties);
+    component->completeCreate();
+    if (component->isError()) {
+        qWarning().noquote() << component->errorString();
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+void QmlDialogPresenter::_track(QObject* dialog)
+{
+    _shown.emplace_back(dialog);
+    connect(dialog, SIGNAL(closed()), dialog, SLOT(deleteLater()));
+    connect(dialog, &QObject::destroyed, this,
+        [this] { std::erase_if(_shown, [](const QPointer<QObject>& shown) { return shown.isNull(); }); });
+}
+
+void QmlDialogPresenter::closeAll()
+{
+    const auto shown = _shown;
+    for (const QPointer<QObject>& dialog : shown) {
+        if (dialog)
+            QMetaObject::invokeMethod(dialog, "close");
+    }
 }
 
 QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogRequest spec)
 {
     const int id = _nextId++;
-    auto pending = std::make_shared<PendingAnswer<std::optional<QString>>>();
-    _open.emplace(id, pending);
-    if (spec.closesWhen)
-        _checks.emplace(id, spec.closesWhen);
-    emit openDialog(id, toVariant(spec));
-    co_return co_await pending->wait();
-}
-
-QCoro::Task<bool> QmlDialogPresenter::showGuidelines(QString examTitle, Timings timings)
-{
-    // The view owns the state once it shows it, and drops it when the dialog closes.
-    auto* state = new ExamGuidelinesState(std::move(examTitle), timings);
-    auto answer = std::make_shared<PendingAnswer<bool>>();
-    connect(state, &ExamGuidelinesState::finished, state, [answer](bool accepted) { answer->give(accepted); });
-    connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
-    emit openGuidelines(state);
-    state->start();
+    auto answer = std::make_shared<PendingAnswer<std::optional<QString>>>();
+    // Only the application's own dialog waits for its check.
+    std::function<QCoro::Task<bool>(QString)> closesWhen;
+    if (spec.look == DialogRequest::Look::DesktopAlert)
+        closesWhen = spec.closesWhen;
+    _requests.emplace(id, Request { answer, std::move(closesWhen), nullptr, {}, false });
+    if (QObject* dialog = _openAlert(spec)) {
+        _requests.at(id).dialog = dialog;
+        QMetaObject::invokeMethod(dialog, "open");
+    }
+    emit alertShown(spec.title);
     co_return co_await answer->wait();
 }
 
-void QmlDialogPresenter::finish(int id, const QString& actionId)
+QObject* QmlDialogPresenter::_openAlert(const DialogRequest& spec)
 {
-    const auto found = _open.find(id);
-    if (found == _open.end())
-        return;
-    const auto pending = found->second;
-    _open.erase(found);
-    _checks.erase(id);
-    pending->give(actionId.isEmpty() ? std::nullopt : std::optional<QString>(actionId));
+    const bool standard = spec.look == DialogRequest::Look::Standard;
+    QVariantMap properties { { QStringLiteral("title"), spec.title }, { QStringLiteral("message"), spec.message },
+        { QStringLiteral("accentColor"), spec.accent }, { QStringLiteral("actions"), actionList(spec.actions) },
+        { QStringLiteral("dismissible"), spec.dismissible } };
+    if (!standard)
+        properties.insert(QStringLiteral("icon"), spec.icon);
+    QObject* dialog
+        = _make(_host ? (standard ? _host->standardDialog() : _host->desktopDialog()) : nullptr, properties);
+    if (!dialog)
+        return nullptr;
+    _track(dialog);
+    // Both report a press and close only when told to; a closing without a choice is a dismissal.
+    connect(dialog, SIGNAL(actionTriggered(QString)), this, SLOT(_onAction(QString)));
+    connect(dialog, SIGNAL(closed()), this, SLOT(_onClosed()));
+    return dialog;
 }
 
-void QmlDialogPresenter::act(int id, const QString& actionId)
+int QmlDialogPresenter::_idOf(const QObject* dialog) const
 {
-    _check(id, actionId);
+    const auto found = std::find_if(_requests.begin(), _requests.end(),
+        [dialog](const auto& request) { return dialog && request.second.dialog == dialog; });
+    return found == _requests.end() ? 0 : found->first;
+}
+
+void QmlDialogPresenter::_onAction(const QString& actionId)
+{
+    _actionTriggered(_idOf(sender()), actionId);
+}
+
+void QmlDialogPresenter::_onClosed()
+{
+    _finished(_idOf(sender()));
+}
+
+void QmlDialogPresenter::_actionTriggered(int id, const QString& actionId)
+{
+    const auto request = _requests.find(id);
+    if (request == _requests.end() || !request->second.chosen.isEmpty())
+        return;
+    if (request->second.closesWhen)
+        _check(id, actionId);
+    else
+        _closeWith(id, actionId);
+}
+
+void QmlDialogPresenter::_closeWith(int id, const QString& actionId)
+{
+    const auto request = _requests.find(id);
+    if (request == _requests.end())
+        return;
+    request->second.chosen = actionId;
+    if (request->second.dialog)
+        QMetaObject::invokeMethod(request->second.dialog, "close");
+}
+
+void QmlDialogPresenter::_finished(int id)
+{
+    const auto found = _requests.find(id);
+    if (found == _requests.end())
+        return;
+    const Request request = std::move(found->second);
+    _requests.erase(found);
+    request.answer->give(request.chosen.isEmpty() ? std::nullopt : std::optional<QString>(request.chosen));
 }
 
 QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
 {
-    const auto check = _checks.find(id);
-    if (check == _checks.end()) {
-        emit closeDialog(id, actionId);
-        co_return;
-    }
+    const auto request = _requests.find(id);
     // A second press while the check runs changes nothing.
-    if (!_checking.insert(id).second)
+    if (request == _requests.end() || request->second.checking)
         co_return;
-    const auto closesWhen = check->second;
+    request->second.checking = true;
+    const auto closesWhen = request->second.closesWhen;
     bool close = false;
     try {
         const std::optional<bool> agreed = co_await whileAlive(this, closesWhen(actionId));
@@ -105,9 +195,45 @@ QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
     } catch (...) {
         // A check that fails keeps the dialog open.
     }
-    _checking.erase(id);
-    if (close && _open.count(id) > 0)
-        emit closeDialog(id, actionId);
+    // The dialog may have closed meanwhile, and its request with it.
+    const auto still = _requests.find(id);
+    if (still == _requests.end())
+        co_return;
+    still->second.checking = false;
+    if (close)
+        _closeWith(id, actionId);
+}
+
+QCoro::Task<bool> QmlDialogPresenter::showGuidelines(QString examTitle, Timings timings)
+{
+    auto* state = new ExamGuidelinesState(std::move(examTitle), timings);
+    auto answer = std::make_shared<PendingAnswer<bool>>();
+    connect(state, &ExamGuidelinesState::finished, state, [answer](bool accepted) { answer->give(accepted); });
+    connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
+    if (QObject* dialog = _make(_host ? _host->guidelinesDialog() : nullptr,
+            { { QStringLiteral("controller"), QVariant::fromValue<QObject*>(state) } })) {
+        _track(dialog);
+        // The state goes with its dialog, so no binding of the dialog outlives it.
+        connect(dialog, &QObject::destroyed, state, &QObject::deleteLater);
+        QMetaObject::invokeMethod(dialog, "open");
+    }
+    emit guidelinesShown(state);
+    state->start();
+    co_return co_await answer->wait();
+}
+
+void QmlDialogPresenter::showForcedUpdate(QObject* state)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, state = QPointer<QObject>(state)] {
+            if (!state)
+                return;
+            if (QObject* dialog = _make(_host ? _host->forcedUpdateDialog() : nullptr,
+                    { { QStringLiteral("controller"), QVariant::fromValue(state.data()) } }))
+                QMetaObject::invokeMethod(dialog, "open");
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace korvane

@@ -5,16 +5,23 @@
 #include "utils/timings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
 #include <memory>
-#include <set>
+#include <vector>
+
+class QQmlComponent;
 
 namespace korvane {
 
-// Opens the dialogs controllers ask for in the main view, and hands back what was chosen.
+class DialogHost;
+
+// Opens the dialogs controllers ask for in the main view, and hands back what was chosen. It makes
+// each dialog from the component the view's DialogHost names, keeps count of the open ones and
+// closes them; the dialogs themselves only draw and report presses.
 class QmlDialogPresenter : public QObject, public DialogPresenter {
     Q_OBJECT
     QML_ELEMENT
@@ -24,45 +31,54 @@ public:
     using QObject::QObject;
     ~QmlDialogPresenter() override;
 
+    // Completes with nothing, at the latest when the presenter goes, while no view hosts dialogs.
     QCoro::Task<std::optional<QString>> show(DialogRequest spec) override;
-    // The view closes each open dialog, which then finishes as dismissed.
-    void closeAll() override { emit closeAllDialogs(); }
+    // Each open dialog closes and finishes as dismissed.
+    void closeAll() override;
 
     // The exam room's rules for the exam titled so; true only when the student accepted them.
     QCoro::Task<bool> showGuidelines(QString examTitle, Timings timings);
 
-    // From the view: the rules dialog has closed and its state can go.
-    Q_INVOKABLE void releaseGuidelines(QObject* state) { state->deleteLater(); }
-
     // The blocking update dialog over whatever is shown, once the current frame is drawn. It is
-    // never closed from here: it ends with the client.
-    void showForcedUpdate(QObject* state) { emit openForcedUpdate(state); }
+    // never closed from here, not even by closeAll(): it ends with the client.
+    void showForcedUpdate(QObject* state);
 
-    // From the view: the dialog `id` closed with the action chosen, or dismissed (empty id).
-    Q_INVOKABLE void finish(int id, const QString& actionId);
-    // From the view: an action of a dialog that closes only once its check agrees. The answer
-    // comes back as closeDialog().
-    Q_INVOKABLE void act(int id, const QString& actionId);
+    // The view's host, or none when the view goes.
+    void setHost(DialogHost* host);
 
 signals:
-    // spec: title, message, icon, accent, dismissible, look ("desktop" or "standard"),
-    // actions: [{id, label, style}], checked (its actions go through act())
-    void openDialog(int id, const QVariantMap& spec);
-    // The check of dialog `id` agreed: close it with `actionId` as the choice.
-    void closeDialog(int id, const QString& actionId);
-    void closeAllDialogs();
-    // state: the rules dialog's controller, which says when it is finished.
-    void openGuidelines(QObject* state);
-    // state: the update dialog's controller.
-    void openForcedUpdate(QObject* state);
+    // For whoever watches the client from outside, such as the line-command driver.
+    void alertShown(const QString& title);
+    void guidelinesShown(QObject* state);
+
+private slots:
+    // From the alert dialogs, each found by the sender.
+    void _onAction(const QString& actionId);
+    void _onClosed();
 
 private:
-    QCoro::Task<> _check(int id, QString actionId);
+    struct Request {
+        std::shared_ptr<PendingAnswer<std::optional<QString>>> answer;
+        std::function<QCoro::Task<bool>(QString)> closesWhen;
+        QPointer<QObject> dialog;
+        QString chosen;
+        bool checking = false;
+    };
 
+    QObject* _make(QQmlComponent* component, QVariantMap properties);
+    QObject* _openAlert(const DialogRequest& spec);
+    [[nodiscard]] int _idOf(const QObject* dialog) const;
+    void _actionTriggered(int id, const QString& actionId);
+    void _closeWith(int id, const QString& actionId);
+    void _finished(int id);
+    QCoro::Task<> _check(int id, QString actionId);
+    void _track(QObject* dialog);
+
+    QPointer<DialogHost> _host;
     int _nextId = 1;
-    std::map<int, std::function<QCoro::Task<bool>(QString)>> _checks;
-    std::set<int> _checking;
-    std::map<int, std::shared_ptr<PendingAnswer<std::optional<QString>>>> _open;
+    std::map<int, Request> _requests;
+    // Every dialog on screen that closeAll() closes: the alerts and the rules.
+    std::vector<QPointer<QObject>> _shown;
 };
 
 } // namespace korvane

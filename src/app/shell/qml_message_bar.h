@@ -14,16 +14,35 @@ class QmlMessageBar : public QObject, public MessageBar {
     QML_UNCREATABLE("Made by the application")
 
 public:
+    // The bar's colour follows the kind of the message.
+    enum class Tone { Info, Success, Warning, Error };
+    Q_ENUM(Tone)
+
     using QObject::QObject;
 
-    void show(const QString& text, Kind kind, std::chrono::milliseconds duration) override
+    void show(const QString& text, MessageBar::Kind kind, std::chrono::milliseconds duration) override
     {
-        emit showMessage(text, int(kind), int(duration.count()));
+        emit showMessage(text, toneOf(kind), int(duration.count()));
     }
 
 signals:
-    // kind: 0 info, 1 success, 2 warning, 3 error
-    void showMessage(const QString& text, int kind, int durationMs);
+    void showMessage(const QString& text, korvane::QmlMessageBar::Tone tone, int durationMs);
+
+private:
+    static Tone toneOf(MessageBar::Kind kind)
+    {
+        switch (kind) {
+        case Kind::Success:
+            return Tone::Success;
+        case Kind::Warning:
+            return Tone::Warning;
+        case Kind::Error:
+            return Tone::Error;
+        case Kind::Info:
+            break;
+        }
+        return Tone::Info;
+    }
 };
 
 } // namespace korvane

@@ -17,6 +17,39 @@ QmlNavigator::~QmlNavigator()
         removeTop(QVariant());
 }
 
+int QmlNavigator::transitionDuration() const
+{
+    switch (_transition) {
+    case ScreenTransition::Fade:
+        return _fadeDuration;
+    case ScreenTransition::Slide:
+        return slideDuration();
+    case ScreenTransition::None:
+        break;
+    }
+    return 0;
+}
+
+void QmlNavigator::setFadeDuration(int milliseconds)
+{
+    if (_fadeDuration == milliseconds)
+        return;
+    _fadeDuration = milliseconds;
+    emit fadeDurationChanged();
+    emit transitionChanged();
+}
+
+void QmlNavigator::setTransition(Transition transition)
+{
+    const ScreenTransition shown = transition == Transition::Fade ? ScreenTransition::Fade
+        : transition == Transition::None                          ? ScreenTransition::None
+                                                                  : ScreenTransition::Slide;
+    if (_transition == shown)
+        return;
+    _transition = shown;
+    emit transitionChanged();
+}
+
 void QmlNavigator::adopt(QObject* controller, QObject* item)
 {
     if (controller && item)
@@ -51,7 +84,8 @@ QCoro::Task<QVariant> QmlNavigator::push(Route route, Transition transition)
     const Screen screen = *found;
     auto waiting = std::make_shared<PendingAnswer<QVariant>>();
     _entries.push_back({ screen.controller, waiting });
-    emit pushScreen(screen.view, screen.controller, int(transition));
+    setTransition(transition);
+    emit pushScreen(screen.view, screen.controller);
     co_return co_await waiting->wait();
 }
 
@@ -64,7 +98,8 @@ void QmlNavigator::replace(Route route, Transition transition)
     if (!_entries.empty())
         removeTop(QVariant());
     _entries.push_back({ screen.controller, nullptr });
-    emit replaceScreen(screen.view, screen.controller, int(transition));
+    setTransition(transition);
+    emit replaceScreen(screen.view, screen.controller);
 }
 
 void QmlNavigator::resetTo(Route route, Transition transition)
@@ -76,7 +111,8 @@ void QmlNavigator::resetTo(Route route, Transition transition)
     while (!_entries.empty())
         removeTop(QVariant());
     _entries.push_back({ screen.controller, nullptr });
-    emit resetScreens(screen.view, screen.controller, int(transition));
+    setTransition(transition);
+    emit resetScreens(screen.view, screen.controller);
 }
 
 void QmlNavigator::pop(QVariant result, Transition transition)
@@ -84,7 +120,8 @@ void QmlNavigator::pop(QVariant result, Transition transition)
     if (_entries.size() <= 1)
         return;
     removeTop(result);
-    emit popScreen(int(transition));
+    setTransition(transition);
+    emit popScreen();
 }
 
 void QmlNavigator::popToRoot()

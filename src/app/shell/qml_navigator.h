@@ -17,13 +17,23 @@ namespace korvane {
 
 // The stack of screens, drawn by a StackView in the main view. For each route it makes the
 // screen's controller and names the view; the view takes the controller over, so a controller
-// lives exactly as long as its screen.
+// lives exactly as long as its screen. It also decides how each change looks: the StackView only
+// carries out what the signals below ask for.
 class QmlNavigator : public QObject, public Navigator {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
+    // How the change under way moves, set before its signal.
+    Q_PROPERTY(ScreenTransition transition READ transition NOTIFY transitionChanged)
+    // How long that change moves, for the element that flies from one screen to the next.
+    Q_PROPERTY(int transitionDuration READ transitionDuration NOTIFY transitionChanged)
+    Q_PROPERTY(int fadeDuration READ fadeDuration WRITE setFadeDuration NOTIFY fadeDurationChanged)
+    Q_PROPERTY(int slideDuration READ slideDuration CONSTANT)
 
 public:
+    enum class ScreenTransition { Slide, Fade, None };
+    Q_ENUM(ScreenTransition)
+
     struct Screen {
         QUrl view;
         QObject* controller = nullptr; // handed to the view, which owns it from then on
@@ -39,15 +49,24 @@ public:
     void popToRoot() override;
     void resetTo(Route route, Transition transition = Transition::Slide) override;
 
+    [[nodiscard]] ScreenTransition transition() const { return _transition; }
+    [[nodiscard]] int transitionDuration() const;
+    [[nodiscard]] int fadeDuration() const { return _fadeDuration; }
+    void setFadeDuration(int milliseconds);
+    [[nodiscard]] static int slideDuration() { return 250; }
+
     // Called by the view once it holds the screen's item: the controller becomes its child.
     Q_INVOKABLE void adopt(QObject* controller, QObject* item);
 
 signals:
-    // transition: 0 slide, 1 fade, 2 none
-    void pushScreen(const QUrl& view, QObject* controller, int transition);
-    void replaceScreen(const QUrl& view, QObject* controller, int transition);
-    void resetScreens(const QUrl& view, QObject* controller, int transition);
-    void popScreen(int transition);
+    void transitionChanged();
+    void fadeDurationChanged();
+    // The StackView's part: each is carried out with the `transition` of the moment.
+    void pushScreen(const QUrl& view, QObject* controller);
+    void replaceScreen(const QUrl& view, QObject* controller);
+    // Always at once, whatever the transition: nothing stays beneath to move away from.
+    void resetScreens(const QUrl& view, QObject* controller);
+    void popScreen();
     void popToFirstScreen();
 
 private:
@@ -58,9 +77,12 @@ private:
 
     std::optional<Screen> screenFor(const Route& route);
     void removeTop(const QVariant& result);
+    void setTransition(Transition transition);
 
     ScreenFactory _factory;
     std::vector<Entry> _entries;
+    ScreenTransition _transition = ScreenTransition::None;
+    int _fadeDuration = 1500;
 };
 
 } // namespace korvane
