@@ -35,7 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     engine.setInitialProperties({ { QStringLiteral("examController"), QVariant::fromValue<QObject*>(&state) } });
     engine.loadData(R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Exam
 Window {
     required property QtObject examController
     width: 1200

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -33,7 +33,7 @@ QByteArray windowFor(bool registration)
 {
     return QByteArrayLiteral(R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Login
 
 Window {
     required property QtObject formController

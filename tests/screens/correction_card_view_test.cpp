@@ -8,7 +8,7 @@
 
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -26,7 +26,7 @@ namespace {
 const QByteArray kListQml = R"(
 import QtQuick
 import Korvane.Widgets
-import Korvane.Screens
+import Korvane.Screens.Results
 
 Window {
     width: 760

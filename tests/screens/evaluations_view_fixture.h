@@ -49,7 +49,8 @@ inline Timings evaluationsTimings()
 
 inline const QByteArray kEvaluationsWindow = R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Evaluations
+import Korvane.Screens.Guidelines
 
 Window {
     id: host

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 

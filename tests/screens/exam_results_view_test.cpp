@@ -9,7 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -21,7 +21,7 @@ namespace {
 
 const QByteArray kWindow = R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Results
 
 Window {
     required property QtObject resultsController

@@ -8,7 +8,7 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray kWindow = R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Exam
 
 Window {
     required property QtObject examController

@@ -12,7 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -81,7 +81,7 @@ struct Dialog {
 
 const QByteArray kWindow = R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Update
 
 Window {
     required property QtObject updateController

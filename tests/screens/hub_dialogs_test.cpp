@@ -4,7 +4,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using korvane::test::findItem;
@@ -17,7 +17,7 @@ QByteArray profileWindow(QSize size)
 {
     return QStringLiteral(R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Hub
 
 Window {
     width: %1

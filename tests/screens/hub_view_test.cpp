@@ -15,7 +15,7 @@
 
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -30,7 +30,7 @@ namespace {
 
 const QByteArray kWindow = R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Hub
 
 Window {
     required property QtObject hubController

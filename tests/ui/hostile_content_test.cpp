@@ -22,7 +22,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -113,12 +113,15 @@ struct Scene {
     QQuickWindow* window() const { return view ? view->window : nullptr; }
 };
 
-// A screen of the Korvane.Screens module over a controller that is set once the window exists.
+// A screen over a controller that is set once the window exists.
 QByteArray screenWindow(const char* screen, int width = 1200, int height = 800)
 {
     return QStringLiteral(R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Exam
+import Korvane.Screens.Results
+import Korvane.Screens.Evaluations
+import Korvane.Screens.Hub
 
 Window {
     id: host
@@ -270,7 +273,7 @@ Scene guidelinesScene(const QString& hostile)
     auto state = std::make_shared<ExamGuidelinesState>(hostile, Timings {});
     auto view = std::make_unique<QmlView>(QByteArray(R"(
 import QtQuick
-import Korvane.Screens
+import Korvane.Screens.Guidelines
 
 Window {
     id: host

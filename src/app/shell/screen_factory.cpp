@@ -39,16 +39,16 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
     if (route.screen == QLatin1String("Splash")) {
         auto* splash = new SplashScreenController(services);
         splash->start();
-        return { view("splash/SplashScreen.qml"), splash };
+        return { view("Splash/SplashScreen.qml"), splash };
     }
     if (route.screen == QLatin1String("Login"))
-        return { view("login/LoginScreen.qml"), new LoginScreenController(services) };
+        return { view("Login/LoginScreen.qml"), new LoginScreenController(services) };
     if (route.screen == QLatin1String("Register"))
-        return { view("login/RegisterScreen.qml"), new RegisterScreenController(services) };
+        return { view("Login/RegisterScreen.qml"), new RegisterScreenController(services) };
     if (route.screen == QLatin1String("StudentHub")) {
         auto* hub = new StudentHubController(services);
         hub->start();
-        return { view("hub/StudentHubScreen.qml"), hub };
+        return { view("Hub/StudentHubScreen.qml"), hub };
     }
     if (route.screen == QLatin1String("Home")) {
         EvaluationsServices evaluations { services, context.windowManager(), context.proctoringHost, context.displays,
@@ -56,7 +56,7 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
         auto* home = new HomeScreenController(std::move(evaluations), jsonArgument(route, QStringLiteral("user")),
             jsonArgument(route, QStringLiteral("exams")));
         home->start();
-        return { view("evaluations/HomeScreen.qml"), home };
+        return { view("Evaluations/HomeScreen.qml"), home };
     }
     if (route.screen == QLatin1String("Exam")) {
         ExamServices exam { services, context.windowManager(), context.connectivity, context.clipboard,
@@ -65,12 +65,12 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
         auto* state = new ExamScreenState(std::move(exam), jsonArgument(route, QStringLiteral("examData")).value_or(Json()),
             route.arguments.value(QStringLiteral("studentName")).toString());
         state->start();
-        return { view("exam/ExamScreen.qml"), state };
+        return { view("Exam/ExamScreen.qml"), state };
     }
     if (route.screen == QLatin1String("ExamResults")) {
         auto* results = new ExamResultsScreenState(services, route.arguments.value(QStringLiteral("submissionId")).toString());
         results->start();
-        return { view("results/ExamResultsScreen.qml"), results };
+        return { view("Results/ExamResultsScreen.qml"), results };
     }
     // A route no screen answers to opens nothing; the navigator says so on the console.
     return {};

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
+import Korvane.Screens.Evaluations
 
 // The exams, one row each; a ring while loading; a friendly empty state when there are none.
 Rectangle {
     id: panel
 
-    required property QtObject controller
+    required property HomeScreenController controller
 
     radius: 20
     color: "white"

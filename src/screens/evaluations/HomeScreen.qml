@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
-import Korvane.Screens
+import Korvane.Screens.Workspace
+import Korvane.Screens.Evaluations
 
 // The evaluations screen: the dark banner with the count, back and refresh, over the exam list.
 Rectangle {
     id: home
 
-    required property QtObject controller
+    required property HomeScreenController controller
     readonly property bool compact: width < 1040
 
     color: Theme.sand

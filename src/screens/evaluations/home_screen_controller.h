@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace korvane {
@@ -18,6 +19,8 @@ namespace korvane {
 // them, the start request with the machine's virtualization report, full-screen, then the exam.
 class HomeScreenController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
 
     Q_PROPERTY(QVariantList exams READ exams NOTIFY examsChanged)
     Q_PROPERTY(int examCount READ examCount NOTIFY examsChanged)

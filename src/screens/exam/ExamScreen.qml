@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
 import Korvane.Questions
-import Korvane.Screens
+import Korvane.Screens.Exam
 
 // One question at a time, answered forward only, under the exam's title, the time left and the
 // progress of the attempt. Everything shown follows the controller; the views only report.

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvane.Widgets
-import Korvane.Screens
+import Korvane.Screens.Workspace
+import Korvane.Screens.Guidelines
 
 // The exam room's rules, typed out while the accept button counts down. Only its buttons close it.
 Popup {
     id: dialog
 
-    required property QtObject controller
+    required property ExamGuidelinesState controller
     // Hands the state back once the dialog is gone, so no binding outlives it.
     property var release: null
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 namespace korvane {
 
@@ -12,6 +13,8 @@ namespace korvane {
 // button held back by a countdown so the rules are on screen before anyone can accept them.
 class ExamGuidelinesState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the dialog presenter")
 
     Q_PROPERTY(QString examTitle READ examTitle CONSTANT)
     // What each line shows now: its typed part, "|" after it on the line being typed, and a

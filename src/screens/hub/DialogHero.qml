@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
+import Korvane.Screens.Workspace
 
 // The dark header band of the hub's dialogs, with the pattern, a title and a close button.
 Item {

@@ -1,11 +1,12 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Hub
 
 // The student's dashboard: greeting banner over the module tiles.
 Rectangle {
     id: hub
 
-    required property QtObject controller
+    required property StudentHubController controller
     readonly property bool compact: controller.isCompact(width)
 
     color: Theme.sand

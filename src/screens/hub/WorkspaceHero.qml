@@ -1,11 +1,13 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Workspace
+import Korvane.Screens.Hub
 
 // The dark greeting banner with the geometric pattern, the greeting and the class badge.
 Item {
     id: hero
 
-    required property QtObject controller
+    required property StudentHubController controller
     property bool compact: false
 
     signal openProfile

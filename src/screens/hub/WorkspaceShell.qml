@@ -1,11 +1,12 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Hub
 
 // The rounded panel: the greeting banner, then the module grid filling the rest.
 Rectangle {
     id: shell
 
-    required property QtObject controller
+    required property StudentHubController controller
     property bool compact: false
 
     signal openProfile

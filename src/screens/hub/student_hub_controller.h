@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace korvane {
 // the evaluations. Loads the cached user at once, then the fresh profile and the exam list.
 class StudentHubController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)

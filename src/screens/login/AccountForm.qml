@@ -4,16 +4,21 @@ import QtQuick.Layouts
 import Korvane.Widgets
 
 // The layout the sign-in and registration screens share: heading, fields, main button, link.
+// Each screen connects it to its own controller.
 Rectangle {
     id: form
 
-    required property QtObject controller
     property string heading
     property string subtitle
     property string actionLabel
     property string linkLabel
     property bool withName: false
+    property bool busy: false
 
+    signal nameEdited(string text)
+    signal emailEdited(string text)
+    signal passwordEdited(string text)
+    signal submitted
     signal linkClicked
 
     color: Theme.pageGrey
@@ -73,14 +78,14 @@ Rectangle {
             Layout.fillWidth: true
             label: "Nom Complet"
             icon: "user"
-            onTextChanged: form.controller.name = text
+            onTextChanged: form.nameEdited(text)
         }
         InputField {
             objectName: "emailField"
             Layout.fillWidth: true
             label: "Email"
             icon: "mail"
-            onTextChanged: form.controller.email = text
+            onTextChanged: form.emailEdited(text)
         }
         InputField {
             objectName: "passwordField"
@@ -89,7 +94,7 @@ Rectangle {
             icon: "circle-key"
             echoMode: TextInput.Password
             passwordCharacter: "•"
-            onTextChanged: form.controller.password = text
+            onTextChanged: form.passwordEdited(text)
         }
 
         FilledButton {
@@ -98,9 +103,9 @@ Rectangle {
             Layout.topMargin: 6
             implicitHeight: 48
             dark: true
-            busy: form.controller.busy
+            busy: form.busy
             text: form.actionLabel
-            onClicked: form.controller.submit()
+            onClicked: form.submitted()
         }
 
         Button {
@@ -112,7 +117,7 @@ Rectangle {
             Accessible.name: form.linkLabel
             onClicked: form.linkClicked()
             contentItem: Text {
-                text: parent.text
+                text: form.linkLabel
                 color: Theme.accent
                 font.pixelSize: 14
                 font.weight: Font.Medium

@@ -1,10 +1,20 @@
 import QtQuick
+import Korvane.Screens.Login
 
 AccountForm {
+    id: screen
+
+    required property RegisterScreenController controller
+
     heading: "Inscription"
     subtitle: "Créez votre compte pour accéder aux examens"
     actionLabel: "S'inscrire"
     linkLabel: "Déjà un compte ? Se connecter"
     withName: true
-    onLinkClicked: controller.backToLogin()
+    busy: screen.controller.busy
+    onNameEdited: text => screen.controller.name = text
+    onEmailEdited: text => screen.controller.email = text
+    onPasswordEdited: text => screen.controller.password = text
+    onSubmitted: screen.controller.submit()
+    onLinkClicked: screen.controller.backToLogin()
 }

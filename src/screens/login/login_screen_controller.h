@@ -2,11 +2,16 @@
 
 #include "screens/login/account_form_controller.h"
 
+#include <QtQml/qqmlregistration.h>
+
 namespace korvane {
 
 // Sign-in with an e-mail address and a password; success replaces this screen by the hub.
-class LoginScreenController : public AccountFormController {
+// The base is named with its namespace, so that the QML type registration finds it.
+class LoginScreenController : public korvane::AccountFormController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
 
 public:
     using AccountFormController::AccountFormController;

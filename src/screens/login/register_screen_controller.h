@@ -2,11 +2,16 @@
 
 #include "screens/login/account_form_controller.h"
 
+#include <QtQml/qqmlregistration.h>
+
 namespace korvane {
 
 // Creates an account; success opens the hub with nothing left beneath it.
-class RegisterScreenController : public AccountFormController {
+// The base is named with its namespace, so that the QML type registration finds it.
+class RegisterScreenController : public korvane::AccountFormController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
 
 public:

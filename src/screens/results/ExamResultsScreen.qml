@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
-import Korvane.Screens
+import Korvane.Screens.Workspace
+import Korvane.Screens.Results
 
 // The results of one submission: the banner with back and refresh, then a spinner, the pending
 // card, the empty state, or the score overview followed by a correction card per question.
 Rectangle {
     id: screen
 
-    required property QtObject controller
+    required property ExamResultsScreenState controller
     readonly property bool compact: width < 1040
 
     color: Theme.sand

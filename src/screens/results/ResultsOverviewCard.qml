@@ -1,11 +1,12 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Results
 
 // The exam, its length and question count, and the final score counting up over two seconds.
 Rectangle {
     id: card
 
-    required property QtObject controller
+    required property ExamResultsScreenState controller
     property bool compact: false
     readonly property var overview: controller.overview
     // Side by side once there is room for both parts.

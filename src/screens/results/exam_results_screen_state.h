@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace korvane {
@@ -18,6 +19,8 @@ namespace korvane {
 // correction card per question. A failed load leaves what was shown and offers the way back.
 class ExamResultsScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
 
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)

@@ -1,12 +1,13 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Splash
 
 // The start-up screen: the logo grows and fades in while the controller runs its checks.
 // Its bar shows only the window buttons, and still drags the window.
 Rectangle {
     id: splash
 
-    required property QtObject controller
+    required property SplashScreenController controller
 
     color: Theme.pageGrey
 

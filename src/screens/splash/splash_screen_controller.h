@@ -2,9 +2,10 @@
 
 #include "screens/screen_services.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QTimer>
-#include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 namespace korvane {
 
@@ -14,6 +15,8 @@ namespace korvane {
 // every pending step stops.
 class SplashScreenController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(int logoAnimationMs READ logoAnimationMs CONSTANT)

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
+import Korvane.Screens.Update
 
 // Blocks the client until it is updated. It has no close button and closes neither on a click
 // outside nor on Escape: it ends only with the client.
 Popup {
     id: dialog
 
-    required property QtObject controller
+    required property ForcedUpdateDialogState controller
 
     objectName: "forcedUpdateDialog"
     anchors.centerIn: parent

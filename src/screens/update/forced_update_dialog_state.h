@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 namespace korvane {
@@ -17,6 +18,8 @@ class InstallerPipeline;
 // way out.
 class ForcedUpdateDialogState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
 
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY changed)
     Q_PROPERTY(double receivedBytes READ receivedBytes NOTIFY changed)

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvane.Widgets
-import Korvane.Screens
 
 // The dark banner of a workspace screen: its title, one line on what it shows, and the back and
 // refresh pill. While refreshing, the refresh icon shrinks a little and turns.
