@@ -152,7 +152,7 @@ Window {
         QTimer::singleShot(0, view, [&] {
             if (sinceNext.isValid() || shown >= kQuestions - 1)
                 return;
-            const bool matching = state.currentQuestion().value(QStringLiteral("type")) == QLatin1String("matching");
+            const bool matching = state.currentQuestion().type == QLatin1String("matching");
             state.recordAnswerJson(
                 matching ? Json { { "DHCP", "adresse" } } : Json("reponse " + std::to_string(shown)));
             ++shown;

@@ -205,13 +205,13 @@ void TestDriver::_run(const QString& line)
     } else if (ExamScreenState* exam = _exam(); !exam) {
         _emit(QStringLiteral("error not on the exam screen"));
     } else if (command == QLatin1String("question")) {
-        const QVariantMap shown = exam->currentQuestion();
-        const QString key = shown.value(QStringLiteral("key")).toString();
+        const QuestionView shown = exam->currentQuestion();
+        const QString key = shown.key;
         const auto answer = exam->attempt().answers.find(key.toStdString());
         _emit(QStringLiteral("question %1 %2 %3 %4 %5")
                   .arg(exam->currentIndex())
                   .arg(exam->questionCount())
-                  .arg(key, shown.value(QStringLiteral("type")).toString())
+                  .arg(key, shown.type)
                   .arg(answer == exam->attempt().answers.end() ? 0 : 1));
     } else if (command == QLatin1String("answer")) {
         const Json value = Json::parse(rest.toStdString(), nullptr, false);
@@ -220,10 +220,9 @@ void TestDriver::_run(const QString& line)
             _emit(QStringLiteral("error unreadable answer"));
             return;
         }
-        exam->recordAnswer(
-            exam->currentQuestion().value(QStringLiteral("key")).toString(), scriptFromJson(*engine, value));
+        exam->recordAnswer(exam->currentQuestion().key, scriptFromJson(*engine, value));
         _emit(QStringLiteral("answered %1 %2")
-                  .arg(exam->currentQuestion().value(QStringLiteral("key")).toString(), compact(value)));
+                  .arg(exam->currentQuestion().key, compact(value)));
     } else if (command == QLatin1String("next")) {
         exam->goToNextQuestion();
         _emit(QStringLiteral("ok next %1").arg(exam->currentIndex()));

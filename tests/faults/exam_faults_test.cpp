@@ -109,7 +109,7 @@ struct Student {
     void answer(int count)
     {
         for (int given = 0; given < count; ++given) {
-            exam->recordAnswerJson(answerFor(exam->currentQuestion().value(QStringLiteral("key")).toString()));
+            exam->recordAnswerJson(answerFor(exam->currentQuestion().key));
             if (exam->onLastQuestion())
                 return;
             exam->goToNextQuestion();

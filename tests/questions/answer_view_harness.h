@@ -1,7 +1,6 @@
 #pragma once
 
 #include "questions/question_factory.h"
-#include "questions/question_view_variant.h"
 #include "widgets/widget_test_support.h"
 
 #include <QDir>
@@ -72,7 +71,7 @@ public:
         const Json* type = jsonMember(question, "type");
         const QString typeName
             = type && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QStringLiteral("mcq");
-        const QVariantMap decision = questionViewVariant(QuestionFactory::build(typeName, question));
+        const QVariant decision = QVariant::fromValue(QuestionFactory::build(typeName, question));
         QMetaObject::invokeMethod(view.window, "open", Q_ARG(QVariant, decision), Q_ARG(QVariant, storedJson));
         return item(QStringLiteral("answerView")) != nullptr;
     }

@@ -202,11 +202,8 @@ private slots:
 
     void shuffledRightOptionsFromTheQuestion()
     {
-        QVariantList pairs;
-        for (const char* right : { "x", "y", "y" })
-            pairs.append(QVariantMap { { QStringLiteral("left"), QStringLiteral("L") },
-                { QStringLiteral("right"), QString::fromLatin1(right) } });
-        QStringList options = QuestionSupport::shuffledRightOptions(pairs);
+        QStringList options = QuestionSupport::shuffledRightOptions(
+            { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") });
         options.sort();
         QCOMPARE(options, (QStringList { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") }));
     }

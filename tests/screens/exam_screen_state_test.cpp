@@ -806,7 +806,7 @@ private slots:
         data["questions"] = Json::array(
             { Json { { "id", 1 }, { "type", "short_answer" } }, Json { { "id", 2 }, { "type", "essay" } } });
         ExamScreenState& state = exam.open(data);
-        QCOMPARE(state.currentQuestion().value(QStringLiteral("key")).toString(), QStringLiteral("1"));
+        QCOMPARE(state.currentQuestion().key, QStringLiteral("1"));
         QVERIFY(!state.attempt().hasUnsyncedChanges);
         state.recordAnswerJson("adresse IP");
         QCOMPARE(state.answeredCount(), 1);
@@ -893,7 +893,7 @@ private slots:
     {
         Exam exam;
         ExamScreenState& state = exam.open(payload());
-        const QString shown = state.currentQuestion().value(QStringLiteral("key")).toString();
+        const QString shown = state.currentQuestion().key;
         const QString other = shown == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
         state.recordAnswerFor(other, "B");
         QCOMPARE(state.attempt().answers, Json::object());

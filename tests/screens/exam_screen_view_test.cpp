@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(view.shownText("examTitle"), QStringLiteral("Reseaux"));
         QCOMPARE(view.shownText("progressLine"), QStringLiteral("Progression: 0/2 \u2022 Restantes: 2"));
         QCOMPARE(view.shownText("timerText"), QStringLiteral("1:02:05"));
-        QCOMPARE(view.shownText("questionText"), view.state->currentQuestion().value("text").toString());
+        QCOMPARE(view.shownText("questionText"), view.state->currentQuestion().text);
         QVERIFY(view.item("nextButton")->isVisible());
         QVERIFY(!view.item("finishButton")->isVisible());
         QVERIFY(!view.item("invalidPayloadView")->isVisible());
@@ -148,14 +148,14 @@ private slots:
         ExamView view(examWith(Json::array(
             { question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) })));
         QVERIFY(view.exposed);
-        const QString shownKey = view.state->currentQuestion().value("key").toString();
+        const QString shownKey = view.state->currentQuestion().key;
 
         view.click("nextButton");
         QTRY_COMPARE(view.exam.screen.messages.shown.size(), 1);
         QCOMPARE(view.exam.screen.messages.shown.constLast().text, reminder);
         QCOMPARE(view.exam.screen.messages.shown.constLast().duration, std::chrono::milliseconds(2000));
         QCOMPARE(view.state->currentIndex(), 0);
-        QCOMPARE(view.state->currentQuestion().value("key").toString(), shownKey);
+        QCOMPARE(view.state->currentQuestion().key, shownKey);
     }
 
     // An answered question moves on; a fresh view shows the next question's stored answer.
@@ -170,7 +170,7 @@ private slots:
         QTRY_COMPARE(view.state->currentIndex(), 1);
         QVERIFY(view.item("finishButton")->isVisible());
         QVERIFY(!view.item("nextButton")->isVisible());
-        QCOMPARE(view.shownText("questionText"), view.state->currentQuestion().value("text").toString());
+        QCOMPARE(view.shownText("questionText"), view.state->currentQuestion().text);
     }
 
     // Grey with time to spare, red under five minutes; hours shown from one hour up.
@@ -383,7 +383,7 @@ private slots:
         QTest::keyClick(view.window, Qt::Key_Return);
         QTest::keyClick(view.window, Qt::Key_B);
         QTRY_COMPARE(
-            view.state->attempt().answers.at(view.state->currentQuestion().value("key").toString().toStdString()),
+            view.state->attempt().answers.at(view.state->currentQuestion().key.toStdString()),
             Json("a\nb"));
     }
 

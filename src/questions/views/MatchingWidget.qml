@@ -9,8 +9,9 @@ import Korvane.Questions
 Column {
     id: root
 
-    // [{"left", "right"}], in the order of the left items.
-    property var pairs: []
+    // The left texts in display order, and the right texts in the question's order.
+    property list<string> leftItems
+    property list<string> rightItems
     // The stored answer: a list of {left, right} in the order the matches were made, or undefined.
     property var answer
 
@@ -33,7 +34,7 @@ Column {
 
     Component.onCompleted: {
         _matches = QuestionSupport.matchingAnswer(answer);
-        _options = QuestionSupport.shuffledRightOptions(pairs);
+        _options = QuestionSupport.shuffledRightOptions(rightItems);
     }
     // After a report the owner passes back what was reported; only a stored answer changed by
     // other means replaces the view's matches.
@@ -84,7 +85,7 @@ Column {
                 id: counter
                 objectName: "counter"
                 anchors.centerIn: parent
-                text: root._matches.counter(root.pairs.length)
+                text: root._matches.counter(root.leftItems.length)
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -96,14 +97,14 @@ Column {
     }
 
     Repeater {
-        model: root.pairs
+        model: root.leftItems
 
         delegate: Rectangle {
             id: row
 
-            required property var modelData
+            required property string modelData
             required property int index
-            readonly property string pairLeft: modelData.left
+            readonly property string pairLeft: modelData
             readonly property bool matched: root._matches.isMatched(pairLeft)
 
             objectName: "pair" + index

@@ -7,31 +7,41 @@ import Korvane.Questions
 Item {
     id: root
 
-    // The model's decision for the question (questionViewVariant): "view" and its inputs.
-    property var question: ({})
-    // The stored answer: text, an ordered object for matching, or undefined.
+    // The model's decision for the question: the kind of view and its inputs.
+    property questionView question
+    // The stored answer: text, a list of {left, right} for matching, or undefined.
     property var answer
 
     signal answered(var value)
 
-    readonly property string view: question && question.view ? question.view : "invalid"
-    readonly property Item widget: loader.item
+    readonly property Item widget: loader.item as Item
 
     implicitWidth: 640
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: root.widget ? root.widget.implicitHeight : 0
 
     Loader {
         id: loader
         width: root.width
-        sourceComponent: ({
-                "mcq": mcqView,
-                "true_false": trueFalseView,
-                "short_answer": shortAnswerView,
-                "matching": matchingView,
-                "coding": codingView,
-                "tracing": tracingView,
-                "scenario": scenarioView
-            })[root.view] || invalidView
+        sourceComponent: {
+            switch (root.question.kind) {
+            case QuestionView.Mcq:
+                return mcqView;
+            case QuestionView.TrueFalse:
+                return trueFalseView;
+            case QuestionView.ShortAnswer:
+                return shortAnswerView;
+            case QuestionView.Matching:
+                return matchingView;
+            case QuestionView.Coding:
+                return codingView;
+            case QuestionView.Tracing:
+                return tracingView;
+            case QuestionView.Scenario:
+                return scenarioView;
+            default:
+                return invalidView;
+            }
+        }
     }
 
     Component {
@@ -60,7 +70,8 @@ Item {
     Component {
         id: matchingView
         MatchingWidget {
-            pairs: root.question.pairs
+            leftItems: root.question.leftItems
+            rightItems: root.question.rightItems
             answer: root.answer
             onAnswered: value => root.answered(value)
         }

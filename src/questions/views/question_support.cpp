@@ -110,15 +110,12 @@ MatchingAnswer QuestionSupport::matchingAnswer(const QJSValue& answer)
     return MatchingAnswer::fromAnswer(&json);
 }
 
-QStringList QuestionSupport::shuffledRightOptions(const QVariantList& pairs)
+QStringList QuestionSupport::shuffledRightOptions(const QStringList& rightItems)
 {
-    QList<MatchingPair> matchingPairs;
-    for (const QVariant& pair : pairs) {
-        const QVariantMap map = pair.toMap();
-        matchingPairs.append(MatchingPair {
-            map.value(QStringLiteral("left")).toString(), map.value(QStringLiteral("right")).toString() });
-    }
-    return korvane::shuffledRightOptions(matchingPairs);
+    QList<MatchingPair> pairs;
+    for (const QString& right : rightItems)
+        pairs.append(MatchingPair { {}, right });
+    return korvane::shuffledRightOptions(pairs);
 }
 
 } // namespace korvane

@@ -54,8 +54,8 @@ public:
 
     // A stored matching answer (a list of {left, right}, or an object) as the view holds it.
     Q_INVOKABLE static korvane::MatchingAnswer matchingAnswer(const QJSValue& answer);
-    // `pairs` as the question gives them: a list of {"left", "right"}.
-    Q_INVOKABLE static QStringList shuffledRightOptions(const QVariantList& pairs);
+    // The question's right texts (QuestionView.rightItems) in a new random order at every call.
+    Q_INVOKABLE static QStringList shuffledRightOptions(const QStringList& rightItems);
 
 private:
     QJSEngine* _engine;

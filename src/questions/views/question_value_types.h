@@ -1,6 +1,7 @@
 #pragma once
 
 #include "questions/matching_answer.h"
+#include "questions/question_factory.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -12,5 +13,18 @@ struct MatchingAnswerForeign {
     QML_FOREIGN(korvane::MatchingAnswer)
     QML_VALUE_TYPE(matchingAnswer)
 };
+
+struct QuestionViewForeign {
+    Q_GADGET
+    QML_FOREIGN(korvane::QuestionView)
+    QML_VALUE_TYPE(questionView)
+};
+
+// The kinds of view, as QuestionView.Mcq and so on.
+namespace QuestionViewKinds {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(korvane::QuestionView)
+QML_NAMED_ELEMENT(QuestionView)
+} // namespace QuestionViewKinds
 
 } // namespace korvane

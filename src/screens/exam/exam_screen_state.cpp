@@ -2,7 +2,6 @@
 
 #include "platform/preferences.h"
 #include "questions/matching.h"
-#include "questions/question_view_variant.h"
 #include "questions/views/script_json.h"
 #include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
@@ -159,17 +158,16 @@ QuestionView ExamScreenState::_viewOf(const Json& question)
     return QuestionFactory::build(_typeOf(question), question);
 }
 
-QVariantMap ExamScreenState::currentQuestion() const
+QuestionView ExamScreenState::currentQuestion() const
 {
     if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return {};
     const Json question = _shownQuestion();
-    const QString typeName = _typeOf(question);
     const Json* text = jsonMember(question, "text");
-    QVariantMap shown = questionViewVariant(_viewOf(question));
-    shown.insert(QStringLiteral("key"), _keyOf(question));
-    shown.insert(QStringLiteral("type"), typeName);
-    shown.insert(QStringLiteral("text"), text && !text->is_null() ? jsonText(*text) : QString());
+    QuestionView shown = _viewOf(question);
+    shown.key = _keyOf(question);
+    shown.type = _typeOf(question);
+    shown.text = text && !text->is_null() ? jsonText(*text) : QString();
     return shown;
 }
 
@@ -187,7 +185,7 @@ QJSValue ExamScreenState::currentAnswer() const
 
 bool ExamScreenState::_showsMatching() const
 {
-    return currentQuestion().value(QStringLiteral("view")).toString() == QLatin1String("matching");
+    return currentQuestion().kind == QuestionView::Kind::Matching;
 }
 
 QString ExamScreenState::timerText() const

@@ -48,9 +48,9 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged)
     Q_PROPERTY(bool examFinished READ examFinished NOTIFY flagsChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged)
-    // The shown question: "key", "text" (its statement as text), "type" ("mcq" when it names
-    // none), and the factory's decision of which view shows it (see questionViewVariant).
-    Q_PROPERTY(QVariantMap currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
+    // The shown question: the factory's decision of which view shows it, with its key, type and
+    // statement.
+    Q_PROPERTY(korvane::QuestionView currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
     // What is stored for the shown question: text, a list of {left, right} for matching, or undefined.
     Q_PROPERTY(QJSValue currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
     // Empty while answers are written to this machine's disk; otherwise the lasting warning
@@ -80,7 +80,7 @@ public:
     [[nodiscard]] bool isTerminating() const { return _attempt.isTerminating; }
     [[nodiscard]] bool examFinished() const { return _attempt.examFinished; }
     [[nodiscard]] bool isOffline() const { return _isOffline; }
-    [[nodiscard]] QVariantMap currentQuestion() const;
+    [[nodiscard]] QuestionView currentQuestion() const;
     [[nodiscard]] QJSValue currentAnswer() const;
     [[nodiscard]] QString storageWarning() const;
     [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
