@@ -1,6 +1,7 @@
 // The whole client, offscreen, against the real development server: splash, sign-in, hub.
 #include "app/application.h"
 #include "app/shell/qml_dialog_presenter.h"
+#include "questions/question_factory.h"
 #include "support/console_capture.h"
 #include "support/test_main.h"
 #include "tests/server_process.h"
@@ -54,15 +55,15 @@ void click(QQuickWindow* window, const char* name)
 }
 
 // One answer through the view that shows the question: a card, a typed letter, or a partner.
-void answerShownQuestion(QQuickWindow* window, const QString& kind)
+void answerShownQuestion(QQuickWindow* window, QuestionView::Kind kind)
 {
-    if (kind == QLatin1String("mcq") || kind == QLatin1String("true_false") || kind == QLatin1String("tracing")) {
+    using Kind = QuestionView::Kind;
+    if (kind == Kind::Mcq || kind == Kind::TrueFalse || kind == Kind::Tracing) {
         click(window, "choice0");
-    } else if (kind == QLatin1String("short_answer") || kind == QLatin1String("scenario")
-        || kind == QLatin1String("coding")) {
-        click(window, kind == QLatin1String("coding") ? "codeField" : "answerField");
+    } else if (kind == Kind::ShortAnswer || kind == Kind::Scenario || kind == Kind::Coding) {
+        click(window, kind == Kind::Coding ? "codeField" : "answerField");
         QTest::keyClick(window, Qt::Key_X);
-    } else if (kind == QLatin1String("matching")) {
+    } else if (kind == Kind::Matching) {
         click(window, "selector");
         QTRY_VERIFY(itemNamed(window, "option0") && itemNamed(window, "option0")->isVisible());
         click(window, "option0");
@@ -238,7 +239,7 @@ private slots:
         for (int shown = 0; shown < questionCount; ++shown) {
             QTRY_COMPARE(exam->property("currentIndex").toInt(), shown);
             QTest::qWait(50);
-            const QString kind = exam->property("currentQuestion").toMap().value(QStringLiteral("view")).toString();
+            const auto kind = exam->property("currentQuestion").value<QuestionView>().kind;
             answerShownQuestion(window, kind);
             QTRY_COMPARE(exam->property("answeredCount").toInt(), shown + 1);
             if (shown + 1 < questionCount)
