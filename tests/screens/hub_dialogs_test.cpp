@@ -1,4 +1,5 @@
 // The hub's profile dialog laid out offscreen in windows of several sizes.
+#include "screens/hub/profile_summary.h"
 #include "support/test_main.h"
 #include "widgets/widget_test_support.h"
 
@@ -7,11 +8,72 @@
 #include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
+using korvane::ProfileSummary;
 using korvane::test::findItem;
-using korvane::test::QmlView;
 using korvane::test::sceneRect;
 
 namespace {
+
+// A window of the hub module loaded from source text with `summary` as its initial property,
+// every QML warning kept.
+struct SummaryView {
+    korvane::test::ConsoleCapture console;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    SummaryView(const QByteArray& source, const ProfileSummary& summary)
+    {
+        korvane::installLocalOnlyNetwork(engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                console.warnings.append(error.toString());
+        });
+        engine.setInitialProperties({ { QStringLiteral("summary"), QVariant::fromValue(summary) } });
+        engine.loadData(source);
+        if (!engine.rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    }
+
+    [[nodiscard]] bool show() const
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window);
+    }
+
+    [[nodiscard]] QString warnings() const { return console.warnings.join(QLatin1Char('\n')); }
+};
+
+ProfileSummary salma()
+{
+    ProfileSummary summary;
+    summary.displayName = QStringLiteral("Salma Benali");
+    summary.email = QStringLiteral("eleve@korvane.test");
+    summary.campus = QStringLiteral("Maroc Dastrel Campus");
+    summary.classLabel = QStringLiteral("TC2A");
+    summary.versionText = QStringLiteral("Version 1.1.1");
+    summary.examCount = 3;
+    summary.pendingCount = 1;
+    summary.activeCount = 1;
+    summary.completedCount = 1;
+    summary.tags = QStringList { "TC 2 A", "TC2A", "Maroc Dastrel Campus" };
+    summary.detailLabels = QStringList { "Code", "Campus" };
+    summary.detailValues = QStringList { "TC2A", "Maroc Dastrel Campus" };
+    return summary;
+}
+
+// The texts drawn under `root`, in the order of the visual tree.
+QStringList shownTexts(QQuickItem* root)
+{
+    QStringList texts;
+    if (!root->isVisible())
+        return texts;
+    if (root->inherits("QQuickText"))
+        texts.append(root->property("text").toString());
+    for (QQuickItem* child : root->childItems())
+        texts.append(shownTexts(child));
+    return texts;
+}
 
 QByteArray profileWindow(QSize size)
 {
@@ -20,6 +82,7 @@ import QtQuick
 import Korvane.Screens.Hub
 
 Window {
+    required property profileSummary summary
     width: %1
     height: %2
     color: "#F3EEE6"
@@ -28,11 +91,7 @@ Window {
         anchors.fill: parent
         ProfileDialog {
             id: dialog
-            profile: ({ name: "Salma Benali", email: "eleve@korvane.test", className: "TC 2 A", classCode: "TC2A",
-                classLabel: "TC2A", campus: "Maroc Dastrel Campus", appVersion: "Version 1.1.1",
-                examCount: 3, pendingCount: 1, activeCount: 1, completedCount: 1,
-                tags: ["TC 2 A", "TC2A", "Maroc Dastrel Campus"],
-                details: [{ label: "Code", value: "TC2A" }, { label: "Campus", value: "Maroc Dastrel Campus" }] })
+            profile: summary
         }
     }
 }
@@ -70,7 +129,7 @@ private slots:
         QFETCH(bool, twoColumns);
         QFETCH(bool, scrolls);
 
-        QmlView view(profileWindow(window));
+        SummaryView view(profileWindow(window), salma());
         QVERIFY2(view.window, qPrintable(view.warnings()));
         QVERIFY(view.show());
         QObject* popup = view.window->property("dialog").value<QObject*>();
@@ -87,6 +146,15 @@ private slots:
         QVERIFY(height <= 640);
         if (dialog.height() > 0)
             QCOMPARE(height, dialog.height());
+        // Every part of the summary is on show, the detail rows with their values.
+        const QStringList texts = shownTexts(popup->property("contentItem").value<QQuickItem*>());
+        for (const char* expected : { "Salma Benali · TC2A", "eleve@korvane.test", "Salma Benali", "TC 2 A",
+                 "Maroc Dastrel Campus", "Version 1.1.1", "3", "Evaluations", "Terminees", "Code", "Campus" })
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+        const qsizetype code = texts.indexOf(QStringLiteral("Code"));
+        QCOMPARE(texts.mid(code, 4), (QStringList { "Code", "TC2A", "Campus", "Maroc Dastrel Campus" }));
+        korvane::test::saveScreenshot(view.window->grabWindow(),
+            QStringLiteral("hub-profile-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 };

@@ -152,34 +152,6 @@ private slots:
         QVERIFY(!examStart(Json::parse(R"({"scheduledStartTime":""})")).has_value());
         QVERIFY(examStart(Json::parse(R"({"scheduledStartTime":"2026-12-15T08:00:00Z"})")).has_value());
     }
-
-    void grid_data()
-    {
-        QTest::addColumn<double>("width");
-        QTest::addColumn<double>("height");
-        QTest::addColumn<int>("columns");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<double>("aspect");
-
-        QTest::newRow("759 wide: one column") << 759.0 << 400.0 << 1 << 4 << 759.0 / ((400.0 - 48) / 4);
-        QTest::newRow("760 wide: two columns") << 760.0 << 400.0 << 2 << 2 << 372.0 / 192.0;
-        QTest::newRow("no height left") << 900.0 << 10.0 << 2 << 2 << 1.25;
-    }
-
-    void grid()
-    {
-        QFETCH(double, width);
-        QFETCH(double, height);
-        QFETCH(int, columns);
-        QFETCH(int, rows);
-        QFETCH(double, aspect);
-        const GridGeometry geometry = moduleGrid(width, height, 4);
-        QCOMPARE(geometry.columns, columns);
-        QCOMPARE(geometry.rows, rows);
-        QCOMPARE(geometry.aspectRatio, aspect);
-        QVERIFY(!isCompact(1040));
-        QVERIFY(isCompact(1039));
-    }
 };
 
 QTEST_GUILESS_MAIN(HubValuesTest)

@@ -327,11 +327,12 @@ private slots:
         view.click(QStringLiteral("classBadge"));
         QTRY_VERIFY(view.popup("profileDialog") && view.popup("profileDialog")->property("opened").toBool());
         QVERIFY(!view.popup("settingsDialog"));
-        const QVariantMap profile = view.popup("profileDialog")->property("profile").toMap();
-        QCOMPARE(profile.value("name").toString(), QStringLiteral("Salma Benali"));
-        QCOMPARE(profile.value("classLabel").toString(), QStringLiteral("TC2A"));
-        QCOMPARE(profile.value("examCount").toInt(), 2);
-        QCOMPARE(profile.value("appVersion").toString(), QStringLiteral("1.1.1 (7)"));
+        const auto profile = view.popup("profileDialog")->property("profile").value<ProfileSummary>();
+        QCOMPARE(profile.displayName, QStringLiteral("Salma Benali"));
+        QCOMPARE(profile.classLabel, QStringLiteral("TC2A"));
+        QCOMPARE(profile.examCount, 2);
+        QCOMPARE(profile.versionText, QStringLiteral("1.1.1 (7)"));
+        QCOMPARE(profile, view.controller->profile());
         view.save(QStringLiteral("hub-profile.png"));
 
         view.click(QStringLiteral("dialogCloseButton"));
@@ -441,6 +442,54 @@ private slots:
             shown.append(entry.text);
         QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList { message });
         QCOMPARE(view.updateDialogs, 0);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The four tiles fill the space under the banner exactly: two columns from 760 wide, one
+    // below, rows sharing the height, 16 between neighbours; the margins narrow below 1040 wide.
+    void moduleGridFillsTheSpace_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<qreal>("margin"); // between the shell's edge and the grid
+        QTest::addColumn<QString>("screenshot");
+
+        QTest::newRow("wide") << QSize(1200, 800) << 2 << 14.0 << "";
+        QTest::newRow("compact, two columns") << QSize(1000, 720) << 2 << 10.0 << "hub-compact.png";
+        // 788 wide leaves the grid 788 - 2 * 14 - 2 * 10 = 740: under 760, one column.
+        QTest::newRow("compact, one column") << QSize(788, 900) << 1 << 10.0 << "hub-narrow.png";
+    }
+
+    void moduleGridFillsTheSpace()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, columns);
+        QFETCH(qreal, margin);
+        QFETCH(QString, screenshot);
+
+        HubView view(HubAnswers {});
+        QVERIFY(view.exposed);
+        view.window->resize(size);
+        QTRY_COMPARE(view.window->size(), size);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+
+        const QRectF shell = sceneRect(view.item(QStringLiteral("workspaceShell")));
+        QQuickItem* hero = findOfType(view.window->contentItem(), "WorkspaceHero");
+        QVERIFY(hero);
+        const QRectF area(QPointF(shell.left() + margin, sceneRect(hero).bottom() + 16),
+            QPointF(shell.right() - margin, shell.bottom() - margin));
+        const int rows = 4 / columns;
+        const qreal cellWidth = (area.width() - (columns - 1) * 16) / columns;
+        const qreal cellHeight = (area.height() - (rows - 1) * 16) / rows;
+        for (int i = 0; i < 4; ++i) {
+            const QRectF tile = sceneRect(view.item(QStringLiteral("moduleTile%1").arg(i)));
+            const QRectF expected(area.left() + (i % columns) * (cellWidth + 16),
+                area.top() + (i / columns) * (cellHeight + 16), cellWidth, cellHeight);
+            QCOMPARE(tile, expected);
+        }
+        if (!screenshot.isEmpty())
+            view.save(screenshot);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 

@@ -4,6 +4,7 @@
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace korvane;
@@ -30,6 +31,12 @@ std::function<PeerAnswer(const RecordedRequest&)> server(PeerAnswer profile, Pee
     return [profile, exams](const RecordedRequest& request) {
         return request.target.rfind("/api/auth/verify", 0) == 0 ? profile : exams;
     };
+}
+
+QString evaluationsSubtitle(const StudentHubController& hub)
+{
+    const ModuleTileModel* tiles = hub.modules();
+    return tiles->data(tiles->index(2), ModuleTileModel::SubtitleRole).toString();
 }
 
 int examRequests(const LoopbackPeer& peer)
@@ -60,8 +67,7 @@ private slots:
         QCOMPARE(screen->error(), QString());
         QCOMPARE(screen->heroLine(),
             QStringLiteral("Bienvenue sur votre espace Korvane - Student Hub By Melvora x Maroc Dastrel Campus"));
-        QCOMPARE(screen->modules().at(2).toMap().value("subtitle").toString(),
-            QStringLiteral("Salle securisee et acces direct a vos sessions."));
+        QCOMPARE(evaluationsSubtitle(*screen), QStringLiteral("Salle securisee et acces direct a vos sessions."));
     }
 
     void cachedUserFirstThenFreshProfileAndExams()
@@ -87,7 +93,7 @@ private slots:
         QCOMPARE(screen->activeExamCount(), 1);
         QCOMPARE(screen->pendingExamCount(), 2);
         QCOMPARE(screen->completedExamCount(), 1);
-        QCOMPARE(screen->modules().at(2).toMap().value("subtitle").toString(), QStringLiteral("Acces direct a Algo."));
+        QCOMPARE(evaluationsSubtitle(*screen), QStringLiteral("Acces direct a Algo."));
     }
 
     void failuresShowTheHubText_data()
@@ -185,16 +191,108 @@ private slots:
         auto screen = hub.open();
         QTRY_VERIFY(!screen->loading());
 
-        const QVariantMap profile = screen->profile();
-        QCOMPARE(profile.value("tags").toStringList(), tags);
+        const ProfileSummary profile = screen->profile();
+        QCOMPARE(profile.tags, tags);
+        QCOMPARE(profile.detailLabels.size(), profile.detailValues.size());
         QStringList rows;
-        for (const QVariant& row : profile.value("details").toList())
-            rows.append(row.toMap().value("label").toString() + ": " + row.toMap().value("value").toString());
+        for (qsizetype i = 0; i < profile.detailLabels.size(); ++i)
+            rows.append(profile.detailLabels.at(i) + ": " + profile.detailValues.at(i));
         QCOMPARE(rows, details);
-        QCOMPARE(profile.value("examCount").toInt(), 2);
-        QCOMPARE(profile.value("pendingCount").toInt(), 1);
-        QCOMPARE(profile.value("completedCount").toInt(), 1);
-        QCOMPARE(profile.value("appVersion").toString(), QStringLiteral("1.1.1 (7)"));
+        QCOMPARE(profile.examCount, 2);
+        QCOMPARE(profile.pendingCount, 1);
+        QCOMPARE(profile.activeCount, 0);
+        QCOMPARE(profile.completedCount, 1);
+        QCOMPARE(profile.versionText, QStringLiteral("1.1.1 (7)"));
+        QCOMPARE(profile.classLabel, screen->classLabel());
+        QCOMPARE(profile.displayName, screen->displayName());
+    }
+
+    // The four tiles and their roles; the Evaluations tile is the highlighted one.
+    void moduleTiles()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[]})" }));
+        Hub hub(peer.baseAddress());
+        StudentHubController screen(hub.services());
+        const ModuleTileModel* tiles = screen.modules();
+        QCOMPARE(tiles->rowCount(), 4);
+        const QHash<int, QByteArray> roles = tiles->roleNames();
+        QCOMPARE(roles.value(ModuleTileModel::TitleRole), QByteArray("title"));
+        QCOMPARE(roles.value(ModuleTileModel::SubtitleRole), QByteArray("subtitle"));
+        QCOMPARE(roles.value(ModuleTileModel::BadgeRole), QByteArray("badge"));
+        QCOMPARE(roles.value(ModuleTileModel::IconRole), QByteArray("icon"));
+        QCOMPARE(roles.value(ModuleTileModel::HighlightedRole), QByteArray("highlighted"));
+        QStringList rows;
+        for (int row = 0; row < tiles->rowCount(); ++row) {
+            const QModelIndex tile = tiles->index(row);
+            rows.append(QStringList { tile.data(ModuleTileModel::TitleRole).toString(),
+                tile.data(ModuleTileModel::BadgeRole).toString(), tile.data(ModuleTileModel::IconRole).toString(),
+                tile.data(ModuleTileModel::HighlightedRole).toBool() ? "highlighted" : "plain" }
+                            .join('|'));
+        }
+        QCOMPARE(rows,
+            (QStringList { "Cours et Exos|Bientot|book|plain", "Projets|Bientot|file-check|plain",
+                "Evaluations||list-check|highlighted", "Ressources|Bientot|bulb|plain" }));
+        QCOMPARE(tiles->index(1).data(ModuleTileModel::SubtitleRole).toString(),
+            QStringLiteral("Rendus, consignes et livrables."));
+        QVERIFY(!tiles->data(tiles->index(4), ModuleTileModel::TitleRole).isValid());
+    }
+
+    // Each change tells only its own views: the student's texts, the exam counts with the
+    // Evaluations tile's line, the loading flag and the hero's line; a reload that brings
+    // nothing new tells nothing.
+    void eachChangeHasItsSignal()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" },
+            { 200, R"({"exams":[{"title":"Algo","status":"new"}]})", "application/json", {},
+                std::chrono::milliseconds(200) }));
+        Hub hub(peer.baseAddress());
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma","className":"TC 2 A"})"), QStringLiteral("tok"));
+        StudentHubController screen(hub.services());
+        QSignalSpy student(&screen, &StudentHubController::studentChanged);
+        QSignalSpy exams(&screen, &StudentHubController::examsChanged);
+        QSignalSpy loading(&screen, &StudentHubController::loadingChanged);
+        QSignalSpy error(&screen, &StudentHubController::errorChanged);
+        QSignalSpy heroLine(&screen, &StudentHubController::heroLineChanged);
+        QSignalSpy tiles(screen.modules(), &QAbstractItemModel::dataChanged);
+
+        screen.start();
+        QCOMPARE(student.size(), 1); // the cached record, at once
+        QCOMPARE(exams.size(), 0);
+        QTRY_VERIFY(!screen.loading());
+        QCOMPARE(student.size(), 1); // the server knew no fresher record
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(loading.size(), 1);
+        QCOMPARE(error.size(), 0);
+        QCOMPARE(heroLine.size(), 1);
+        QCOMPARE(tiles.size(), 1);
+        QCOMPARE(tiles.constFirst().at(0).toModelIndex().row(), 2);
+        QCOMPARE(tiles.constFirst().at(1).toModelIndex().row(), 2);
+        QCOMPARE(tiles.constFirst().at(2).value<QList<int>>(), QList<int> { ModuleTileModel::SubtitleRole });
+        QCOMPARE(evaluationsSubtitle(screen), QStringLiteral("Acces direct a Algo."));
+
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[{"title":"Algo","status":"new"}]})" }));
+        screen.openModule(2);
+        hub.navigator.pop();
+        QTRY_COMPARE(examRequests(peer), 2);
+        QTest::qWait(500); // the answer comes at once; nothing may follow it
+        QCOMPARE(student.size(), 1);
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(loading.size(), 1);
+        QCOMPARE(heroLine.size(), 1);
+        QCOMPARE(tiles.size(), 1);
+
+        // A failed reload changes the error and the hero's line only.
+        peer.answerWith(server({ 404, "" }, { 500, "" }));
+        screen.openModule(2);
+        hub.navigator.pop();
+        QTRY_COMPARE(error.size(), 1);
+        QCOMPARE(screen.error(), QStringLiteral("Service indisponible."));
+        QCOMPARE(heroLine.size(), 2);
+        QCOMPARE(loading.size(), 1);
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(tiles.size(), 1);
     }
 
     void versionWithoutBuildNumber()
@@ -231,14 +329,15 @@ private slots:
                                     << QStringLiteral("Application a jour.") << false;
         QTest::newRow("newer with address and digest")
             << 200
-            << QByteArray("{\"latestVersion\":\"2.0.0\",\"downloadUrl\":\"https:\\/\\/u\\/setup.exe\",\"installerSha256\":\"")
+            << QByteArray(
+                   "{\"latestVersion\":\"2.0.0\",\"downloadUrl\":\"https:\\/\\/u\\/setup.exe\",\"installerSha256\":\"")
                 + digest + "\"}"
             << QString() << true;
         QTest::newRow("newer, digest of another form")
             << 200 << QByteArray("{\"latestVersion\":\"2.0.0\",\"installerSha256\":\"abc\"}")
             << QStringLiteral("Version 2.0.0 disponible.") << false;
-        QTest::newRow("server error") << 500 << QByteArray("{}") << QStringLiteral("Verification impossible pour le moment.")
-                                      << false;
+        QTest::newRow("server error") << 500 << QByteArray("{}")
+                                      << QStringLiteral("Verification impossible pour le moment.") << false;
         QTest::newRow("message of another kind") << 200 << QByteArray("{\"requireUpdate\":true,\"message\":5}")
                                                  << QStringLiteral("Verification impossible pour le moment.") << false;
     }

@@ -33,14 +33,14 @@ Item {
             visible: hero.eyebrow.trim().length > 0
             text: hero.eyebrow
             textFormat: Text.PlainText
-            color: "#E7D7BC"
+            color: Theme.heroText
             font.pixelSize: 12
             font.weight: Font.Bold
         }
         Text {
             text: hero.title
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.onDark
             font.pixelSize: 24
             font.weight: Font.Bold
         }
@@ -49,7 +49,7 @@ Item {
             width: parent.width
             text: hero.subtitle
             textFormat: Text.PlainText
-            color: "#E7D7BC"
+            color: Theme.heroText
             font.pixelSize: 13
             elide: Text.ElideRight
         }
@@ -58,7 +58,7 @@ Item {
             width: parent.width
             text: hero.detail
             textFormat: Text.PlainText
-            color: Theme.border
+            color: Theme.onDarkMuted
             font.pixelSize: 13
             elide: Text.ElideRight
         }
@@ -74,7 +74,7 @@ Item {
         width: 36
         height: 36
         radius: 10
-        color: closeArea.containsMouse ? "#33FFFFFF" : "#1AFFFFFF"
+        color: closeArea.containsMouse ? Theme.onDarkOverlayHover : Theme.onDarkOverlay
         Accessible.role: Accessible.Button
         Accessible.name: "Fermer"
 
@@ -82,7 +82,7 @@ Item {
             anchors.centerIn: parent
             icon: "x"
             size: 18
-            color: "white"
+            color: Theme.onDark
         }
         MouseArea {
             id: closeArea

@@ -6,11 +6,12 @@ Item {
     id: tile
 
     property bool compact: false
-    property string title
-    property string subtitle
-    property string badge
-    property string icon
-    property bool highlighted: false
+    // One per role of the hub's tile model.
+    required property string title
+    required property string subtitle
+    required property string badge
+    required property string icon
+    required property bool highlighted
     property bool _isHovered: hover.containsMouse
 
     signal clicked
@@ -25,7 +26,7 @@ Item {
         anchors.leftMargin: 2
         anchors.rightMargin: 2
         radius: card.radius
-        color: "#1A101828"
+        color: Theme.tileShadow
         opacity: tile._isHovered ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
     }
@@ -37,8 +38,8 @@ Item {
         height: tile.height
         y: tile._isHovered ? -4 : 0
         radius: tile.compact ? 18 : 22
-        color: tile.highlighted ? Theme.ink : "white"
-        border.color: tile.highlighted ? Theme.ink : "#EAE3D8"
+        color: tile.highlighted ? Theme.ink : Theme.surface
+        border.color: tile.highlighted ? Theme.ink : Theme.sandBorder
 
         Behavior on y { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
@@ -50,14 +51,14 @@ Item {
             width: badgeText.implicitWidth + 18
             height: badgeText.implicitHeight + 8
             radius: height / 2
-            color: tile.highlighted ? "#1F2A44" : "#F3EEE6"
+            color: tile.highlighted ? Theme.tileSelected : Theme.sand
 
             Text {
                 id: badgeText
                 anchors.centerIn: parent
                 text: tile.badge
                 textFormat: Text.PlainText
-                color: tile.highlighted ? "#B2CCFF" : "#6B5B45"
+                color: tile.highlighted ? Theme.tileSelectedText : Theme.sandInk
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
             }
@@ -69,7 +70,7 @@ Item {
             anchors.margins: tile.compact ? 14 : 18
             icon: tile.icon
             size: tile.compact ? 24 : 28
-            color: tile.highlighted ? "#B2CCFF" : Theme.ink
+            color: tile.highlighted ? Theme.tileSelectedText : Theme.ink
         }
 
         Column {
@@ -83,7 +84,7 @@ Item {
                 width: parent.width
                 text: tile.title
                 textFormat: Text.PlainText
-                color: tile.highlighted ? "white" : Theme.ink
+                color: tile.highlighted ? Theme.onDark : Theme.ink
                 font.pixelSize: tile.compact ? 19 : 23
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -93,7 +94,7 @@ Item {
                 width: parent.width
                 text: tile.subtitle
                 textFormat: Text.PlainText
-                color: tile.highlighted ? "#B2CCFF" : Theme.muted
+                color: tile.highlighted ? Theme.tileSelectedText : Theme.muted
                 font.pixelSize: tile.compact ? 12 : 13.5
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight

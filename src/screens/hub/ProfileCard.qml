@@ -10,8 +10,8 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 32
     radius: 16
-    color: "white"
-    border.color: "#EAE3D8"
+    color: Theme.surface
+    border.color: Theme.sandBorder
 
     Column {
         id: column

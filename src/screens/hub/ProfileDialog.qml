@@ -1,13 +1,18 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvane.Widgets
+import Korvane.Screens.Hub
 
 // The student's profile as it was when the dialog opened: account, version, activity, details.
+// The content goes in the popup's own content item, not in a replaced `contentItem`: that one is
+// built late, and the ids below must be there when the popup's size is worked out.
 Popup {
     id: dialog
 
-    required property var profile
+    required property profileSummary profile
     readonly property bool twoColumns: body.width >= 620
 
     objectName: "profileDialog"
@@ -20,172 +25,179 @@ Popup {
 
     background: Rectangle {
         radius: 20
-        color: "#F8F4EC"
-        border.color: "#E7DED0"
+        color: Theme.sandDialog
+        border.color: Theme.sandOutline
     }
 
-    contentItem: Item {
-        DialogHero {
-            id: hero
+    DialogHero {
+        id: hero
 
-            width: parent.width
-            title: "Profile"
-            subtitle: dialog.profile.name + " · " + dialog.profile.classLabel
-            detail: dialog.profile.email
-            onCloseRequested: dialog.close()
-        }
+        width: parent.width
+        title: "Profile"
+        subtitle: dialog.profile.displayName + " · " + dialog.profile.classLabel
+        detail: dialog.profile.email
+        onCloseRequested: dialog.close()
+    }
 
-        Flickable {
-            id: body
-            objectName: "profileBody"
+    Flickable {
+        id: body
+        objectName: "profileBody"
 
-            anchors.top: hero.bottom
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 20
-            contentHeight: content.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
+        anchors.top: hero.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
 
-            ColumnLayout {
-                id: content
+        ColumnLayout {
+            id: content
 
-                width: body.width
-                spacing: 14
+            width: body.width
+            spacing: 14
 
-                GridLayout {
+            GridLayout {
+                Layout.fillWidth: true
+                columns: dialog.twoColumns ? 2 : 1
+                columnSpacing: 14
+                rowSpacing: 14
+
+                ColumnLayout {
                     Layout.fillWidth: true
-                    columns: dialog.twoColumns ? 2 : 1
-                    columnSpacing: 14
-                    rowSpacing: 14
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 14
 
-                    ColumnLayout {
+                    ProfileCard {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignTop
-                        spacing: 14
-
-                        ProfileCard {
-                            Layout.fillWidth: true
-                            label: "Compte"
-                            Text {
-                                width: parent.width
-                                text: dialog.profile.name
-                                textFormat: Text.PlainText
-                                color: Theme.ink
-                                font.pixelSize: 22
-                                font.weight: Font.ExtraBold
-                                elide: Text.ElideRight
-                            }
-                            Text {
-                                width: parent.width
-                                text: dialog.profile.email
-                                textFormat: Text.PlainText
-                                color: Theme.muted
-                                font.pixelSize: 14
-                                elide: Text.ElideRight
-                            }
-                            Flow {
-                                width: parent.width
-                                spacing: 6
-                                visible: dialog.profile.tags.length > 0
-                                Repeater {
-                                    model: dialog.profile.tags
-                                    delegate: Rectangle {
-                                        required property string modelData
-                                        width: tagText.implicitWidth + 18
-                                        height: tagText.implicitHeight + 8
-                                        radius: height / 2
-                                        color: "#F3EEE6"
-                                        Text { id: tagText; anchors.centerIn: parent; text: parent.modelData; textFormat: Text.PlainText; color: "#6B5B45"; font.pixelSize: 12; font.weight: Font.DemiBold }
-                                    }
-                                }
-                            }
+                        label: "Compte"
+                        Text {
+                            width: parent.width
+                            text: dialog.profile.displayName
+                            textFormat: Text.PlainText
+                            color: Theme.ink
+                            font.pixelSize: 22
+                            font.weight: Font.ExtraBold
+                            elide: Text.ElideRight
                         }
+                        Text {
+                            width: parent.width
+                            text: dialog.profile.email
+                            textFormat: Text.PlainText
+                            color: Theme.muted
+                            font.pixelSize: 14
+                            elide: Text.ElideRight
+                        }
+                        Flow {
+                            width: parent.width
+                            spacing: 6
+                            visible: dialog.profile.tags.length > 0
+                            Repeater {
+                                model: dialog.profile.tags
+                                delegate: Rectangle {
+                                    id: tag
 
-                        ProfileCard {
-                            Layout.fillWidth: true
-                            label: "Version app"
-                            Text {
-                                text: dialog.profile.appVersion
-                                textFormat: Text.PlainText
-                                color: Theme.ink
-                                font.pixelSize: 22
-                                font.weight: Font.ExtraBold
+                                    required property string modelData
+
+                                    width: tagText.implicitWidth + 18
+                                    height: tagText.implicitHeight + 8
+                                    radius: height / 2
+                                    color: Theme.sand
+                                    Text { id: tagText; anchors.centerIn: parent; text: tag.modelData; textFormat: Text.PlainText; color: Theme.sandInk; font.pixelSize: 12; font.weight: Font.DemiBold }
+                                }
                             }
                         }
                     }
 
                     ProfileCard {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignTop
-                        label: "Activite"
-
-                        Flow {
-                            id: stats
-
-                            width: parent.width
-                            spacing: 8
-                            Repeater {
-                                model: [
-                                    { label: "Evaluations", value: dialog.profile.examCount },
-                                    { label: "En attente", value: dialog.profile.pendingCount },
-                                    { label: "En cours", value: dialog.profile.activeCount },
-                                    { label: "Terminees", value: dialog.profile.completedCount }
-                                ]
-                                delegate: Rectangle {
-                                    required property var modelData
-                                    width: (stats.width - 8) / 2
-                                    height: 74
-                                    radius: 12
-                                    color: "#FAF6EF"
-                                    Column {
-                                        anchors.left: parent.left
-                                        anchors.leftMargin: 14
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        Text { text: String(modelData.value); textFormat: Text.PlainText; color: Theme.ink; font.pixelSize: 24; font.weight: Font.ExtraBold }
-                                        Text { text: modelData.label; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
-                                    }
-                                }
-                            }
+                        label: "Version app"
+                        Text {
+                            text: dialog.profile.versionText
+                            textFormat: Text.PlainText
+                            color: Theme.ink
+                            font.pixelSize: 22
+                            font.weight: Font.ExtraBold
                         }
                     }
                 }
 
                 ProfileCard {
                     Layout.fillWidth: true
-                    label: "Informations"
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: "Activite"
 
-                    Repeater {
-                        model: dialog.profile.details
-                        delegate: Item {
-                            required property var modelData
-                            required property int index
-                            width: parent.width
-                            height: 40
-                            Rectangle { visible: index > 0; width: parent.width; height: 1; color: "#EFE8DD" }
-                            Text {
-                                width: parent.width / 3
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: modelData.label
-                                textFormat: Text.PlainText
-                                color: Theme.muted
-                                font.pixelSize: 14
+                    Flow {
+                        id: stats
+
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: [
+                                { label: "Evaluations", value: dialog.profile.examCount },
+                                { label: "En attente", value: dialog.profile.pendingCount },
+                                { label: "En cours", value: dialog.profile.activeCount },
+                                { label: "Terminees", value: dialog.profile.completedCount }
+                            ]
+                            delegate: Rectangle {
+                                id: stat
+
+                                required property var modelData
+
+                                width: (stats.width - 8) / 2
+                                height: 74
+                                radius: 12
+                                color: Theme.sandHover
+                                Column {
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 14
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Text { text: String(stat.modelData.value); textFormat: Text.PlainText; color: Theme.ink; font.pixelSize: 24; font.weight: Font.ExtraBold }
+                                    Text { text: stat.modelData.label; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                                }
                             }
-                            Text {
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width * 2 / 3
-                                horizontalAlignment: Text.AlignRight
-                                text: modelData.value
-                                textFormat: Text.PlainText
-                                color: Theme.ink
-                                font.pixelSize: 14
-                                font.weight: Font.Bold
-                                elide: Text.ElideRight
-                            }
+                        }
+                    }
+                }
+            }
+
+            ProfileCard {
+                Layout.fillWidth: true
+                label: "Informations"
+
+                Repeater {
+                    model: dialog.profile.detailLabels
+                    delegate: Item {
+                        id: detail
+
+                        required property string modelData
+                        required property int index
+
+                        width: parent.width
+                        height: 40
+                        Rectangle { visible: detail.index > 0; width: parent.width; height: 1; color: Theme.sandRule }
+                        Text {
+                            width: parent.width / 3
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: detail.modelData
+                            textFormat: Text.PlainText
+                            color: Theme.muted
+                            font.pixelSize: 14
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width * 2 / 3
+                            horizontalAlignment: Text.AlignRight
+                            text: dialog.profile.detailValues[detail.index] ?? ""
+                            textFormat: Text.PlainText
+                            color: Theme.ink
+                            font.pixelSize: 14
+                            font.weight: Font.Bold
+                            elide: Text.ElideRight
                         }
                     }
                 }

@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 4
         radius: 12
-        color: area.containsMouse ? "#FAF6EF" : "transparent"
+        color: area.containsMouse ? Theme.sandHover : "transparent"
     }
 
     Rectangle {
@@ -31,7 +31,7 @@ Item {
         width: 36
         height: 36
         radius: 10
-        color: "#F3EEE6"
+        color: Theme.sand
 
         AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: Theme.ink }
     }

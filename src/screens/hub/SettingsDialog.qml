@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Korvane.Widgets
 
 // "Preferences": checking for updates and writing to support. Each action closes the dialog first.
+// The content goes in the popup's own content item, which takes the column's height.
 Popup {
     id: dialog
 
@@ -19,11 +19,13 @@ Popup {
 
     background: Rectangle {
         radius: 20
-        color: "#F8F4EC"
-        border.color: "#E7DED0"
+        color: Theme.sandDialog
+        border.color: Theme.sandOutline
     }
 
-    contentItem: Column {
+    Column {
+        width: parent.width
+
         DialogHero {
             width: parent.width
             eyebrow: "Application"
@@ -36,8 +38,8 @@ Popup {
             width: parent.width - 36
             height: actions.implicitHeight
             radius: 16
-            color: "white"
-            border.color: "#EAE3D8"
+            color: Theme.surface
+            border.color: Theme.sandBorder
 
             Column {
                 id: actions
@@ -54,7 +56,7 @@ Popup {
                     value: "Verifier"
                     onTriggered: { dialog.close(); dialog.checkUpdates() }
                 }
-                Rectangle { x: 16; width: parent.width - 32; height: 1; color: "#EFE8DD" }
+                Rectangle { x: 16; width: parent.width - 32; height: 1; color: Theme.sandRule }
                 SettingsAction {
                     objectName: "supportAction"
                     width: parent.width

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvane.Widgets
 import Korvane.Screens.Hub
@@ -7,7 +9,8 @@ Rectangle {
     id: hub
 
     required property StudentHubController controller
-    readonly property bool compact: controller.isCompact(width)
+    // Compact layout below 1040 logical pixels of window width.
+    readonly property bool compact: width < 1040
 
     color: Theme.sand
 
@@ -40,8 +43,9 @@ Rectangle {
             height: body.height
             compact: hub.compact
             controller: hub.controller
-            onOpenProfile: profileDialog.createObject(hub, { profile: hub.controller.profile() }).open()
-            onOpenSettings: settingsDialog.createObject(hub).open()
+            // Each dialog opens itself once made, and goes when it closes.
+            onOpenProfile: profileDialog.createObject(hub, { profile: hub.controller.profile() })
+            onOpenSettings: settingsDialog.createObject(hub)
             opacity: 0
             transform: Translate { id: lift; y: 26 }
 
@@ -57,14 +61,20 @@ Rectangle {
     Component {
         id: profileDialog
         ProfileDialog {
-            onClosed: destroy()
+            id: shownProfile
+
+            onClosed: shownProfile.destroy()
+            Component.onCompleted: shownProfile.open()
         }
     }
 
     Component {
         id: settingsDialog
         SettingsDialog {
-            onClosed: destroy()
+            id: shownSettings
+
+            onClosed: shownSettings.destroy()
+            Component.onCompleted: shownSettings.open()
             onCheckUpdates: hub.controller.checkForUpdates()
             onContactSupport: hub.controller.contactSupport()
         }

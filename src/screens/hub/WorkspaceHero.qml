@@ -34,7 +34,7 @@ Item {
             width: parent.width
             text: "Bonjour, " + hero.controller.displayName
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.onDark
             font.pixelSize: hero.compact ? 22 : 27
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -44,7 +44,7 @@ Item {
             width: Math.min(parent.width, hero.compact ? 480 : 660)
             text: hero.controller.heroLine
             textFormat: Text.PlainText
-            color: hero.controller.error.length > 0 ? "#FDA29B" : Theme.border
+            color: hero.controller.error.length > 0 ? Theme.dangerBorder : Theme.onDarkMuted
             font.pixelSize: hero.compact ? 12 : 13.5
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -60,7 +60,7 @@ Item {
         width: classArea.width + divider.width + settingsArea.width
         height: hero.compact ? 52 : 60
         radius: 14
-        color: "#F8F4EC"
+        color: Theme.sandDialog
 
         Item {
             id: classArea
@@ -101,7 +101,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 1
             height: parent.height - 20
-            color: "#D9CFBF"
+            color: Theme.sandDivider
         }
 
         Item {

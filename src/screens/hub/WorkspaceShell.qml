@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvane.Widgets
 import Korvane.Screens.Hub
@@ -13,8 +15,8 @@ Rectangle {
     signal openSettings
 
     radius: compact ? 22 : 28
-    color: "#FBF8F3"
-    border.color: "#E7DED0"
+    color: Theme.sandSurface
+    border.color: Theme.sandOutline
     clip: true
 
     WorkspaceHero {
@@ -30,10 +32,15 @@ Rectangle {
         onOpenSettings: shell.openSettings()
     }
 
+    // The module grid: two columns from 760 wide, rows sharing the height exactly, 16 between tiles.
     Item {
         id: gridArea
 
-        readonly property var grid: shell.controller.moduleGrid(width, height)
+        readonly property real spacing: 16
+        readonly property int columns: width >= 760 ? 2 : 1
+        readonly property int rows: tiles.count <= 0 ? 0 : Math.floor((tiles.count + columns - 1) / columns)
+        readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
+        readonly property real cellHeight: rows > 0 ? (height - (rows - 1) * spacing) / rows : 0
 
         anchors.left: parent.left
         anchors.right: parent.right
@@ -43,24 +50,22 @@ Rectangle {
         anchors.topMargin: 16
 
         Repeater {
+            id: tiles
+
             model: shell.controller.modules
 
             delegate: ModuleTile {
-                required property var modelData
+                id: moduleTile
+
                 required property int index
 
                 objectName: "moduleTile" + index
-                x: (index % gridArea.grid.columns) * (gridArea.grid.cellWidth + 16)
-                y: Math.floor(index / gridArea.grid.columns) * (gridArea.grid.cellHeight + 16)
-                width: gridArea.grid.cellWidth
-                height: gridArea.grid.cellHeight
+                x: (index % gridArea.columns) * (gridArea.cellWidth + gridArea.spacing)
+                y: Math.floor(index / gridArea.columns) * (gridArea.cellHeight + gridArea.spacing)
+                width: gridArea.cellWidth
+                height: gridArea.cellHeight
                 compact: shell.compact
-                title: modelData.title
-                subtitle: modelData.subtitle
-                badge: modelData.badge
-                icon: modelData.icon
-                highlighted: modelData.highlighted
-                onClicked: shell.controller.openModule(index)
+                onClicked: shell.controller.openModule(moduleTile.index)
             }
         }
     }

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace korvane::hub {
@@ -168,17 +167,6 @@ QString evaluationsSubtitle(const std::vector<Json>& exams)
     const auto next = nextExam(exams);
     return next ? QStringLiteral("Acces direct a %1.").arg(examTitle(*next))
                 : QStringLiteral("Salle securisee et acces direct a vos sessions.");
-}
-
-GridGeometry moduleGrid(double width, double height, int tileCount, double spacing)
-{
-    GridGeometry grid;
-    grid.columns = width >= 760 ? 2 : 1;
-    grid.rows = tileCount <= 0 ? 0 : (tileCount + grid.columns - 1) / grid.columns;
-    grid.cellWidth = (width - (grid.columns - 1) * spacing) / grid.columns;
-    grid.cellHeight = grid.rows > 0 ? (height - (grid.rows - 1) * spacing) / grid.rows : 0;
-    grid.aspectRatio = grid.cellHeight > 0 ? grid.cellWidth / grid.cellHeight : 1.25;
-    return grid;
 }
 
 QString versionText(const AppInfo& appInfo)

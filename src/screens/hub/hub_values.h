@@ -43,24 +43,8 @@ std::optional<Json> nextExam(const std::vector<Json>& exams);
 // The Evaluations tile's line under its title.
 QString evaluationsSubtitle(const std::vector<Json>& exams);
 
-// The module grid: 2 columns from 760 wide, rows filling the height exactly.
-struct GridGeometry {
-    int columns = 1;
-    int rows = 0;
-    double cellWidth = 0;
-    double cellHeight = 0;
-    double aspectRatio = 1.25;
-};
-GridGeometry moduleGrid(double width, double height, int tileCount, double spacing = 16);
-
 // The installed version as the profile shows it: "1.4.2 (17)", the version alone without a
 // build number, "Indisponible" when it cannot be read.
 QString versionText(const AppInfo& appInfo);
-
-// Compact layout below 1040 logical pixels of window width.
-constexpr bool isCompact(double windowWidth)
-{
-    return windowWidth < 1040;
-}
 
 } // namespace korvane::hub

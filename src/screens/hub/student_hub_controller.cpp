@@ -31,12 +31,57 @@ constexpr Module kModules[] = {
 };
 constexpr int kEvaluations = 2;
 
+std::vector<ModuleTileModel::Tile> moduleTiles()
+{
+    std::vector<ModuleTileModel::Tile> tiles;
+    for (int i = 0; i < int(std::size(kModules)); ++i) {
+        const Module& module = kModules[i];
+        tiles.push_back({ QString::fromUtf8(module.title),
+            i == kEvaluations ? hub::evaluationsSubtitle({}) : QString::fromUtf8(module.subtitle),
+            QString::fromUtf8(module.badge), QString::fromUtf8(module.icon), module.highlighted });
+    }
+    return tiles;
+}
+
 } // namespace
 
 StudentHubController::StudentHubController(ScreenServices services, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
+    , _modules(new ModuleTileModel(moduleTiles(), this))
 {
+}
+
+void StudentHubController::_setUser(std::optional<Json> user)
+{
+    if (user == _user)
+        return;
+    _user = std::move(user);
+    emit studentChanged();
+}
+
+void StudentHubController::_setExams(std::vector<Json> exams)
+{
+    if (exams == _exams)
+        return;
+    _exams = std::move(exams);
+    _modules->setSubtitle(kEvaluations, hub::evaluationsSubtitle(_exams));
+    emit examsChanged();
+}
+
+void StudentHubController::_setStatus(bool loading, std::optional<QString> error)
+{
+    const QString line = heroLine();
+    if (loading != _loading) {
+        _loading = loading;
+        emit loadingChanged();
+    }
+    if (error != _error) {
+        _error = std::move(error);
+        emit errorChanged();
+    }
+    if (heroLine() != line)
+        emit heroLineChanged();
 }
 
 void StudentHubController::start()
@@ -48,10 +93,8 @@ QCoro::Task<> StudentHubController::_loadHub()
 {
     // A cached record that cannot be read stops the load here: the hero keeps its loading line.
     const std::optional<Json> cached = _services.api.getUser();
-    if (cached) {
-        _user = cached;
-        emit changed();
-    }
+    if (cached)
+        _setUser(cached);
 
     auto examsRequest = _services.api.getExams(); // runs while the profile is asked for
     std::optional<Json> candidate = cached ? cached : _user;
@@ -69,9 +112,7 @@ QCoro::Task<> StudentHubController::_loadHub()
     try {
         list = co_await whileAlive(this, std::move(examsRequest));
     } catch (...) {
-        _loading = false;
-        _error = friendlyErrorMessage(Failure::caught(std::current_exception()), FriendlyVariant::Hub);
-        emit changed();
+        _setStatus(false, friendlyErrorMessage(Failure::caught(std::current_exception()), FriendlyVariant::Hub));
         co_return;
     }
     if (!list)
@@ -82,12 +123,10 @@ QCoro::Task<> StudentHubController::_loadHub()
         if (entry.is_object())
             exams.push_back(entry);
     }
-    _user = std::move(candidate);
-    _exams = std::move(exams);
-    _loading = false;
-    _error.reset();
     _lastUpdated = QDateTime::currentDateTime();
-    emit changed();
+    _setUser(std::move(candidate));
+    _setExams(std::move(exams));
+    _setStatus(false, std::nullopt);
 }
 
 QString StudentHubController::displayName() const
@@ -149,23 +188,6 @@ int StudentHubController::completedExamCount() const
     return hub::countExams(_exams).completed;
 }
 
-QVariantList StudentHubController::modules() const
-{
-    QVariantList tiles;
-    for (int i = 0; i < int(std::size(kModules)); ++i) {
-        const Module& module = kModules[i];
-        tiles.append(QVariantMap {
-            { QStringLiteral("title"), QString::fromUtf8(module.title) },
-            { QStringLiteral("subtitle"),
-                i == kEvaluations ? hub::evaluationsSubtitle(_exams) : QString::fromUtf8(module.subtitle) },
-            { QStringLiteral("badge"), QString::fromUtf8(module.badge) },
-            { QStringLiteral("icon"), QString::fromUtf8(module.icon) },
-            { QStringLiteral("highlighted"), module.highlighted },
-        });
-    }
-    return tiles;
-}
-
 void StudentHubController::openModule(int index)
 {
     if (index == kEvaluations)
@@ -174,50 +196,39 @@ void StudentHubController::openModule(int index)
         _showUnavailable(QString::fromUtf8(kModules[index].title));
 }
 
-QVariantMap StudentHubController::moduleGrid(double width, double height) const
-{
-    const hub::GridGeometry grid = hub::moduleGrid(width, height, int(std::size(kModules)));
-    return { { QStringLiteral("columns"), grid.columns }, { QStringLiteral("rows"), grid.rows },
-        { QStringLiteral("cellWidth"), grid.cellWidth }, { QStringLiteral("cellHeight"), grid.cellHeight } };
-}
-
-bool StudentHubController::isCompact(double windowWidth) const
-{
-    return hub::isCompact(windowWidth);
-}
-
-QVariantMap StudentHubController::profile() const
+ProfileSummary StudentHubController::profile() const
 {
     const QString className = displayClassName();
     const QString classCode = displayClassCode();
     const QString campus = displayCampus();
     const bool separateCode = classCode != QLatin1String("--") && classCode != className;
+    const hub::ExamCounts counts = hub::countExams(_exams);
 
-    QStringList tags;
+    ProfileSummary summary;
+    summary.displayName = displayName();
+    summary.email = displayEmail();
+    summary.campus = campus;
+    summary.classLabel = classLabel();
+    summary.versionText = hub::versionText(_services.appInfo);
+    summary.examCount = counts.total;
+    summary.pendingCount = counts.pending;
+    summary.activeCount = counts.active;
+    summary.completedCount = counts.completed;
     if (!className.isEmpty())
-        tags.append(className);
+        summary.tags.append(className);
     if (separateCode)
-        tags.append(classCode);
+        summary.tags.append(classCode);
     if (!campus.isEmpty())
-        tags.append(campus);
-
-    QVariantList details;
-    const auto row = [](const QString& label, const QString& value) {
-        return QVariantMap { { QStringLiteral("label"), label }, { QStringLiteral("value"), value } };
-    };
-    if (separateCode)
-        details.append(row(QStringLiteral("Code"), classCode));
-    if (!campus.isEmpty())
-        details.append(row(QStringLiteral("Campus"), campus));
-
-    return { { QStringLiteral("name"), displayName() }, { QStringLiteral("email"), displayEmail() },
-        { QStringLiteral("className"), className }, { QStringLiteral("classCode"), classCode },
-        { QStringLiteral("classLabel"), classLabel() }, { QStringLiteral("campus"), campus },
-        { QStringLiteral("appVersion"), hub::versionText(_services.appInfo) },
-        { QStringLiteral("examCount"), examCount() }, { QStringLiteral("pendingCount"), pendingExamCount() },
-        { QStringLiteral("activeCount"), activeExamCount() },
-        { QStringLiteral("completedCount"), completedExamCount() }, { QStringLiteral("tags"), tags },
-        { QStringLiteral("details"), details } };
+        summary.tags.append(campus);
+    if (separateCode) {
+        summary.detailLabels.append(QStringLiteral("Code"));
+        summary.detailValues.append(classCode);
+    }
+    if (!campus.isEmpty()) {
+        summary.detailLabels.append(QStringLiteral("Campus"));
+        summary.detailValues.append(campus);
+    }
+    return summary;
 }
 
 void StudentHubController::contactSupport()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "screens/hub/module_tile_model.h"
+#include "screens/hub/profile_summary.h"
 #include "screens/screen_services.h"
 #include "utils/json_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
-#include <QVariantList>
 
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -20,20 +21,20 @@ class StudentHubController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
-    Q_PROPERTY(QString displayEmail READ displayEmail NOTIFY changed)
-    Q_PROPERTY(QString displayCampus READ displayCampus NOTIFY changed)
-    Q_PROPERTY(QString displayClassName READ displayClassName NOTIFY changed)
-    Q_PROPERTY(QString displayClassCode READ displayClassCode NOTIFY changed)
-    Q_PROPERTY(QString classLabel READ classLabel NOTIFY changed)
-    Q_PROPERTY(QString heroLine READ heroLine NOTIFY changed)
-    Q_PROPERTY(int examCount READ examCount NOTIFY changed)
-    Q_PROPERTY(int activeExamCount READ activeExamCount NOTIFY changed)
-    Q_PROPERTY(int pendingExamCount READ pendingExamCount NOTIFY changed)
-    Q_PROPERTY(int completedExamCount READ completedExamCount NOTIFY changed)
-    Q_PROPERTY(QVariantList modules READ modules NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY studentChanged)
+    Q_PROPERTY(QString displayEmail READ displayEmail NOTIFY studentChanged)
+    Q_PROPERTY(QString displayCampus READ displayCampus NOTIFY studentChanged)
+    Q_PROPERTY(QString displayClassName READ displayClassName NOTIFY studentChanged)
+    Q_PROPERTY(QString displayClassCode READ displayClassCode NOTIFY studentChanged)
+    Q_PROPERTY(QString classLabel READ classLabel NOTIFY studentChanged)
+    Q_PROPERTY(QString heroLine READ heroLine NOTIFY heroLineChanged)
+    Q_PROPERTY(int examCount READ examCount NOTIFY examsChanged)
+    Q_PROPERTY(int activeExamCount READ activeExamCount NOTIFY examsChanged)
+    Q_PROPERTY(int pendingExamCount READ pendingExamCount NOTIFY examsChanged)
+    Q_PROPERTY(int completedExamCount READ completedExamCount NOTIFY examsChanged)
+    Q_PROPERTY(korvane::ModuleTileModel* modules READ modules CONSTANT)
 
 public:
     explicit StudentHubController(ScreenServices services, QObject* parent = nullptr);
@@ -54,18 +55,13 @@ public:
     [[nodiscard]] int activeExamCount() const;
     [[nodiscard]] int pendingExamCount() const;
     [[nodiscard]] int completedExamCount() const;
-    // The four module tiles: title, subtitle, badge, icon, highlighted.
-    [[nodiscard]] QVariantList modules() const;
+    // The four module tiles; the Evaluations tile names the next exam once the list is in.
+    [[nodiscard]] ModuleTileModel* modules() const { return _modules; }
 
     // A click on the tile at this position.
     Q_INVOKABLE void openModule(int index);
-    // Columns, rows and cell size of the module grid for the space it has.
-    Q_INVOKABLE QVariantMap moduleGrid(double width, double height) const;
-    // Compact layout for a window this wide.
-    Q_INVOKABLE bool isCompact(double windowWidth) const;
-    // What the profile dialog shows, as it is now: name, email, className, classCode, classLabel,
-    // campus, appVersion, the four counts, tags and details ({label, value} rows).
-    Q_INVOKABLE QVariantMap profile() const;
+    // What the profile dialog shows, as it is now.
+    Q_INVOKABLE korvane::ProfileSummary profile() const;
     // Opens a mail to the support address.
     Q_INVOKABLE void contactSupport();
     // Asks the server whether a newer version waits: says the client is up to date, that a
@@ -73,7 +69,13 @@ public:
     Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
 
 signals:
-    void changed();
+    void loadingChanged();
+    void errorChanged();
+    // The student's record changed: the name, e-mail, campus and class texts.
+    void studentChanged();
+    void heroLineChanged();
+    // The exam list changed: the four counts.
+    void examsChanged();
 
 private:
     QCoro::Task<> _loadHub();
@@ -81,8 +83,13 @@ private:
     QCoro::Task<> _checkForUpdates();
     void _showUnavailable(const QString& name);
     void _showMessage(const QString& text);
+    // Each setter tells the views only about what actually changed.
+    void _setUser(std::optional<Json> user);
+    void _setExams(std::vector<Json> exams);
+    void _setStatus(bool loading, std::optional<QString> error);
 
     ScreenServices _services;
+    ModuleTileModel* _modules;
     std::optional<Json> _user;
     std::vector<Json> _exams;
     bool _loading = true;
