@@ -335,6 +335,18 @@ private slots:
         QCOMPARE(profile, view.controller->profile());
         view.save(QStringLiteral("hub-profile.png"));
 
+        // A reload while it is open changes the hub, not the dialog: it keeps what it opened with.
+        view.peer.answerWith([](const RecordedRequest& request) {
+            return request.target.rfind("/api/auth/verify", 0) == 0
+                ? PeerAnswer { 404, "" }
+                : PeerAnswer { 200, R"({"exams":[{"status":"new"},{"status":"new"},{"status":"ongoing"}]})" };
+        });
+        view.controller->openModule(2);
+        view.screen.navigator.pop();
+        QTRY_COMPARE_WITH_TIMEOUT(view.controller->examCount(), 3, 15000);
+        QCOMPARE(view.popup("profileDialog")->property("profile").value<ProfileSummary>(), profile);
+        QVERIFY(view.popup("profileDialog")->property("opened").toBool());
+
         view.click(QStringLiteral("dialogCloseButton"));
         QTRY_VERIFY(!view.popup("profileDialog"));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
