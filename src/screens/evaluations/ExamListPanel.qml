@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -11,7 +13,7 @@ Rectangle {
 
     radius: 20
     color: "white"
-    border.color: "#EFE8DD"
+    border.color: Theme.sandRule
 
     BusyIndicator {
         objectName: "loadingRing"
@@ -31,8 +33,8 @@ Rectangle {
             width: 64
             height: 64
             radius: 32
-            color: "#F3EEE6"
-            AppIcon { objectName: "emptyStateIcon"; anchors.centerIn: parent; icon: "bulb-question"; size: 32; color: "#6B5B45" }
+            color: Theme.sand
+            AppIcon { objectName: "emptyStateIcon"; anchors.centerIn: parent; icon: "bulb-question"; size: 32; color: Theme.sandInk }
         }
         Text {
             text: "Aucune evaluation"
@@ -52,13 +54,15 @@ Rectangle {
         model: panel.controller.exams
         boundsBehavior: Flickable.StopAtBounds
         delegate: ExamRow {
+            id: examRow
+
             required property var modelData
             required property int index
-            objectName: "examRow" + index
+            objectName: "examRow" + examRow.index
             width: ListView.view.width
-            exam: modelData
+            exam: examRow.modelData
             enabled: !panel.controller.joining
-            onClicked: panel.controller.join(index)
+            onClicked: panel.controller.join(examRow.index)
         }
     }
 }

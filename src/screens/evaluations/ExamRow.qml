@@ -12,8 +12,8 @@ Rectangle {
 
     implicitHeight: content.implicitHeight + 28
     radius: 16
-    color: hover.hovered && row.enabled ? "#FAF6EF" : "white"
-    border.color: "#EAE3D8"
+    color: hover.hovered && row.enabled ? Theme.sandHover : "white"
+    border.color: Theme.sandBorder
     Accessible.role: Accessible.Button
     Accessible.name: exam.title + ", " + exam.statusLabel
     Accessible.onPressAction: if (row.enabled) row.clicked()
@@ -53,7 +53,7 @@ Rectangle {
                         width: chipText.implicitWidth + 20
                         height: chipText.implicitHeight + 8
                         radius: height / 2
-                        color: "#F4F5F7"
+                        color: Theme.pageGrey
                         Text {
                             id: chipText
                             anchors.centerIn: parent
@@ -70,9 +70,9 @@ Rectangle {
 
         Rectangle {
             objectName: "stateBadge"
-            readonly property color tone: row.exam.statusTone === "success" ? "#067647"
-                                        : row.exam.statusTone === "warning" ? "#B54708"
-                                        : row.exam.statusTone === "danger" ? "#B42318" : "#475467"
+            readonly property color tone: row.exam.statusTone === "success" ? Theme.successText
+                                        : row.exam.statusTone === "warning" ? Theme.warningText
+                                        : row.exam.statusTone === "danger" ? Theme.dangerText : Theme.bodySoft
             Layout.alignment: Qt.AlignVCenter
             width: badgeText.implicitWidth + 22
             height: badgeText.implicitHeight + 10

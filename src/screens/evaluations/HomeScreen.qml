@@ -34,8 +34,8 @@ Rectangle {
         anchors.margins: home.compact ? 14 : 24
         anchors.topMargin: home.compact ? 6 : 10
         radius: home.compact ? 22 : 28
-        color: "#FBF8F3"
-        border.color: "#E7DED0"
+        color: Theme.sandSurface
+        border.color: Theme.sandOutline
 
         WorkspaceBanner {
             id: hero

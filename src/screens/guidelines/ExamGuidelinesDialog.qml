@@ -10,8 +10,6 @@ Popup {
     id: dialog
 
     required property ExamGuidelinesState controller
-    // Hands the state back once the dialog is gone, so no binding outlives it.
-    property var release: null
 
     objectName: "guidelinesDialog"
     anchors.centerIn: parent
@@ -22,8 +20,8 @@ Popup {
 
     background: Rectangle {
         radius: 20
-        color: "#F8F4EC"
-        border.color: "#E7DED0"
+        color: Theme.sandDialog
+        border.color: Theme.sandOutline
     }
 
     Connections {
@@ -31,9 +29,9 @@ Popup {
         function onFinished() { dialog.close() }
     }
 
-    Component.onDestruction: if (release) release()
-
-    contentItem: ColumnLayout {
+    // The popup takes its size from its one child.
+    ColumnLayout {
+        width: parent.width
         spacing: 0
 
         Item {
@@ -58,14 +56,14 @@ Popup {
                     width: parent.width
                     text: dialog.controller.examTitle
                     textFormat: Text.PlainText
-                    color: "#E7D7BC"
+                    color: Theme.heroText
                     font.pixelSize: 15
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                 }
                 Text {
                     text: "Quelques rappels essentiels avant d entrer dans la salle."
-                    color: "#D0D5DD"
+                    color: Theme.onDarkMuted
                     font.pixelSize: 12
                 }
             }
@@ -99,7 +97,7 @@ Popup {
             implicitHeight: rules.implicitHeight + 36
             radius: 16
             color: "white"
-            border.color: "#EAE3D8"
+            border.color: Theme.sandBorder
 
             Column {
                 id: rules
@@ -149,7 +147,7 @@ Popup {
                 background: Rectangle {
                     implicitWidth: 110
                     radius: Theme.controlRadius
-                    color: cancel.down ? "#EFE8DD" : "transparent"
+                    color: cancel.down ? Theme.sandRule : "transparent"
                     border.color: Theme.ink
                 }
             }
@@ -169,7 +167,7 @@ Popup {
         Row {
             required property string modelData
             spacing: 10
-            Rectangle { width: 14; height: 3; radius: 1.5; color: "#C9A45C"; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle { width: 14; height: 3; radius: 1.5; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "typedLine"
                 text: parent.modelData

@@ -35,6 +35,9 @@ Column {
                        : textBody
     }
 
+    // The bodies read the section from the file's root. Qt 6.4 cannot load a bound component
+    // (pragma ComponentBehavior: Bound) through a Loader, so qmllint cannot check these lookups.
+    // qmllint disable unqualified
     Component {
         id: codeBody
         CodeBlock {
@@ -100,4 +103,5 @@ Column {
             }
         }
     }
+    // qmllint enable unqualified
 }

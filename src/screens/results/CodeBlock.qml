@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvane.Widgets
 import Korvane.Questions
@@ -21,7 +23,7 @@ CodePanel {
             anchors.verticalCenter: parent.verticalCenter
             icon: "code"
             size: 16
-            color: "#94A3B8"
+            color: Theme.codeMuted
         },
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -30,7 +32,7 @@ CodePanel {
             font.pixelSize: 11
             font.weight: Font.DemiBold
             font.letterSpacing: 0.8
-            color: "#CBD5E1"
+            color: Theme.codeLabel
         }
     ]
 
@@ -96,7 +98,7 @@ CodePanel {
             font.family: root.codeFont
             font.pixelSize: root.codeSize
             color: root.codeText
-            selectionColor: "#1D4ED8"
+            selectionColor: Theme.codeSelection
             selectedTextColor: "white"
             Accessible.name: root.accessibleName
             Accessible.description: root.code

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvane.Widgets
 
@@ -116,9 +118,9 @@ Rectangle {
             width: content.width
             height: feedbackText.height - feedbackText.trailingGap + 2 * 14
             radius: 12
-            color: "#FFFCF5"
+            color: Theme.commentSoft
             border.width: 1
-            border.color: "#FCE7C0"
+            border.color: Theme.commentBorder
             Accessible.role: Accessible.StaticText
             Accessible.name: "Commentaire"
             Accessible.description: root.card.accessibleDescription
@@ -129,7 +131,7 @@ Rectangle {
                 y: 14
                 icon: "bulb"
                 size: 20
-                color: "#DC6803"
+                color: Theme.warning
             }
             FormattedHtmlText {
                 id: feedbackText

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -35,8 +37,8 @@ Rectangle {
         anchors.margins: screen.compact ? 14 : 24
         anchors.topMargin: screen.compact ? 6 : 10
         radius: screen.compact ? 22 : 28
-        color: "#FBF8F3"
-        border.color: "#E7DED0"
+        color: Theme.sandSurface
+        border.color: Theme.sandOutline
 
         WorkspaceBanner {
             id: hero
@@ -65,7 +67,7 @@ Rectangle {
             anchors.margins: screen.compact ? 10 : 14
             radius: 20
             color: "white"
-            border.color: "#EFE8DD"
+            border.color: Theme.sandRule
 
             BusyIndicator {
                 objectName: "loadingSpinner"

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvane.Widgets
 
@@ -35,6 +37,8 @@ Rectangle {
         Repeater {
             model: root.hasEntries ? root.entries : []
             delegate: Item {
+                id: entry
+
                 required property var modelData
                 required property int index
                 width: pairs.width
@@ -50,10 +54,10 @@ Rectangle {
                 }
                 Text {
                     id: pair
-                    objectName: "pair" + (index + 1)
+                    objectName: "pair" + (entry.index + 1)
                     x: 16
                     width: parent.width - x
-                    text: "<b>" + root._escape(modelData.key) + "</b> -&gt; " + root._escape(modelData.value)
+                    text: "<b>" + root._escape(entry.modelData.key) + "</b> -&gt; " + root._escape(entry.modelData.value)
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily

@@ -12,14 +12,14 @@ Column {
         width: 72
         height: 72
         radius: 36
-        color: "#F3EEE6"
+        color: Theme.sand
 
         AppIcon {
             objectName: "emptyStateIcon"
             anchors.centerIn: parent
             icon: "bulb-question"
             size: 36
-            color: "#6B5B45"
+            color: Theme.sandInk
         }
     }
     Text {

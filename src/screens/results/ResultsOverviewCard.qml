@@ -19,7 +19,7 @@ Rectangle {
     height: implicitHeight
     radius: 18
     color: "white"
-    border.color: "#EAE3D8"
+    border.color: Theme.sandBorder
 
     NumberAnimation {
         id: countUp
@@ -72,8 +72,8 @@ Rectangle {
                     width: chipText.implicitWidth + 24
                     height: 30
                     radius: 15
-                    color: "#F3EEE6"
-                    border.color: "#E7DED0"
+                    color: Theme.sand
+                    border.color: Theme.sandOutline
                     Text {
                         id: chipText
                         anchors.centerIn: parent
@@ -99,8 +99,8 @@ Rectangle {
         height: tileColumn.implicitHeight + 32
         radius: 16
         gradient: Gradient {
-            GradientStop { position: 0; color: "#1D2939" }
-            GradientStop { position: 1; color: "#101828" }
+            GradientStop { position: 0; color: Theme.darkCardTop }
+            GradientStop { position: 1; color: Theme.darkCardBottom }
         }
         Accessible.role: Accessible.StaticText
         Accessible.name: "Score final " + (card.overview.score !== undefined ? card.overview.score : 0) + "%"
@@ -114,7 +114,7 @@ Rectangle {
 
             Text {
                 text: "Score final"
-                color: "#D0D5DD"
+                color: Theme.onDarkMuted
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
@@ -133,7 +133,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: card.overview.sentence || ""
                 textFormat: Text.PlainText
-                color: "#EAECF0"
+                color: Theme.onDarkSoft
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 lineHeight: 1.25

@@ -28,7 +28,9 @@ Popup {
         border.color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.18)
     }
 
-    contentItem: Column {
+    // The popup takes its size from its one child.
+    Column {
+        width: parent.width
         spacing: 0
 
         // Header band.
@@ -36,7 +38,7 @@ Popup {
             width: parent.width
             height: header.implicitHeight + 48
             radius: 18
-            color: "#F8F9FC"
+            color: Theme.surfaceSubtle
 
             Rectangle {
                 anchors.left: parent.left
@@ -143,7 +145,7 @@ Popup {
                 }
                 background: Rectangle {
                     radius: Theme.controlRadius
-                    color: quit.down ? Theme.rule : quit.hovered ? "#F2F4F7" : "transparent"
+                    color: quit.down ? Theme.rule : quit.hovered ? Theme.surfaceMuted : "transparent"
                 }
             }
             Text {
@@ -186,15 +188,14 @@ Popup {
                     }
                     // A short stretch sweeping across while the size is unknown.
                     Rectangle {
-                        id: sweep
                         visible: bar.indeterminate
                         width: parent.width * 0.3
                         height: parent.height
                         radius: 3
                         color: Theme.accent
                         XAnimator on x {
-                            running: sweep.visible
-                            from: -sweep.width
+                            running: bar.indeterminate
+                            from: -bar.availableWidth * 0.3
                             to: bar.width
                             duration: 1200
                             loops: Animation.Infinite

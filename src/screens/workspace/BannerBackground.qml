@@ -17,9 +17,9 @@ Rectangle {
         height: width
         rotation: -Math.atan2(banner.height, banner.width) * 180 / Math.PI - 90
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#0D141B" }
+            GradientStop { position: 0.0; color: Theme.bannerTop }
             GradientStop { position: 0.58; color: Theme.ink }
-            GradientStop { position: 1.0; color: "#17130F" }
+            GradientStop { position: 1.0; color: Theme.bannerBottom }
         }
     }
 

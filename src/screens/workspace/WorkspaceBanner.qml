@@ -44,7 +44,7 @@ Item {
             width: Math.min(parent.width, hero.headlineMaxWidth)
             text: hero.headline
             textFormat: Text.PlainText
-            color: "#D0D5DD"
+            color: Theme.onDarkMuted
             font.family: Theme.fontFamily
             font.pixelSize: hero.compact ? 13 : 14
             elide: Text.ElideRight
@@ -60,7 +60,7 @@ Item {
         width: 112
         height: 48
         radius: 24
-        color: "#F3EEE6"
+        color: Theme.sand
 
         Row {
             anchors.fill: parent
@@ -84,7 +84,7 @@ Item {
                     onClicked: hero.backRequested()
                 }
             }
-            Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: "#D9CFBF" }
+            Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: Theme.sandDivider }
             Item {
                 width: parent.width / 2 - 1
                 height: parent.height
