@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.App
-import Korvane.Screens
+import Korvane.Screens.Guidelines
+import Korvane.Screens.Update
 import Korvane.Widgets
 
 // The client's one window. It opens hidden: the start-up code sizes and frames it first. What it

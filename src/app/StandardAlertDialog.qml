@@ -60,7 +60,9 @@ Dialog {
                 Layout.bottomMargin: 20
                 Layout.rightMargin: 20
                 implicitHeight: 40
-                onClicked: dialog.actionTriggered(modelData.id)
+                // Qt 6.4's qmllint does not see the document's ids from a signal handler of a
+                // delegate with required properties; the engine does.
+                onClicked: dialog.actionTriggered(modelData.id) // qmllint disable unqualified
             }
         }
     }

@@ -16,7 +16,7 @@
 
 Q_IMPORT_QML_PLUGIN(Korvane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
-Q_IMPORT_QML_PLUGIN(Korvane_ScreensPlugin)
+#include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using namespace korvane;

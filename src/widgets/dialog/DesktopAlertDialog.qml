@@ -40,7 +40,10 @@ Popup {
         border.color: Theme.dialogOutline
     }
 
-    contentItem: ColumnLayout {
+    // The popup's one child, which it takes its size from. Declared as a child rather than as the
+    // deferred content item: the content exists at once, laid out at the dialog's width.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 0
 
         Rectangle {
@@ -125,48 +128,17 @@ Popup {
             Repeater {
                 model: root.actions
 
-                delegate: Button {
-                    id: action
+                delegate: AlertActionButton {
                     required property var modelData
-                    readonly property string kind: modelData.style || "filled"
-                    readonly property color tint: modelData.color || root._neutral
 
                     objectName: "action_" + modelData.id
+                    kind: modelData.style || "filled"
+                    tint: modelData.color || root._neutral
                     text: modelData.label
-                    // Enter or Space must never answer a dialog by accident, above all during an exam.
-                    focusPolicy: Qt.NoFocus
-                    leftPadding: kind === "text" ? 12 : 18
-                    rightPadding: leftPadding
-                    topPadding: 9
-                    bottomPadding: 9
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
                     Accessible.name: modelData.label
-                    onClicked: root.actionTriggered(modelData.id)
-
-                    contentItem: Text {
-                        text: action.text
-                        textFormat: Text.PlainText
-                        font: action.font
-                        color: action.kind === "filled" ? Theme.onDark : action.tint
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        opacity: action.enabled ? 1 : 0.5
-                    }
-
-                    background: Rectangle {
-                        implicitHeight: 38
-                        radius: 4
-                        color: {
-                            if (action.kind === "filled")
-                                return action.down ? Qt.darker(action.tint, 1.25)
-                                     : action.hovered ? Qt.lighter(action.tint, 1.25) : action.tint;
-                            return action.down || action.hovered
-                                    ? Qt.rgba(action.tint.r, action.tint.g, action.tint.b, 0.08) : "transparent";
-                        }
-                        border.width: action.kind === "outlined" ? 1 : 0
-                        border.color: action.tint
-                    }
+                    // Qt 6.4's qmllint does not see the document's ids from a signal handler of a
+                    // delegate with required properties; the engine does.
+                    onClicked: root.actionTriggered(modelData.id) // qmllint disable unqualified
                 }
             }
         }

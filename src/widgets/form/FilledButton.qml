@@ -12,34 +12,14 @@ Button {
     property bool busy: false
 
     implicitHeight: 44
-    implicitWidth: Math.max(88, label.implicitWidth + 32)
+    implicitWidth: Math.max(88, implicitContentWidth + 32)
     enabled: !busy
     focusPolicy: Qt.NoFocus
     Accessible.name: text
 
-    contentItem: Item {
-        Text {
-            id: label
-            anchors.centerIn: parent
-            visible: !button.busy
-            text: button.text
-            textFormat: Text.PlainText
-            color: Theme.onDark
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
-        }
-        BusyIndicator {
-            objectName: "busyRing"
-            anchors.centerIn: parent
-            visible: button.busy
-            running: visible
-            width: 22
-            height: 22
-            // The style's own padding would shrink the ring to 10 pixels inside these 22.
-            padding: 0
-            palette.dark: Theme.onDark
-        }
+    contentItem: FilledButtonLabel {
+        text: button.text
+        busy: button.busy
     }
     background: Rectangle {
         radius: Theme.controlRadius

@@ -11,7 +11,7 @@ Item {
     property color hoverColor: "transparent"
     property color glyphColor: Theme.windowGlyph
     property color hoverGlyphColor: glyphColor
-    property bool useIconFont: Qt.fontFamilies().indexOf("Segoe Fluent Icons") >= 0
+    property bool useIconFont: WindowControls.hasIconFont
     readonly property bool _isHovered: pointer.containsMouse
     readonly property color _currentGlyphColor: _isHovered ? hoverGlyphColor : glyphColor
 

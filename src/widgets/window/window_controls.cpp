@@ -2,6 +2,7 @@
 
 #include "platform/window_manager.h"
 
+#include <QFontDatabase>
 #include <QQmlEngine>
 
 namespace korvane {
@@ -58,6 +59,11 @@ void WindowControls::startDrag()
 {
     if (_windowManager)
         _windowManager->startDragging();
+}
+
+bool WindowControls::hasIconFont()
+{
+    return QFontDatabase::families().contains(QStringLiteral("Segoe Fluent Icons"));
 }
 
 } // namespace korvane

@@ -17,6 +17,8 @@ class WindowControls : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Whether the machine has the Windows icon font the window buttons draw their glyphs with.
+    Q_PROPERTY(bool hasIconFont READ hasIconFont CONSTANT)
 
 public:
     // No default constructor on purpose: QML would create the singleton with `new` and skip create().
@@ -24,6 +26,8 @@ public:
 
     static void setWindowManager(WindowManager* windowManager);
     static WindowControls* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    [[nodiscard]] static bool hasIconFont();
 
     Q_INVOKABLE void minimize();
     // Restores a maximised window and maximises any other.

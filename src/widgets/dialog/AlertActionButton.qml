@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvane.Widgets
+
+// One action of the alert dialog: filled in its tint, outlined, or bare text.
+Button {
+    id: action
+
+    // "filled", "outlined" or "text".
+    property string kind: "filled"
+    property color tint: Theme.ink
+
+    // Enter or Space must never answer a dialog by accident, above all during an exam.
+    focusPolicy: Qt.NoFocus
+    leftPadding: kind === "text" ? 12 : 18
+    rightPadding: leftPadding
+    topPadding: 9
+    bottomPadding: 9
+    font.pixelSize: 14
+    font.weight: Font.DemiBold
+
+    contentItem: Text {
+        text: action.text
+        textFormat: Text.PlainText
+        font: action.font
+        color: action.kind === "filled" ? Theme.onDark : action.tint
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        opacity: action.enabled ? 1 : 0.5
+    }
+
+    background: Rectangle {
+        implicitHeight: 38
+        radius: 4
+        color: {
+            if (action.kind === "filled")
+                return action.down ? Qt.darker(action.tint, 1.25)
+                     : action.hovered ? Qt.lighter(action.tint, 1.25) : action.tint;
+            return action.down || action.hovered
+                    ? Qt.rgba(action.tint.r, action.tint.g, action.tint.b, 0.08) : "transparent";
+        }
+        border.width: action.kind === "outlined" ? 1 : 0
+        border.color: action.tint
+    }
+}
