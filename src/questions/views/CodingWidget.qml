@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -22,7 +24,7 @@ CodePanel {
 
     property bool _applying: false
     property string _lastText
-    property var _lineStarts: [0]
+    property list<int> _lineStarts: [0]
 
     function _show(text) {
         if (text === field.text)

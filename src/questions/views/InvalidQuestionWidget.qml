@@ -1,6 +1,5 @@
 import QtQuick
 import Korvane.Widgets
-import Korvane.Questions
 
 // Shown for a question whose content cannot be shown. The exam screen stores the marker as its
 // answer when it shows it without a kept answer, so the question counts as answered and the

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -8,7 +10,7 @@ import Korvane.Questions
 Column {
     id: root
 
-    property var choices: []
+    property list<string> choices
     property var answer
 
     signal answered(var value)
@@ -18,6 +20,54 @@ Column {
     readonly property color chosenText: "#1E3A8A"
 
     spacing: 10
+
+    // A card's content: the radio mark centred on the first line of the text, however many
+    // lines it has.
+    component ChoiceContent: Item {
+        id: content
+
+        required property string text
+        required property bool chosen
+
+        implicitHeight: Math.max(24, label.implicitHeight)
+
+        FontMetrics {
+            id: metrics
+            font: label.font
+        }
+        Rectangle {
+            id: mark
+            objectName: "radioMark"
+            y: Math.max(0, (Math.max(24, metrics.height) - height) / 2)
+            width: 20
+            height: 20
+            radius: 10
+            color: "white"
+            border.width: 2
+            border.color: content.chosen ? "#2563EB" : Theme.placeholder
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 10
+                height: 10
+                radius: 5
+                visible: content.chosen
+                color: "#2563EB"
+            }
+        }
+        FormattedHtmlText {
+            id: label
+            objectName: "choiceText"
+            x: mark.width + 14
+            y: Math.max(0, (24 - implicitHeight) / 2)
+            width: parent.width - x
+            source: content.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: content.chosen ? Font.Medium : Font.Normal
+            color: content.chosen ? "#1E3A8A" : Theme.ink
+        }
+    }
 
     Repeater {
         model: root.choices
@@ -42,46 +92,9 @@ Column {
 
             onClicked: root.answered(modelData)
 
-            contentItem: Item {
-                implicitHeight: Math.max(24, label.implicitHeight)
-
-                FontMetrics {
-                    id: metrics
-                    font: label.font
-                }
-                // Centred on the first line of the text, however many lines it has.
-                Rectangle {
-                    id: mark
-                    objectName: "radioMark"
-                    y: Math.max(0, (Math.max(24, metrics.height) - height) / 2)
-                    width: 20
-                    height: 20
-                    radius: 10
-                    color: "white"
-                    border.width: 2
-                    border.color: card.chosen ? root.chosenBlue : Theme.placeholder
-
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 10
-                        height: 10
-                        radius: 5
-                        visible: card.chosen
-                        color: root.chosenBlue
-                    }
-                }
-                FormattedHtmlText {
-                    id: label
-                    objectName: "choiceText"
-                    x: mark.width + 14
-                    y: Math.max(0, (24 - implicitHeight) / 2)
-                    width: parent.width - x
-                    source: card.modelData
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 16
-                    font.weight: card.chosen ? Font.Medium : Font.Normal
-                    color: card.chosen ? root.chosenText : Theme.ink
-                }
+            contentItem: ChoiceContent {
+                text: card.modelData
+                chosen: card.chosen
             }
 
             background: Rectangle {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -19,7 +21,7 @@ Column {
 
     // The view's own copy of the matches, in the order they were made.
     property matchingAnswer _matches
-    property var _options: []
+    property list<string> _options
 
     readonly property int padding: 16
     readonly property real innerWidth: width - 2 * padding
@@ -162,7 +164,7 @@ Column {
                 x: root.padding + root.leftShare
                 width: root.rightShare
                 anchors.verticalCenter: parent.verticalCenter
-                implicitHeight: Math.max(42, valueText.implicitHeight + 16)
+                implicitHeight: Math.max(42, contentItem.implicitHeight + 16)
                 model: root._options
                 currentIndex: root._matches.partnerIndex(row.pairLeft, root._options)
                 displayText: currentIndex >= 0 ? root._options[currentIndex] : ""
@@ -177,7 +179,6 @@ Column {
                 }
 
                 contentItem: FormattedHtmlText {
-                    id: valueText
                     objectName: "selectorValue"
                     leftPadding: 14
                     rightPadding: selector.indicator.width + 10
@@ -235,7 +236,8 @@ Column {
                     contentItem: ListView {
                         implicitHeight: contentHeight
                         clip: true
-                        model: selector.popup.visible ? selector.delegateModel : null
+                        // Qt 6.4 declares no QML type for the delegate model's C++ type.
+                        model: selector.popup.visible ? selector.delegateModel : null // qmllint disable type
                         currentIndex: selector.highlightedIndex
                         boundsBehavior: Flickable.StopAtBounds
                         ScrollIndicator.vertical: ScrollIndicator {}

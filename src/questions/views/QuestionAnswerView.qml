@@ -14,10 +14,12 @@ Item {
 
     signal answered(var value)
 
-    readonly property Item widget: loader.item as Item
+    // The view in use, for a look from outside.
+    readonly property QtObject widget: loader.item
 
     implicitWidth: 640
-    implicitHeight: root.widget ? root.widget.implicitHeight : 0
+    // A loader takes its item's implicit size.
+    implicitHeight: loader.item ? loader.implicitHeight : 0
 
     Loader {
         id: loader
@@ -44,6 +46,10 @@ Item {
         }
     }
 
+    // Qt 6.4's Loader cannot create the components of a file with "pragma ComponentBehavior:
+    // Bound" ("Cannot instantiate bound component outside its creation context"), and without it
+    // its qmllint reports every use of `root` inside a Component, though the lookup is sound.
+    // qmllint disable unqualified
     Component {
         id: mcqView
         MCQWidget {
@@ -103,6 +109,7 @@ Item {
             onAnswered: value => root.answered(value)
         }
     }
+    // qmllint enable unqualified
     Component {
         id: invalidView
         InvalidQuestionWidget {}

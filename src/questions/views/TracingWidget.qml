@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvane.Widgets
 import Korvane.Questions
@@ -8,12 +10,10 @@ Column {
     id: root
 
     property string code
-    property var choices: []
+    property list<string> choices
     property var answer
 
     signal answered(var value)
-
-    readonly property var lines: QuestionSupport.lines(code)
 
     spacing: 24
 
@@ -59,19 +59,21 @@ Column {
                 width: parent.width
 
                 Repeater {
-                    model: root.lines
+                    model: QuestionSupport.lines(root.code)
                     // One row per line: a line that wraps keeps its number beside its first row.
                     delegate: Item {
+                        id: line
+
                         required property string modelData
                         required property int index
                         width: codeLines.width
                         height: lineText.height
 
                         Text {
-                            objectName: "lineNumber" + (index + 1)
+                            objectName: "lineNumber" + (line.index + 1)
                             width: 52 - 14
                             horizontalAlignment: Text.AlignRight
-                            text: index + 1
+                            text: line.index + 1
                             font.family: panel.codeFont
                             font.pixelSize: 13
                             lineHeight: 1.5
@@ -79,10 +81,10 @@ Column {
                         }
                         Text {
                             id: lineText
-                            objectName: "codeLine" + (index + 1)
+                            objectName: "codeLine" + (line.index + 1)
                             x: 52 + 1 + 14
                             width: parent.width - x - 16
-                            text: modelData
+                            text: line.modelData
                             textFormat: Text.PlainText
                             wrapMode: Text.WrapAnywhere
                             font.family: panel.codeFont

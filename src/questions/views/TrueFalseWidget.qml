@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -9,12 +11,12 @@ import Korvane.Questions
 Row {
     id: root
 
-    property var choices: []
+    property list<string> choices
     property var answer
 
     signal answered(var value)
 
-    readonly property var shownChoices: QuestionSupport.trueFalseChoices(choices)
+    readonly property list<string> shownChoices: QuestionSupport.trueFalseChoices(choices)
     readonly property real cardWidth: (width - spacing * (shownChoices.length - 1)) / shownChoices.length
     // Cards share the height of the tallest label.
     readonly property real cardHeight: {

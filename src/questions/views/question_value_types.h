@@ -23,7 +23,7 @@ struct QuestionViewForeign {
 // The kinds of view, as QuestionView.Mcq and so on.
 namespace QuestionViewKinds {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(korvane::QuestionView)
+QML_FOREIGN_NAMESPACE(korvane::QuestionKinds)
 QML_NAMED_ELEMENT(QuestionView)
 } // namespace QuestionViewKinds
 
