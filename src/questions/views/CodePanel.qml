@@ -14,11 +14,11 @@ Item {
     // The panel's content, under the strip.
     default property alias content: body.data
 
-    readonly property color fill: "#0F172A"
-    readonly property color stripFill: "#1E293B"
-    readonly property color ruleColour: "#334155"
-    readonly property color gutterText: "#64748B"
-    readonly property color codeText: "#E2E8F0"
+    readonly property color fill: Theme.codeBackground
+    readonly property color stripFill: Theme.codeStrip
+    readonly property color ruleColour: Theme.codeRule
+    readonly property color gutterText: Theme.codeGutter
+    readonly property color codeText: Theme.codeText
     readonly property string codeFont: "Courier New"
 
     implicitWidth: 480

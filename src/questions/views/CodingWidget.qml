@@ -46,7 +46,7 @@ CodePanel {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             Repeater {
-                model: ["#FF5F57", "#FEBC2E", "#28C840"]
+                model: [Theme.codeDotClose, Theme.codeDotMinimise, Theme.codeDotZoom]
                 delegate: Rectangle {
                     required property color modelData
                     width: 10
@@ -77,7 +77,7 @@ CodePanel {
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.6
-                color: "#CBD5E1"
+                color: Theme.codeLabel
             }
         }
     ]
@@ -86,7 +86,7 @@ CodePanel {
         anchors.verticalCenter: parent.verticalCenter
         icon: "code"
         size: 18
-        color: "#94A3B8"
+        color: Theme.codeMuted
     }
 
     Item {
@@ -144,8 +144,8 @@ CodePanel {
             font.family: root.codeFont
             font.pixelSize: 13
             color: root.codeText
-            selectionColor: "#1D4ED8"
-            selectedTextColor: "white"
+            selectionColor: Theme.codeSelection
+            selectedTextColor: Theme.onDark
             selectByMouse: true
             persistentSelection: false
             Accessible.name: "Code " + QuestionSupport.languageBadge(root.language)
@@ -153,7 +153,7 @@ CodePanel {
             cursorDelegate: Rectangle {
                 objectName: "caret"
                 width: 2
-                color: "#60A5FA"
+                color: Theme.codeCaret
                 visible: field.cursorVisible
             }
 

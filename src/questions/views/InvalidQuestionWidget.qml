@@ -10,8 +10,8 @@ Rectangle {
     implicitWidth: 480
     implicitHeight: content.implicitHeight + 2 * 18
     radius: 12
-    color: "#FFFAEB"
-    border.color: "#FEDF89"
+    color: Theme.warningSoft
+    border.color: Theme.warningBorder
     Accessible.role: Accessible.AlertMessage
     Accessible.name: "Question indisponible"
     Accessible.description: message.text
@@ -28,7 +28,7 @@ Rectangle {
             objectName: "warningIcon"
             icon: "alert-square-rounded"
             size: 28
-            color: "#B54708"
+            color: Theme.warningText
         }
         Column {
             width: parent.width - mark.width - parent.spacing
@@ -41,7 +41,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.bold: true
-                color: "#7A2E0E"
+                color: Theme.warningHeading
                 wrapMode: Text.Wrap
             }
             Text {
@@ -52,7 +52,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.3
-                color: "#93370D"
+                color: Theme.warningInk
                 wrapMode: Text.Wrap
             }
         }

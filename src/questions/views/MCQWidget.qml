@@ -15,10 +15,6 @@ Column {
 
     signal answered(var value)
 
-    readonly property color chosenFill: "#EFF6FF"
-    readonly property color chosenBlue: "#2563EB"
-    readonly property color chosenText: "#1E3A8A"
-
     spacing: 10
 
     // A card's content: the radio mark centred on the first line of the text, however many
@@ -42,9 +38,9 @@ Column {
             width: 20
             height: 20
             radius: 10
-            color: "white"
+            color: Theme.surface
             border.width: 2
-            border.color: content.chosen ? "#2563EB" : Theme.placeholder
+            border.color: content.chosen ? Theme.selected : Theme.placeholder
 
             Rectangle {
                 anchors.centerIn: parent
@@ -52,7 +48,7 @@ Column {
                 height: 10
                 radius: 5
                 visible: content.chosen
-                color: "#2563EB"
+                color: Theme.selected
             }
         }
         FormattedHtmlText {
@@ -65,7 +61,7 @@ Column {
             font.family: Theme.fontFamily
             font.pixelSize: 16
             font.weight: content.chosen ? Font.Medium : Font.Normal
-            color: content.chosen ? "#1E3A8A" : Theme.ink
+            color: content.chosen ? Theme.selectedText : Theme.ink
         }
     }
 
@@ -100,9 +96,9 @@ Column {
             background: Rectangle {
                 objectName: "cardBackground"
                 radius: 12
-                color: card.chosen ? root.chosenFill : "white"
+                color: card.chosen ? Theme.selectedSoft : Theme.surface
                 border.width: card.chosen ? 2 : 1
-                border.color: card.chosen ? root.chosenBlue : (card.hovered ? Theme.placeholder : Theme.border)
+                border.color: card.chosen ? Theme.selected : (card.hovered ? Theme.placeholder : Theme.border)
             }
         }
     }

@@ -53,7 +53,7 @@ Column {
         width: root.width
         height: 40
         radius: 10
-        color: "#EAECF0"
+        color: Theme.surfaceHeader
 
         Text {
             x: root.padding
@@ -80,7 +80,7 @@ Column {
             width: counter.implicitWidth + 18
             height: 24
             radius: 12
-            color: "white"
+            color: Theme.surface
             border.color: Theme.border
 
             Text {
@@ -113,7 +113,7 @@ Column {
             width: root.width
             height: Math.max(leftSide.implicitHeight, selector.implicitHeight) + 2 * 12
             radius: 12
-            color: "white"
+            color: Theme.surface
             border.width: matched ? 1.5 : 1
             border.color: matched ? Theme.accent : Theme.border
             Accessible.role: Accessible.Grouping
@@ -133,7 +133,7 @@ Column {
                     width: 28
                     height: 28
                     radius: 8
-                    color: row.matched ? Theme.accent : "#F2F4F7"
+                    color: row.matched ? Theme.accent : Theme.surfaceMuted
 
                     Text {
                         anchors.centerIn: parent
@@ -141,7 +141,7 @@ Column {
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
-                        color: row.matched ? "white" : Theme.muted
+                        color: row.matched ? Theme.onDark : Theme.muted
                     }
                 }
                 FormattedHtmlText {
@@ -192,7 +192,7 @@ Column {
                 background: Rectangle {
                     objectName: "selectorBackground"
                     radius: 8
-                    color: "white"
+                    color: Theme.surface
                     border.width: selector.activeFocus ? 2 : 1
                     border.color: row.matched || selector.activeFocus ? Theme.accent : Theme.border
                 }
@@ -222,7 +222,7 @@ Column {
                     }
                     background: Rectangle {
                         radius: 6
-                        color: entry.highlighted || entry.hovered ? "#EEF2FF" : "white"
+                        color: entry.highlighted || entry.hovered ? Theme.accentSoft : Theme.surface
                     }
                 }
 
@@ -244,7 +244,7 @@ Column {
                     }
                     background: Rectangle {
                         radius: 10
-                        color: "white"
+                        color: Theme.surface
                         border.color: Theme.border
                     }
                 }

@@ -12,8 +12,6 @@ Column {
 
     signal answered(var value)
 
-    readonly property color orange: "#C4320A"
-
     spacing: 16
 
     Rectangle {
@@ -21,8 +19,8 @@ Column {
         width: root.width
         height: panelContent.implicitHeight + 2 * 18
         radius: 12
-        color: "#FFF6ED"
-        border.color: "#FDDCAB"
+        color: Theme.scenarioSoft
+        border.color: Theme.scenarioBorder
         Accessible.role: Accessible.StaticText
         Accessible.name: "SCÉNARIO"
         Accessible.description: QuestionSupport.plainText(root.scenario)
@@ -41,7 +39,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "book"
                     size: 18
-                    color: root.orange
+                    color: Theme.scenario
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -50,7 +48,7 @@ Column {
                     font.pixelSize: 13
                     font.bold: true
                     font.letterSpacing: 0.8
-                    color: root.orange
+                    color: Theme.scenario
                 }
             }
             FormattedHtmlText {

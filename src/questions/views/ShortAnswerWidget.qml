@@ -47,7 +47,7 @@ Item {
         width: root.width
         height: scroll.height + 2 * scroll.y
         radius: Theme.controlRadius
-        color: "white"
+        color: Theme.surface
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? Theme.accent : Theme.border
 
@@ -67,7 +67,7 @@ Item {
                 placeholderText: "Tapez votre réponse ici..."
                 placeholderTextColor: Theme.placeholder
                 color: Theme.ink
-                selectionColor: "#C7D2FE"
+                selectionColor: Theme.textSelection
                 selectedTextColor: Theme.ink
                 font.family: Theme.fontFamily
                 font.pixelSize: 15

@@ -30,7 +30,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "eye"
                 size: 18
-                color: "#94A3B8"
+                color: Theme.codeMuted
             },
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -39,7 +39,7 @@ Column {
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.8
-                color: "#CBD5E1"
+                color: Theme.codeLabel
             }
         ]
 

@@ -43,7 +43,7 @@ Row {
             readonly property string label: QuestionSupport.plainText(modelData)
             readonly property bool affirmative: QuestionSupport.isAffirmative(label)
             readonly property bool chosen: root.answer === modelData
-            readonly property color tone: !chosen ? Theme.placeholder : (affirmative ? "#12B76A" : "#F04438")
+            readonly property color tone: !chosen ? Theme.placeholder : (affirmative ? Theme.successBright : Theme.dangerBright)
 
             objectName: "choice" + index
             width: root.cardWidth
@@ -82,7 +82,7 @@ Row {
                     font.family: Theme.fontFamily
                     font.pixelSize: 18
                     font.bold: true
-                    color: !card.chosen ? Theme.ink : (card.affirmative ? "#05603A" : "#B42318")
+                    color: !card.chosen ? Theme.ink : (card.affirmative ? Theme.successStrong : Theme.dangerText)
                 }
             }
 
@@ -90,7 +90,7 @@ Row {
                 objectName: "cardBackground"
                 radius: 12
                 border.width: 2
-                color: !card.chosen ? "white" : (card.affirmative ? "#ECFDF3" : "#FEF3F2")
+                color: !card.chosen ? Theme.surface : (card.affirmative ? Theme.successSoft : Theme.dangerSoft)
                 border.color: card.chosen ? card.tone : (card.hovered ? Theme.placeholder : Theme.border)
             }
         }
