@@ -1,15 +1,16 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Exam
 
 // The exam's title, the time left and the way out, over the progress of the attempt. There is
 // no back control: the exam is left only through the quit control.
 Rectangle {
     id: header
 
-    required property QtObject controller
+    required property ExamScreenState controller
 
     implicitHeight: 64 + progress.height
-    color: "white"
+    color: Theme.surface
 
     Text {
         objectName: "examTitle"
@@ -68,7 +69,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 4
-        color: "#E4E7EC"
+        color: Theme.rule
         Accessible.role: Accessible.ProgressBar
         Accessible.name: "Progression de l'examen"
 

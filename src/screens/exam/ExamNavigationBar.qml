@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
+import Korvane.Screens.Exam
 
 // The one forward control: the next question, or on the last one the green finish control,
 // which submits at once.
 Item {
     id: navigation
 
-    required property QtObject controller
+    required property ExamScreenState controller
 
     implicitHeight: 64
 
@@ -33,34 +34,32 @@ Item {
         text: "Terminer l'Examen"
         Accessible.name: text
         implicitHeight: 44
-        implicitWidth: finishRow.implicitWidth + 36
+        leftPadding: 18
+        rightPadding: 18
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
         onClicked: navigation.controller.submitExam()
 
-        contentItem: Item {
-            Row {
-                id: finishRow
-                anchors.centerIn: parent
-                spacing: 8
+        contentItem: Row {
+            spacing: 8
 
-                AppIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: "check"
-                    size: 18
-                    color: "white"
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: finish.text
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                }
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "check"
+                size: 18
+                color: Theme.onDark
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: finish.text
+                color: Theme.onDark
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
             }
         }
         background: Rectangle {
             radius: Theme.controlRadius
-            color: finish.down ? "#05603A" : "#079455"
+            color: finish.down ? Theme.successStrong : Theme.success
             opacity: finish.enabled ? 1 : 0.5
         }
     }

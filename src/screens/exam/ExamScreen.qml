@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
@@ -9,7 +11,7 @@ import Korvane.Screens.Exam
 Item {
     id: screen
 
-    required property QtObject controller
+    required property ExamScreenState controller
     readonly property var question: screen.controller.currentQuestion
 
     InvalidExamPayloadScreen {
@@ -139,13 +141,16 @@ Item {
                             model: screen.controller.payloadValid ? [screen.controller.currentQuestion] : []
 
                             QuestionAnswerView {
+                                id: answerView
+
+                                required property var modelData
                                 objectName: "answerView"
                                 width: questionColumn.width
-                                question: modelData
+                                question: answerView.modelData
                                 answer: screen.controller.currentAnswer
                                 // The key travels with the value: a late report of a view
                                 // left behind cannot land on the question shown now.
-                                onAnswered: value => screen.controller.recordAnswer(modelData.key, value)
+                                onAnswered: value => screen.controller.recordAnswer(answerView.modelData.key, value)
                             }
                         }
                     }

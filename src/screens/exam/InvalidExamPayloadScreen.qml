@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import Korvane.Widgets
+import Korvane.Screens.Exam
 
 // Shown instead of the exam when what the server sent cannot be taken: a way back and nothing else.
 Rectangle {
     id: invalid
 
-    required property QtObject controller
+    required property ExamScreenState controller
 
     color: Theme.pageGrey
 
@@ -16,7 +17,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 64
-        color: "white"
+        color: Theme.surface
 
         ToolButton {
             id: back
@@ -64,7 +65,7 @@ Rectangle {
         width: Math.min(520, parent.width - 48)
         height: column.implicitHeight + 64
         radius: 16
-        color: "white"
+        color: Theme.surface
         border.color: Theme.rule
 
         Column {
@@ -78,7 +79,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 icon: "alert-triangle"
                 size: 56
-                color: "#D92D20"
+                color: Theme.danger
             }
             Text {
                 width: parent.width

@@ -15,11 +15,13 @@ Item {
         hideSource: overlay.visible
         live: true
         smooth: true
-        textureSize: Qt.size(Math.max(1, Math.round(overlay.width / 14)), Math.max(1, Math.round(overlay.height / 14)))
+        // Drawn at a fourteenth of the size and stretched back: the screen shows through blurred.
+        textureSize.width: Math.max(1, Math.round(overlay.width / 14))
+        textureSize.height: Math.max(1, Math.round(overlay.height / 14))
     }
     Rectangle {
         anchors.fill: parent
-        color: "#04060A"
+        color: Theme.veil
         opacity: 0.88
     }
 
@@ -67,14 +69,14 @@ Item {
                 anchors.centerIn: parent
                 icon: "wifi-off"
                 size: 52
-                color: "white"
+                color: Theme.onDark
             }
         }
         Text {
             objectName: "offlineTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Connexion Perdue"
-            color: "white"
+            color: Theme.onDark
             font.family: Theme.fontFamily
             font.pixelSize: 34
             font.weight: Font.Light

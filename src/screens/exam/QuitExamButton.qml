@@ -20,12 +20,12 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             icon: "door-exit"
             size: 18
-            color: "#D92D20"
+            color: Theme.danger
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            color: "#D92D20"
+            color: Theme.danger
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -33,6 +33,6 @@ Button {
     }
     background: Rectangle {
         radius: 8
-        color: button.down ? "#FEE4E2" : button.hovered && button.enabled ? "#FEF3F2" : "transparent"
+        color: button.down ? Theme.dangerSoftPressed : button.hovered && button.enabled ? Theme.dangerSoft : "transparent"
     }
 }

@@ -11,8 +11,8 @@ Rectangle {
     visible: text.length > 0
     implicitHeight: visible ? Math.max(44, message.implicitHeight + 20) : 0
     radius: 8
-    color: "#FFFAEB"
-    border.color: "#FEC84B"
+    color: Theme.warningSoft
+    border.color: Theme.warningBorderStrong
     border.width: 1
 
     Accessible.role: Accessible.AlertMessage
@@ -26,7 +26,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         icon: "alert-triangle"
         size: 20
-        color: "#DC6803"
+        color: Theme.warning
     }
 
     Text {
@@ -40,7 +40,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: line.text
         wrapMode: Text.Wrap
-        color: "#93370D"
+        color: Theme.warningInk
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.weight: Font.Medium

@@ -8,13 +8,13 @@ Rectangle {
     property string text
     property bool urgent: false
 
-    readonly property color tone: urgent ? "#D92D20" : "#344054"
+    readonly property color tone: urgent ? Theme.danger : Theme.body
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 34
     radius: height / 2
-    color: urgent ? "#FEF3F2" : "#F2F4F7"
-    border.color: urgent ? "#FDA29B" : "#D0D5DD"
+    color: urgent ? Theme.dangerSoft : Theme.surfaceMuted
+    border.color: urgent ? Theme.dangerBorder : Theme.border
     border.width: 1
 
     Accessible.role: Accessible.StaticText

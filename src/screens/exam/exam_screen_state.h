@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -30,6 +31,8 @@ class Failure;
 // everything and takes the window out of its locked-down state.
 class ExamScreenState : public QObject, public WindowListener {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the navigator")
 
     Q_PROPERTY(bool payloadValid READ payloadValid CONSTANT)
     Q_PROPERTY(QString examTitle READ examTitle CONSTANT)
