@@ -1,8 +1,10 @@
 // What the question views ask of the question model through QML: answers as script values,
 // line numbers, true/false labels and matching answers that keep their order.
+#include "questions/views/choice_list_model.h"
 #include "questions/views/question_support.h"
 
 #include <QJSEngine>
+#include <QSignalSpy>
 #include <QtTest>
 
 using korvane::MatchingAnswer;
@@ -200,10 +202,47 @@ private slots:
         QCOMPARE(matches.partnerOf(QStringLiteral("C")), QString());
     }
 
+    // What each card of a choice list reads: its text as given, the label without markup, whether
+    // it is the stored answer (its exact text, nothing else) and whether the label affirms.
+    void choiceListRoles_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QList<bool>>("chosen");
+
+        QTest::newRow("nothing stored") << "undefined" << QList<bool> { false, false, false };
+        QTest::newRow("the text with its markup") << "'<b>Vrai</b>'" << QList<bool> { true, false, false };
+        QTest::newRow("the label alone") << "'Vrai'" << QList<bool> { false, false, false };
+        QTest::newRow("another kind of value") << "0" << QList<bool> { false, false, false };
+        QTest::newRow("the last choice") << "'Peut-être'" << QList<bool> { false, false, true };
+    }
+
+    void choiceListRoles()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QList<bool>, chosen);
+        korvane::ChoiceListModel model;
+        model.setChoices({ QStringLiteral("<b>Vrai</b>"), QStringLiteral("Faux"), QStringLiteral("Peut-être") });
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setAnswer(script(answer));
+        const QHash<int, QByteArray> roles = model.roleNames();
+        const auto role = [&](const char* name) { return roles.key(name); };
+        QCOMPARE(model.rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(model.data(model.index(row), role("chosen")).toBool(), chosen.at(row));
+        QCOMPARE(model.data(model.index(0), role("choiceText")).toString(), QStringLiteral("<b>Vrai</b>"));
+        QCOMPARE(model.data(model.index(0), role("label")).toString(), QStringLiteral("Vrai"));
+        QVERIFY(model.data(model.index(0), role("affirmative")).toBool());
+        QVERIFY(!model.data(model.index(1), role("affirmative")).toBool());
+        // A new answer changes the chosen cards only; the same answer again changes nothing.
+        QCOMPARE(changed.size(), answer == QLatin1String("undefined") ? 0 : 1);
+        model.setAnswer(script(answer));
+        QCOMPARE(changed.size(), answer == QLatin1String("undefined") ? 0 : 1);
+    }
+
     void shuffledRightOptionsFromTheQuestion()
     {
-        QStringList options = QuestionSupport::shuffledRightOptions(
-            { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") });
+        QStringList options
+            = QuestionSupport::shuffledRightOptions({ QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") });
         options.sort();
         QCOMPARE(options, (QStringList { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y") }));
     }

@@ -66,14 +66,18 @@ Column {
     }
 
     Repeater {
-        model: root.choices
+        model: ChoiceListModel {
+            choices: root.choices
+            answer: root.answer
+        }
 
         delegate: AbstractButton {
             id: card
 
-            required property string modelData
+            required property string choiceText
+            required property string label
+            required property bool chosen
             required property int index
-            readonly property bool chosen: root.answer === modelData
 
             objectName: "choice" + index
             width: root.width
@@ -82,14 +86,14 @@ Column {
             hoverEnabled: true
             padding: 16
             Accessible.role: Accessible.RadioButton
-            Accessible.name: QuestionSupport.plainText(modelData)
+            Accessible.name: label
             Accessible.checkable: true
             Accessible.checked: chosen
 
-            onClicked: root.answered(modelData)
+            onClicked: root.answered(choiceText)
 
             contentItem: ChoiceContent {
-                text: card.modelData
+                text: card.choiceText
                 chosen: card.chosen
             }
 

@@ -33,16 +33,19 @@ Row {
 
     Repeater {
         id: cards
-        model: root.shownChoices
+        model: ChoiceListModel {
+            choices: root.shownChoices
+            answer: root.answer
+        }
 
         delegate: AbstractButton {
             id: card
 
-            required property string modelData
+            required property string choiceText
+            required property string label
+            required property bool affirmative
+            required property bool chosen
             required property int index
-            readonly property string label: QuestionSupport.plainText(modelData)
-            readonly property bool affirmative: QuestionSupport.isAffirmative(label)
-            readonly property bool chosen: root.answer === modelData
             readonly property color tone: !chosen ? Theme.placeholder : (affirmative ? Theme.successBright : Theme.dangerBright)
 
             objectName: "choice" + index
@@ -59,7 +62,7 @@ Row {
             Accessible.checkable: true
             Accessible.checked: chosen
 
-            onClicked: root.answered(modelData)
+            onClicked: root.answered(choiceText)
 
             contentItem: Column {
                 spacing: 10

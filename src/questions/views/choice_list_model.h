@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QJSValue>
+#include <QStringList>
+#include <QtQml/qqml.h>
+
+namespace korvane {
+
+// Qt 6.4 declares the item model bases to no QML module; without them the linter cannot resolve
+// a model type built on them.
+struct AbstractItemModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QAbstractItemModel)
+    QML_ANONYMOUS
+};
+
+struct AbstractListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QAbstractListModel)
+    QML_ANONYMOUS
+};
+
+// The choices of a question as its cards show them: the text as given (markup included, what is
+// stored when it is chosen), its plain label, whether it is the stored answer, and whether the
+// label affirms ("Vrai", "True", "Yes", "Oui").
+class ChoiceListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QList<QString> choices READ choices WRITE setChoices NOTIFY choicesChanged)
+    // The stored answer: a choice is chosen when the answer is its exact text.
+    Q_PROPERTY(QJSValue answer READ answer WRITE setAnswer NOTIFY answerChanged)
+
+public:
+    enum Role { ChoiceTextRole = Qt::UserRole + 1, LabelRole, ChosenRole, AffirmativeRole };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] QStringList choices() const { return _choices; }
+    void setChoices(const QStringList& choices);
+    [[nodiscard]] QJSValue answer() const { return _answer; }
+    void setAnswer(const QJSValue& answer);
+
+signals:
+    void choicesChanged();
+    void answerChanged();
+
+private:
+    [[nodiscard]] bool _isChosen(const QString& choice) const;
+
+    QStringList _choices;
+    QJSValue _answer;
+};
+
+} // namespace korvane
