@@ -17,7 +17,7 @@
 #include "platform/qt_window_manager.h"
 #include "platform/session_end_watch.h"
 #include "platform/sqlite_preferences.h"
-#include "screens/update/forced_update_dialog_state.h"
+#include "screens/update/forced_update_dialog_controller.h"
 #include "services/api/api_service.h"
 #include "services/update/updater.h"
 #include "utils/console_log.h"
@@ -133,7 +133,7 @@ bool Application::_openForcedUpdate(const ForcedUpdateRequest& request)
         return true;
     if (!_installer)
         return false;
-    _forcedUpdate = std::make_unique<ForcedUpdateDialogState>(
+    _forcedUpdate = std::make_unique<ForcedUpdateDialogController>(
         request, *_installer, [](int code) { QCoreApplication::exit(code); });
     _dialogs->showForcedUpdate(_forcedUpdate.get());
     return true;

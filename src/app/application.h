@@ -13,7 +13,7 @@ class ApiService;
 class Clipboard;
 class Connectivity;
 class DisplayList;
-class ForcedUpdateDialogState;
+class ForcedUpdateDialogController;
 class InstallerPipeline;
 class ProcessRunner;
 struct ForcedUpdateRequest;
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<Clipboard> _clipboard;
     std::unique_ptr<ProcessRunner> _processes;
     std::unique_ptr<InstallerPipeline> _installer;
-    std::unique_ptr<ForcedUpdateDialogState> _forcedUpdate;
+    std::unique_ptr<ForcedUpdateDialogController> _forcedUpdate;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
     std::unique_ptr<SessionEndWatch> _sessionEnd;

@@ -4,7 +4,7 @@
 #include "app/shell/qml_dialog_presenter.h"
 #include "questions/views/script_json.h"
 #include "screens/exam/exam_screen_state.h"
-#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/guidelines/exam_guidelines_controller.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -65,10 +65,10 @@ TestDriver::TestDriver(Application& application, QObject* parent)
         connect(_dialogs, &QmlDialogPresenter::alertShown, this,
             [this](const QString& title) { _emit(QStringLiteral("dialog ") + title); });
         connect(_dialogs, &QmlDialogPresenter::guidelinesShown, this, [this](QObject* state) {
-            _rules = qobject_cast<ExamGuidelinesState*>(state);
+            _rules = qobject_cast<ExamGuidelinesController*>(state);
             if (!_rules)
                 return;
-            connect(_rules, &ExamGuidelinesState::secondsLeftChanged, this, &TestDriver::_tryAcceptRules);
+            connect(_rules, &ExamGuidelinesController::secondsLeftChanged, this, &TestDriver::_tryAcceptRules);
             _emit(QStringLiteral("rules"));
             _tryAcceptRules();
         });
@@ -221,8 +221,7 @@ void TestDriver::_run(const QString& line)
             return;
         }
         exam->recordAnswer(exam->currentQuestion().key, scriptFromJson(*engine, value));
-        _emit(QStringLiteral("answered %1 %2")
-                  .arg(exam->currentQuestion().key, compact(value)));
+        _emit(QStringLiteral("answered %1 %2").arg(exam->currentQuestion().key, compact(value)));
     } else if (command == QLatin1String("next")) {
         exam->goToNextQuestion();
         _emit(QStringLiteral("ok next %1").arg(exam->currentIndex()));

@@ -15,7 +15,7 @@ class QQuickWindow;
 namespace korvane {
 
 class Application;
-class ExamGuidelinesState;
+class ExamGuidelinesController;
 class ExamScreenState;
 class QmlDialogPresenter;
 
@@ -63,7 +63,7 @@ private:
     QPointer<QQuickWindow> _window;
     QPointer<QQuickItem> _stack;
     QPointer<QmlDialogPresenter> _dialogs;
-    QPointer<ExamGuidelinesState> _rules;
+    QPointer<ExamGuidelinesController> _rules;
     QSocketNotifier _input;
     QByteArray _pending;
     QTimer _watcher;

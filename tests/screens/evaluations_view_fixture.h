@@ -7,7 +7,7 @@
 #include "platform/fakes/fake_proctoring_host.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/evaluations/home_screen_controller.h"
-#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/guidelines/exam_guidelines_controller.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 #include "utils/pending_answer.h"
@@ -97,10 +97,10 @@ public:
 
     QCoro::Task<bool> show(QString title)
     {
-        auto* state = new ExamGuidelinesState(title, _timings, &_owner);
+        auto* state = new ExamGuidelinesController(title, _timings, &_owner);
         auto answer = std::make_shared<PendingAnswer<bool>>();
         QObject::connect(
-            state, &ExamGuidelinesState::finished, state, [answer](bool accepted) { answer->give(accepted); });
+            state, &ExamGuidelinesController::finished, state, [answer](bool accepted) { answer->give(accepted); });
         QObject::connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
         titles.append(title);
         current = state;
@@ -111,7 +111,7 @@ public:
 
     QQuickWindow* window = nullptr;
     QStringList titles;
-    QPointer<ExamGuidelinesState> current;
+    QPointer<ExamGuidelinesController> current;
 
 private:
     Timings _timings;

@@ -1,5 +1,5 @@
 // The exam room's rules: the typewriter, the countdown on the accept button, and the results.
-#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/guidelines/exam_guidelines_controller.h"
 #include "services/app_settings_service.h"
 #include "support/api_fixture.h"
 #include "support/wait_for.h"
@@ -15,26 +15,26 @@ private slots:
     void fixedTexts()
     {
         int characters = 0;
-        for (const QString& line : ExamGuidelinesState::avoidRules + ExamGuidelinesState::consequences)
+        for (const QString& line : ExamGuidelinesController::avoidRules + ExamGuidelinesController::consequences)
             characters += int(line.size());
         QCOMPARE(characters, 290);
-        QCOMPARE(ExamGuidelinesState(QStringLiteral("Reseaux"), Timings {}).typewriterPeriodMs(), 34);
-        QCOMPARE(ExamGuidelinesState::typewriterPeriod(0, std::chrono::milliseconds(10000)), 35);
-        QCOMPARE(ExamGuidelinesState::typewriterPeriod(10, std::chrono::milliseconds(10000)), 45);
-        QCOMPARE(ExamGuidelinesState::typewriterPeriod(1000, std::chrono::milliseconds(10000)), 18);
+        QCOMPARE(ExamGuidelinesController(QStringLiteral("Reseaux"), Timings {}).typewriterPeriodMs(), 34);
+        QCOMPARE(ExamGuidelinesController::typewriterPeriod(0, std::chrono::milliseconds(10000)), 35);
+        QCOMPARE(ExamGuidelinesController::typewriterPeriod(10, std::chrono::milliseconds(10000)), 45);
+        QCOMPARE(ExamGuidelinesController::typewriterPeriod(1000, std::chrono::milliseconds(10000)), 18);
     }
 
     // Each line takes its length plus one tick; the cursor follows the typed part and leaves with
     // the last line.
     void typewriter()
     {
-        ExamGuidelinesState state(QStringLiteral("Reseaux"), Timings {});
+        ExamGuidelinesController state(QStringLiteral("Reseaux"), Timings {});
         QCOMPARE(state.avoidLines().constFirst(), QStringLiteral("|"));
         QCOMPARE(state.avoidLines().at(1), QStringLiteral(" "));
 
         state.typewriterTick();
         QCOMPARE(state.avoidLines().constFirst(), QStringLiteral("N|"));
-        const QString first = ExamGuidelinesState::avoidRules.constFirst();
+        const QString first = ExamGuidelinesController::avoidRules.constFirst();
         for (qsizetype i = 1; i < first.size(); ++i)
             state.typewriterTick();
         QCOMPARE(state.avoidLines().constFirst(), first + QLatin1Char('|'));
@@ -49,15 +49,15 @@ private slots:
             ++ticks;
         }
         QCOMPARE(ticks, 297);
-        QCOMPARE(state.consequenceLines(), ExamGuidelinesState::consequences);
-        QCOMPARE(state.avoidLines(), ExamGuidelinesState::avoidRules);
+        QCOMPARE(state.consequenceLines(), ExamGuidelinesController::consequences);
+        QCOMPARE(state.avoidLines(), ExamGuidelinesController::avoidRules);
     }
 
     // Ten seconds before the accept button works; refusing works at once.
     void countdownAndResults()
     {
-        ExamGuidelinesState state(QStringLiteral("Reseaux"), Timings {});
-        QSignalSpy finished(&state, &ExamGuidelinesState::finished);
+        ExamGuidelinesController state(QStringLiteral("Reseaux"), Timings {});
+        QSignalSpy finished(&state, &ExamGuidelinesController::finished);
         QCOMPARE(state.acceptLabel(), QStringLiteral("J'accepte et je commence (10s)"));
         state.accept();
         QCOMPARE(finished.size(), 0);
@@ -74,8 +74,8 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.constFirst().constFirst().toBool(), true);
 
-        ExamGuidelinesState refused(QStringLiteral("Reseaux"), Timings {});
-        QSignalSpy refusal(&refused, &ExamGuidelinesState::finished);
+        ExamGuidelinesController refused(QStringLiteral("Reseaux"), Timings {});
+        QSignalSpy refusal(&refused, &ExamGuidelinesController::finished);
         refused.refuse();
         QCOMPARE(refusal.constFirst().constFirst().toBool(), false);
     }

@@ -1,7 +1,7 @@
 // The blocking update dialog over a scripted installer pipeline: refusals before any download,
 // progress, failures that give the buttons back, and the end of the client once the installer
 // runs. The view is drawn offscreen.
-#include "screens/update/forced_update_dialog_state.h"
+#include "screens/update/forced_update_dialog_controller.h"
 #include "services/update/installer_pipeline.h"
 #include "support/test_main.h"
 #include "support/wait_for.h"
@@ -76,7 +76,7 @@ struct Dialog {
 
     ScriptedPipeline pipeline;
     QList<int> exitCodes;
-    ForcedUpdateDialogState state;
+    ForcedUpdateDialogController state;
 };
 
 const QByteArray kWindow = R"(
@@ -156,7 +156,8 @@ private slots:
         dialog.state.startUpdate(); // ignored while downloading
         dialog.pipeline.holdDownload = false;
         QTRY_COMPARE(dialog.exitCodes, QList<int> { 0 });
-        QCOMPARE(dialog.pipeline.calls.count(QStringLiteral("download https://updates.example/setup.exe ") + kDigest), 2);
+        QCOMPARE(
+            dialog.pipeline.calls.count(QStringLiteral("download https://updates.example/setup.exe ") + kDigest), 2);
     }
 
     void progressAndBytes_data()
@@ -172,10 +173,10 @@ private slots:
         QTest::newRow("no length") << 3 * mb << qint64(-1) << QVariant() << QString() << QString();
         QTest::newRow("nothing yet") << qint64(0) << 2 * mb << QVariant(0.0) << QStringLiteral("0%")
                                      << QStringLiteral("0.0 MB / 2.0 MB");
-        QTest::newRow("one and a half, rounded down") << mb + mb / 2 << 3 * mb << QVariant(0.5) << QStringLiteral("50%")
-                                                      << QStringLiteral("1.5 MB / 3.0 MB");
-        QTest::newRow("more than announced") << 4 * mb << 3 * mb << QVariant(1.0) << QStringLiteral("100%")
-                                             << QStringLiteral("4.0 MB / 3.0 MB");
+        QTest::newRow("one and a half, rounded down")
+            << mb + mb / 2 << 3 * mb << QVariant(0.5) << QStringLiteral("50%") << QStringLiteral("1.5 MB / 3.0 MB");
+        QTest::newRow("more than announced")
+            << 4 * mb << 3 * mb << QVariant(1.0) << QStringLiteral("100%") << QStringLiteral("4.0 MB / 3.0 MB");
     }
 
     void progressAndBytes()
@@ -198,7 +199,7 @@ private slots:
 
     void texts()
     {
-        QCOMPARE(ForcedUpdateDialogState::formatBytes(0), QStringLiteral("0.0 MB"));
+        QCOMPARE(ForcedUpdateDialogController::formatBytes(0), QStringLiteral("0.0 MB"));
         Dialog latest;
         QCOMPARE(latest.state.versionLine(), QStringLiteral("La version 2.0.0 est prête"));
         QCOMPARE(latest.state.currentVersionLine(), QStringLiteral("Version actuelle : 1.1.1"));
@@ -215,7 +216,8 @@ private slots:
         Dialog dialog;
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.setInitialProperties({ { QStringLiteral("updateController"), QVariant::fromValue<QObject*>(&dialog.state) } });
+        engine.setInitialProperties(
+            { { QStringLiteral("updateController"), QVariant::fromValue<QObject*>(&dialog.state) } });
         engine.loadData(kWindow);
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
         QVERIFY(window);

@@ -99,7 +99,7 @@ private slots:
         QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
         view.clickRow(0);
         QTRY_VERIFY(view.guidelinesShown());
-        QSignalSpy finished(view.guidelines.current.data(), &ExamGuidelinesState::finished);
+        QSignalSpy finished(view.guidelines.current.data(), &ExamGuidelinesController::finished);
 
         const QRectF dialog = dialogRect(view);
         QVERIFY(!dialog.isEmpty());
@@ -137,8 +137,8 @@ private slots:
         QVERIFY(view.exposed);
         view.clickRow(0);
         QTRY_VERIFY(view.guidelinesShown());
-        const QPointer<ExamGuidelinesState> state = view.guidelines.current;
-        QSignalSpy finished(state.data(), &ExamGuidelinesState::finished);
+        const QPointer<ExamGuidelinesController> state = view.guidelines.current;
+        QSignalSpy finished(state.data(), &ExamGuidelinesController::finished);
         QVERIFY(!state->acceptEnabled());
 
         view.click(button);
@@ -178,7 +178,7 @@ private slots:
         QTRY_VERIFY(view.guidelinesShown());
         QQuickItem* accept = view.item(QStringLiteral("acceptButton"));
         PropertyRecorder labels(accept, "text");
-        ExamGuidelinesState* state = view.guidelines.current.data();
+        ExamGuidelinesController* state = view.guidelines.current.data();
 
         QVERIFY(!accept->isEnabled());
         QVERIFY(labels.values.constLast().startsWith(kAccept + QStringLiteral(" (")));
@@ -203,7 +203,7 @@ private slots:
         // The rules typed out to their end, in their order, without a cursor.
         while (state->isTyping())
             state->typewriterTick();
-        QTRY_COMPARE(shownLines(view), ExamGuidelinesState::avoidRules + ExamGuidelinesState::consequences);
+        QTRY_COMPARE(shownLines(view), ExamGuidelinesController::avoidRules + ExamGuidelinesController::consequences);
         QCOMPARE(view.item(QStringLiteral("guidelinesExamTitle"))->property("text").toString(),
             QStringLiteral("Algorithmique"));
         QVERIFY(view.window->grabWindow().save(QStringLiteral("/tmp/views_b/guidelines-ready.png")));

@@ -6,7 +6,7 @@
 #include "platform/local_only_network.h"
 #include "screens/evaluations/home_screen_controller.h"
 #include "screens/exam_fixture.h"
-#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/guidelines/exam_guidelines_controller.h"
 #include "screens/hub/student_hub_controller.h"
 #include "screens/results/exam_results_screen_state.h"
 #include "support/loopback_peer.h"
@@ -270,7 +270,7 @@ Scene hubScene(const QString& hostile)
 
 Scene guidelinesScene(const QString& hostile)
 {
-    auto state = std::make_shared<ExamGuidelinesState>(hostile, Timings {});
+    auto state = std::make_shared<ExamGuidelinesController>(hostile, Timings {});
     auto view = std::make_unique<QmlView>(QByteArray(R"(
 import QtQuick
 import Korvane.Screens.Guidelines

@@ -3,7 +3,7 @@
 #include "app/shell/qml_dialog_presenter.h"
 #include "app/shell/qml_message_bar.h"
 #include "app/shell/qml_navigator.h"
-#include "screens/update/forced_update_dialog_state.h"
+#include "screens/update/forced_update_dialog_controller.h"
 #include "services/update/installer_pipeline.h"
 #include "support/console_capture.h"
 #include "support/test_main.h"
@@ -191,8 +191,9 @@ private slots:
         QVERIFY(view.window);
         QVERIFY(QTest::qWaitForWindowExposed(view.window));
         IdlePipeline pipeline;
-        ForcedUpdateDialogState update(ForcedUpdateRequest { QStringLiteral("1.0.0"), QStringLiteral("9.0.0"),
-                                           QStringLiteral("https://127.0.0.1/setup.exe"), QString(), std::nullopt },
+        ForcedUpdateDialogController update(
+            ForcedUpdateRequest { QStringLiteral("1.0.0"), QStringLiteral("9.0.0"),
+                QStringLiteral("https://127.0.0.1/setup.exe"), QString(), std::nullopt },
             pipeline, [](int) {});
         view.dialogs.showForcedUpdate(&update);
         QVERIFY(!view.window->findChild<QObject*>(QStringLiteral("forcedUpdateDialog")));

@@ -1,7 +1,7 @@
 #include "app/shell/qml_dialog_presenter.h"
 
 #include "app/shell/dialog_host.h"
-#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/guidelines/exam_guidelines_controller.h"
 #include "utils/while_alive.h"
 
 #include <QQmlComponent>
@@ -206,9 +206,9 @@ QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
 
 QCoro::Task<bool> QmlDialogPresenter::showGuidelines(QString examTitle, Timings timings)
 {
-    auto* state = new ExamGuidelinesState(std::move(examTitle), timings);
+    auto* state = new ExamGuidelinesController(std::move(examTitle), timings);
     auto answer = std::make_shared<PendingAnswer<bool>>();
-    connect(state, &ExamGuidelinesState::finished, state, [answer](bool accepted) { answer->give(accepted); });
+    connect(state, &ExamGuidelinesController::finished, state, [answer](bool accepted) { answer->give(accepted); });
     connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
     if (QObject* dialog = _make(_host ? _host->guidelinesDialog() : nullptr,
             { { QStringLiteral("controller"), QVariant::fromValue<QObject*>(state) } })) {

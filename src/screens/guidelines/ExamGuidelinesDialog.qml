@@ -9,7 +9,7 @@ import Korvane.Screens.Guidelines
 Popup {
     id: dialog
 
-    required property ExamGuidelinesState controller
+    required property ExamGuidelinesController controller
 
     objectName: "guidelinesDialog"
     anchors.centerIn: parent

@@ -8,7 +8,7 @@ import Korvane.Screens.Update
 Popup {
     id: dialog
 
-    required property ForcedUpdateDialogState controller
+    required property ForcedUpdateDialogController controller
 
     objectName: "forcedUpdateDialog"
     anchors.centerIn: parent

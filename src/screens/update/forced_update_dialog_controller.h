@@ -16,7 +16,7 @@ class InstallerPipeline;
 // The dialog that blocks the client until it is updated: it installs the update (download,
 // digest, signature, installer start, then the client ends) or ends the client. It has no other
 // way out.
-class ForcedUpdateDialogState : public QObject {
+class ForcedUpdateDialogController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
@@ -36,7 +36,7 @@ class ForcedUpdateDialogState : public QObject {
 
 public:
     // `exitApplication` ends the process with the code given; the dialog calls it with 0.
-    ForcedUpdateDialogState(ForcedUpdateRequest request, InstallerPipeline& pipeline,
+    ForcedUpdateDialogController(ForcedUpdateRequest request, InstallerPipeline& pipeline,
         std::function<void(int)> exitApplication, QObject* parent = nullptr);
 
     [[nodiscard]] bool isDownloading() const { return _isDownloading; }

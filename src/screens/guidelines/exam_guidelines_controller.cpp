@@ -1,10 +1,10 @@
-#include "screens/guidelines/exam_guidelines_state.h"
+#include "screens/guidelines/exam_guidelines_controller.h"
 
 #include <algorithm>
 
 namespace korvane {
 
-const QStringList ExamGuidelinesState::avoidRules {
+const QStringList ExamGuidelinesController::avoidRules {
     QStringLiteral("Ne quittez pas Korvane pendant toute l\u2019\u00e9valuation."),
     QStringLiteral("Ne r\u00e9duisez pas la fen\u00eatre et ne quittez pas le mode plein \u00e9cran."),
     QStringLiteral("N\u2019essayez pas de faire de capture d\u2019\u00e9cran."),
@@ -12,7 +12,7 @@ const QStringList ExamGuidelinesState::avoidRules {
     QStringLiteral("Activez le mode Ne pas d\u00e9ranger."),
 };
 
-const QStringList ExamGuidelinesState::consequences {
+const QStringList ExamGuidelinesController::consequences {
     QStringLiteral("1re violation : avertissement."),
     QStringLiteral("2e violation : arr\u00eat imm\u00e9diat de l\u2019examen."),
 };
@@ -22,14 +22,15 @@ namespace {
 // The lines in typing order: the rules, then the consequences.
 int lineCount()
 {
-    return static_cast<int>(ExamGuidelinesState::avoidRules.size() + ExamGuidelinesState::consequences.size());
+    return static_cast<int>(
+        ExamGuidelinesController::avoidRules.size() + ExamGuidelinesController::consequences.size());
 }
 
 const QString& fullLine(int index)
 {
-    const int rules = static_cast<int>(ExamGuidelinesState::avoidRules.size());
-    return index < rules ? ExamGuidelinesState::avoidRules.at(index)
-                         : ExamGuidelinesState::consequences.at(index - rules);
+    const int rules = static_cast<int>(ExamGuidelinesController::avoidRules.size());
+    return index < rules ? ExamGuidelinesController::avoidRules.at(index)
+                         : ExamGuidelinesController::consequences.at(index - rules);
 }
 
 int totalCharacters()
@@ -42,7 +43,7 @@ int totalCharacters()
 
 } // namespace
 
-ExamGuidelinesState::ExamGuidelinesState(QString examTitle, const Timings& timings, QObject* parent)
+ExamGuidelinesController::ExamGuidelinesController(QString examTitle, const Timings& timings, QObject* parent)
     : QObject(parent)
     , _examTitle(std::move(examTitle))
     , _typedAvoidRules(static_cast<int>(avoidRules.size()))
@@ -50,25 +51,25 @@ ExamGuidelinesState::ExamGuidelinesState(QString examTitle, const Timings& timin
     , _secondsLeft(static_cast<int>(timings.guidelineCountdown.count() / 1000))
 {
     _countdown.setInterval(timings.examTick);
-    connect(&_countdown, &QTimer::timeout, this, &ExamGuidelinesState::countdownTick);
+    connect(&_countdown, &QTimer::timeout, this, &ExamGuidelinesController::countdownTick);
     _typewriter.setInterval(typewriterPeriod(totalCharacters(), timings.typewriterBudget));
-    connect(&_typewriter, &QTimer::timeout, this, &ExamGuidelinesState::typewriterTick);
+    connect(&_typewriter, &QTimer::timeout, this, &ExamGuidelinesController::typewriterTick);
 }
 
-void ExamGuidelinesState::start()
+void ExamGuidelinesController::start()
 {
     _countdown.start();
     _typewriter.start();
 }
 
-int ExamGuidelinesState::typewriterPeriod(int characters, std::chrono::milliseconds budget)
+int ExamGuidelinesController::typewriterPeriod(int characters, std::chrono::milliseconds budget)
 {
     if (characters <= 0)
         return 35;
     return std::clamp(static_cast<int>(budget.count() / characters), 18, 45);
 }
 
-void ExamGuidelinesState::countdownTick()
+void ExamGuidelinesController::countdownTick()
 {
     if (_closed)
         return;
@@ -80,7 +81,7 @@ void ExamGuidelinesState::countdownTick()
     }
 }
 
-void ExamGuidelinesState::typewriterTick()
+void ExamGuidelinesController::typewriterTick()
 {
     if (_closed)
         return;
@@ -103,7 +104,7 @@ void ExamGuidelinesState::typewriterTick()
     emit typingChanged();
 }
 
-bool ExamGuidelinesState::_isActiveLine(bool consequence, int index) const
+bool ExamGuidelinesController::_isActiveLine(bool consequence, int index) const
 {
     if (_lineIndex >= lineCount())
         return false;
@@ -111,14 +112,14 @@ bool ExamGuidelinesState::_isActiveLine(bool consequence, int index) const
     return consequence ? _lineIndex == rules + index : _lineIndex == index;
 }
 
-QString ExamGuidelinesState::_buildTypewriterLine(bool active, const QString& typed) const
+QString ExamGuidelinesController::_buildTypewriterLine(bool active, const QString& typed) const
 {
     if (active)
         return typed + QLatin1Char('|');
     return typed.isEmpty() ? QStringLiteral(" ") : typed;
 }
 
-QStringList ExamGuidelinesState::avoidLines() const
+QStringList ExamGuidelinesController::avoidLines() const
 {
     QStringList lines;
     for (int index = 0; index < _typedAvoidRules.size(); ++index)
@@ -126,7 +127,7 @@ QStringList ExamGuidelinesState::avoidLines() const
     return lines;
 }
 
-QStringList ExamGuidelinesState::consequenceLines() const
+QStringList ExamGuidelinesController::consequenceLines() const
 {
     QStringList lines;
     for (int index = 0; index < _typedConsequences.size(); ++index)
@@ -134,25 +135,25 @@ QStringList ExamGuidelinesState::consequenceLines() const
     return lines;
 }
 
-QString ExamGuidelinesState::acceptLabel() const
+QString ExamGuidelinesController::acceptLabel() const
 {
     if (acceptEnabled())
         return QStringLiteral("J'accepte et je commence");
     return QStringLiteral("J'accepte et je commence (%1s)").arg(_secondsLeft);
 }
 
-void ExamGuidelinesState::accept()
+void ExamGuidelinesController::accept()
 {
     if (acceptEnabled())
         _close(true);
 }
 
-void ExamGuidelinesState::refuse()
+void ExamGuidelinesController::refuse()
 {
     _close(false);
 }
 
-void ExamGuidelinesState::_close(bool accepted)
+void ExamGuidelinesController::_close(bool accepted)
 {
     if (_closed)
         return;

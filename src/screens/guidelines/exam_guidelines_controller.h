@@ -11,7 +11,7 @@ namespace korvane {
 
 // The exam room's rules before a new exam starts: typed out line by line, with the accept
 // button held back by a countdown so the rules are on screen before anyone can accept them.
-class ExamGuidelinesState : public QObject {
+class ExamGuidelinesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the dialog presenter")
@@ -29,7 +29,7 @@ public:
     static const QStringList avoidRules;
     static const QStringList consequences;
 
-    ExamGuidelinesState(QString examTitle, const Timings& timings, QObject* parent = nullptr);
+    ExamGuidelinesController(QString examTitle, const Timings& timings, QObject* parent = nullptr);
 
     // Starts the countdown, then the typewriter.
     void start();

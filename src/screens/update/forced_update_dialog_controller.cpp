@@ -1,4 +1,4 @@
-#include "screens/update/forced_update_dialog_state.h"
+#include "screens/update/forced_update_dialog_controller.h"
 
 #include "services/update/installer_pipeline.h"
 #include "utils/failure.h"
@@ -12,7 +12,7 @@
 
 namespace korvane {
 
-ForcedUpdateDialogState::ForcedUpdateDialogState(
+ForcedUpdateDialogController::ForcedUpdateDialogController(
     ForcedUpdateRequest request, InstallerPipeline& pipeline, std::function<void(int)> exitApplication, QObject* parent)
     : QObject(parent)
     , _request(std::move(request))
@@ -21,7 +21,7 @@ ForcedUpdateDialogState::ForcedUpdateDialogState(
 {
 }
 
-std::optional<double> ForcedUpdateDialogState::progressOf(bool downloading, qint64 received, qint64 total)
+std::optional<double> ForcedUpdateDialogController::progressOf(bool downloading, qint64 received, qint64 total)
 {
     if (!downloading || total <= 0)
         return std::nullopt;
@@ -30,43 +30,43 @@ std::optional<double> ForcedUpdateDialogState::progressOf(bool downloading, qint
     return std::clamp(double(received) / double(total), 0.0, 1.0);
 }
 
-QString ForcedUpdateDialogState::formatBytes(qint64 bytes)
+QString ForcedUpdateDialogController::formatBytes(qint64 bytes)
 {
     return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
 }
 
-QVariant ForcedUpdateDialogState::progress() const
+QVariant ForcedUpdateDialogController::progress() const
 {
     const std::optional<double> fraction = progressOf(_isDownloading, _receivedBytes, _totalBytes);
     return fraction ? QVariant(*fraction) : QVariant();
 }
 
-QString ForcedUpdateDialogState::percentText() const
+QString ForcedUpdateDialogController::percentText() const
 {
     const std::optional<double> fraction = progressOf(_isDownloading, _receivedBytes, _totalBytes);
     return fraction ? QString::number(static_cast<int>(std::floor(*fraction * 100))) + QLatin1Char('%') : QString();
 }
 
-QString ForcedUpdateDialogState::bytesText() const
+QString ForcedUpdateDialogController::bytesText() const
 {
     if (_totalBytes <= 0)
         return {};
     return formatBytes(_receivedBytes) + QStringLiteral(" / ") + formatBytes(_totalBytes);
 }
 
-QString ForcedUpdateDialogState::versionLine() const
+QString ForcedUpdateDialogController::versionLine() const
 {
     return _request.latestVersion
         ? QStringLiteral("La version ") + *_request.latestVersion + QStringLiteral(" est prête")
         : QStringLiteral("Une nouvelle version est prête");
 }
 
-QString ForcedUpdateDialogState::currentVersionLine() const
+QString ForcedUpdateDialogController::currentVersionLine() const
 {
     return QStringLiteral("Version actuelle : ") + _request.currentVersion;
 }
 
-QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
+QCoro::Task<> ForcedUpdateDialogController::_startUpdate()
 {
     if (_isDownloading)
         co_return;
@@ -85,7 +85,7 @@ QCoro::Task<> ForcedUpdateDialogState::_startUpdate()
         const QString digest = _request.installerSha256.trimmed().toLower();
         const QUrl address(_request.downloadUrl);
         std::function<void(qint64, qint64)> onProgress
-            = [dialog = QPointer<ForcedUpdateDialogState>(this)](qint64 received, qint64 total) {
+            = [dialog = QPointer<ForcedUpdateDialogController>(this)](qint64 received, qint64 total) {
                   // Reports after the dialog has gone change nothing.
                   if (!dialog)
                       return;
