@@ -26,10 +26,8 @@ if [ "${BUILD_LINT:-0}" = 1 ]; then
   export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
   flock /tmp/korvane-build.lock cmake --build build/dev --target all_qmllint -- -k 0 >"$TMP/all_qmllint.log" 2>&1
   echo "cmake --build --target all_qmllint -- -k 0: exit $?, $(grep -c '^Warning' "$TMP/all_qmllint.log") 'Warning:' lines, $(grep -c '^FAILED' "$TMP/all_qmllint.log") modules FAILED"
-  flock /tmp/korvane-build.lock cmake --build build/dev --target korvane_app_qmllint_json \
-    korvane_question_views_qmllint_json korvane_screens_qmllint_json korvane_widgets_qmllint_json -- -k 0 \
-    >"$TMP/json.log" 2>&1
-  echo "cmake --build --target <module>_qmllint_json x4 -- -k 0: exit $?"
+  flock /tmp/korvane-build.lock cmake --build build/dev --target all_qmllint_json -- -k 0 >"$TMP/json.log" 2>&1
+  echo "cmake --build --target all_qmllint_json -- -k 0: exit $?"
 fi
 stale=$(ninja -C build/dev -n all_qmllint_json 2>/dev/null | grep -c '^\[' ); lintsteps=$(ninja -C build/dev -n all_qmllint_json 2>/dev/null | grep -c 'qmllint --bare')
 regs=$(ninja -C build/dev -n all_qmllint_json 2>/dev/null | grep -c 'qmltyperegistrar')
