@@ -102,10 +102,12 @@ private slots:
         QVERIFY(!home.loading());
         QCOMPARE(home.examCount(), 4);
         QCOMPARE(home.statusLine(), QStringLiteral("4 evaluations disponibles."));
-        const QVariantMap first = home.exams().constFirst().toMap();
-        QCOMPARE(first.value(QStringLiteral("duration")).toString(), QStringLiteral("1h30"));
-        QCOMPARE(first.value(QStringLiteral("questions")).toString(), QStringLiteral("12 questions"));
-        QCOMPARE(first.value(QStringLiteral("statusLabel")).toString(), QStringLiteral("Disponible"));
+        const ExamListModel::Row& first = home.exams()->rows().front();
+        QCOMPARE(first.duration, QStringLiteral("1h30"));
+        QCOMPARE(first.questions, QStringLiteral("12 questions"));
+        QCOMPARE(first.statusLabel, QStringLiteral("Disponible"));
+        QCOMPARE(first.statusTone, ExamListModel::Tone::Neutral);
+        QCOMPARE(home.exams()->rowCount(), 4);
         QTest::qWait(50);
         QVERIFY(screen.peer.requests().empty());
     }

@@ -7,6 +7,7 @@
 #include "tests/server_process.h"
 #include "widgets/widget_test_support.h"
 
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -71,23 +72,26 @@ void answerShownQuestion(QQuickWindow* window, QuestionView::Kind kind)
     // An unshowable question stores its marker by itself.
 }
 
+// One role of every row of the evaluations screen's list, in the order shown.
+QStringList examColumn(QObject* evaluations, const QByteArray& role)
+{
+    const auto* model = evaluations->property("exams").value<QAbstractItemModel*>();
+    const int roleId = model->roleNames().key(role);
+    QStringList column;
+    for (int row = 0; row < model->rowCount(); ++row)
+        column.append(model->index(row, 0).data(roleId).toString());
+    return column;
+}
+
 int rowOf(QObject* evaluations, const QString& title)
 {
-    const QVariantList rows = evaluations->property("exams").toList();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.at(row).toMap().value(QStringLiteral("title")).toString() == title)
-            return row;
-    }
-    return -1;
+    return static_cast<int>(examColumn(evaluations, "title").indexOf(title));
 }
 
 QString statusOf(QObject* evaluations, const QString& title)
 {
-    for (const QVariant& row : evaluations->property("exams").toList()) {
-        if (row.toMap().value(QStringLiteral("title")).toString() == title)
-            return row.toMap().value(QStringLiteral("statusLabel")).toString();
-    }
-    return {};
+    const int row = rowOf(evaluations, title);
+    return row < 0 ? QString() : examColumn(evaluations, "statusLabel").at(row);
 }
 
 } // namespace
@@ -191,12 +195,8 @@ private slots:
         QTest::qWait(300);
         saveGrab(window, "evaluations");
         QCOMPARE(unnamedControls(window->contentItem()), QStringList());
-        const QVariantList rows = evaluations->property("exams").toList();
-        int fresh = -1;
-        for (int row = 0; row < rows.size() && fresh < 0; ++row)
-            fresh = rows.at(row).toMap().value(QStringLiteral("statusLabel")).toString() == QLatin1String("Disponible")
-                ? row
-                : -1;
+        const int fresh
+            = static_cast<int>(examColumn(evaluations, "statusLabel").indexOf(QStringLiteral("Disponible")));
         QVERIFY(fresh >= 0);
         QMetaObject::invokeMethod(evaluations, "join", Q_ARG(int, fresh));
         QObject* guidelines = nullptr;
@@ -212,7 +212,7 @@ private slots:
 
         // This time the rules are accepted and the exam is taken, one answer per question through
         // its view, and handed in.
-        const QString examTitle = rows.at(fresh).toMap().value(QStringLiteral("title")).toString();
+        const QString examTitle = examColumn(evaluations, "title").at(fresh);
         QMetaObject::invokeMethod(evaluations, "join", Q_ARG(int, fresh));
         QTRY_VERIFY((guidelines = window->findChild<QObject*>(QStringLiteral("guidelinesDialog"))) != nullptr);
         rules = guidelines->property("controller").value<QObject*>();

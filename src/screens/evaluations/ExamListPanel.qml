@@ -56,11 +56,9 @@ Rectangle {
         delegate: ExamRow {
             id: examRow
 
-            required property var modelData
             required property int index
             objectName: "examRow" + examRow.index
             width: ListView.view.width
-            exam: examRow.modelData
             enabled: !panel.controller.joining
             onClicked: panel.controller.join(examRow.index)
         }

@@ -1,21 +1,27 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvane.Widgets
+import Korvane.Screens.Evaluations
 
 // One exam: its title and chips on the left, its state on the right; the whole row joins it.
 Rectangle {
     id: row
 
-    property var exam: ({})
+    required property string title
+    required property string duration
+    required property string questions
+    required property string schedule
+    required property string statusLabel
+    required property int statusTone
 
     signal clicked
 
     implicitHeight: content.implicitHeight + 28
     radius: 16
-    color: hover.hovered && row.enabled ? Theme.sandHover : "white"
+    color: hover.hovered && row.enabled ? Theme.sandHover : Theme.surface
     border.color: Theme.sandBorder
     Accessible.role: Accessible.Button
-    Accessible.name: exam.title + ", " + exam.statusLabel
+    Accessible.name: row.title + ", " + row.statusLabel
     Accessible.onPressAction: if (row.enabled) row.clicked()
 
     HoverHandler { id: hover }
@@ -36,7 +42,7 @@ Rectangle {
 
             Text {
                 Layout.fillWidth: true
-                text: row.exam.title
+                text: row.title
                 textFormat: Text.PlainText
                 color: Theme.ink
                 font.pixelSize: 16
@@ -47,7 +53,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
                 Repeater {
-                    model: [row.exam.duration, row.exam.questions].concat(row.exam.schedule ? [row.exam.schedule] : [])
+                    model: row.schedule ? [row.duration, row.questions, row.schedule] : [row.duration, row.questions]
                     delegate: Rectangle {
                         required property string modelData
                         width: chipText.implicitWidth + 20
@@ -70,9 +76,9 @@ Rectangle {
 
         Rectangle {
             objectName: "stateBadge"
-            readonly property color tone: row.exam.statusTone === "success" ? Theme.successText
-                                        : row.exam.statusTone === "warning" ? Theme.warningText
-                                        : row.exam.statusTone === "danger" ? Theme.dangerText : Theme.bodySoft
+            readonly property color tone: row.statusTone === ExamListModel.Success ? Theme.successText
+                                        : row.statusTone === ExamListModel.Warning ? Theme.warningText
+                                        : row.statusTone === ExamListModel.Danger ? Theme.dangerText : Theme.bodySoft
             Layout.alignment: Qt.AlignVCenter
             width: badgeText.implicitWidth + 22
             height: badgeText.implicitHeight + 10
@@ -82,7 +88,7 @@ Rectangle {
                 id: badgeText
                 objectName: "stateBadgeLabel"
                 anchors.centerIn: parent
-                text: row.exam.statusLabel
+                text: row.statusLabel
                 textFormat: Text.PlainText
                 color: parent.tone
                 font.pixelSize: 12

@@ -36,18 +36,18 @@ QString requiredText(const Json& object, const char* key, const QString& what)
 
 struct StateBadge {
     QString label;
-    QString tone;
+    ExamListModel::Tone tone;
 };
 
 StateBadge badgeFor(const QString& status)
 {
     if (status == QLatin1String("completed"))
-        return { QStringLiteral("Termine"), QStringLiteral("success") };
+        return { QStringLiteral("Termine"), ExamListModel::Tone::Success };
     if (status == QLatin1String("ongoing"))
-        return { QStringLiteral("En cours"), QStringLiteral("warning") };
+        return { QStringLiteral("En cours"), ExamListModel::Tone::Warning };
     if (status == QLatin1String("restricted"))
-        return { QStringLiteral("Restreint"), QStringLiteral("danger") };
-    return { QStringLiteral("Disponible"), QStringLiteral("neutral") };
+        return { QStringLiteral("Restreint"), ExamListModel::Tone::Danger };
+    return { QStringLiteral("Disponible"), ExamListModel::Tone::Neutral };
 }
 
 } // namespace
@@ -65,6 +65,7 @@ HomeScreenController::HomeScreenController(
         _passedList = true;
         _loading = !_user.has_value();
     }
+    _updateRows();
 }
 
 void HomeScreenController::start()
@@ -83,9 +84,9 @@ std::vector<Json> HomeScreenController::_shown() const
     return shown;
 }
 
-QVariantList HomeScreenController::exams() const
+void HomeScreenController::_updateRows()
 {
-    QVariantList rows;
+    std::vector<ExamListModel::Row> rows;
     for (const Json& exam : _shown()) {
         const Json* duration = jsonMember(exam, "durationMinutes");
         const Json* count = jsonMember(exam, "questionCount");
@@ -98,14 +99,11 @@ QVariantList HomeScreenController::exams() const
             schedule = formatExamSchedule(jsonText(*start), endText);
         }
         const StateBadge badge = badgeFor(textOr(exam, "status", QStringLiteral("new")));
-        rows.append(QVariantMap { { QStringLiteral("title"), textOr(exam, "title", QStringLiteral("Examen")) },
-            { QStringLiteral("duration"), formatDuration(duration ? *duration : Json()) },
-            { QStringLiteral("questions"),
-                (count && !count->is_null() ? jsonText(*count) : QStringLiteral("0")) + QStringLiteral(" questions") },
-            { QStringLiteral("schedule"), schedule }, { QStringLiteral("statusLabel"), badge.label },
-            { QStringLiteral("statusTone"), badge.tone } });
+        rows.push_back({ textOr(exam, "title", QStringLiteral("Examen")), formatDuration(duration ? *duration : Json()),
+            (count && !count->is_null() ? jsonText(*count) : QStringLiteral("0")) + QStringLiteral(" questions"),
+            schedule, badge.label, badge.tone });
     }
-    return rows;
+    _rows.setRows(std::move(rows));
 }
 
 QString HomeScreenController::statusLine() const
@@ -147,6 +145,7 @@ QCoro::Task<> HomeScreenController::_loadData(bool silent)
         _exams = exams->is_array() ? std::move(*exams) : Json::array();
         _user = std::move(user);
         _setState(false, _joining, _refreshing);
+        _updateRows();
         emit examsChanged();
     } catch (...) {
         const Failure failure = Failure::caught(std::current_exception());

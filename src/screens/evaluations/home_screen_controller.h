@@ -1,15 +1,15 @@
 #pragma once
 
 #include "screens/evaluations/evaluations_services.h"
+#include "screens/evaluations/exam_list_model.h"
 #include "services/app_settings_service.h"
 #include "services/proctoring_context/proctoring_context_service.h"
 #include "utils/json_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QVariantList>
-
 #include <QtQml/qqmlregistration.h>
+
 #include <optional>
 
 namespace korvane {
@@ -22,7 +22,7 @@ class HomeScreenController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
 
-    Q_PROPERTY(QVariantList exams READ exams NOTIFY examsChanged)
+    Q_PROPERTY(korvane::ExamListModel* exams READ exams CONSTANT)
     Q_PROPERTY(int examCount READ examCount NOTIFY examsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool joining READ joining NOTIFY stateChanged)
@@ -36,9 +36,8 @@ public:
 
     void start();
 
-    // One map per exam shown: title, duration, questions, schedule ("" for none), statusLabel,
-    // statusTone ("success", "warning", "danger" or "neutral").
-    [[nodiscard]] QVariantList exams() const;
+    // One row per exam shown, in the order shown.
+    [[nodiscard]] ExamListModel* exams() { return &_rows; }
     [[nodiscard]] int examCount() const { return static_cast<int>(_shown().size()); }
     [[nodiscard]] bool loading() const { return _loading; }
     [[nodiscard]] bool joining() const { return _joining; }
@@ -57,6 +56,7 @@ signals:
 
 private:
     [[nodiscard]] std::vector<Json> _shown() const;
+    void _updateRows();
     QCoro::Task<> _loadData(bool silent);
     QCoro::Task<> _handleRefresh();
     QCoro::Task<> _joinExam(Json exam);
@@ -71,6 +71,7 @@ private:
     ProctoringContextService _proctoringContext;
     std::optional<Json> _user;
     Json _exams = Json::array();
+    ExamListModel _rows { this };
     bool _passedList = false;
     bool _loading = true;
     bool _joining = false;
