@@ -7,20 +7,6 @@
 
 namespace korvane {
 
-// Qt 6.4 declares the item model bases to no QML module; without them the linter cannot resolve
-// a model type built on them.
-struct AbstractItemModelForeign {
-    Q_GADGET
-    QML_FOREIGN(QAbstractItemModel)
-    QML_ANONYMOUS
-};
-
-struct AbstractListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(QAbstractListModel)
-    QML_ANONYMOUS
-};
-
 // The choices of a question as its cards show them: the text as given (markup included, what is
 // stored when it is chosen), its plain label, whether it is the stored answer, and whether the
 // label affirms ("Vrai", "True", "Yes", "Oui").
