@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/shell/qml_dialog_presenter.h"
 #include "questions/views/script_json.h"
+#include "screens/evaluations/home_screen_controller.h"
 #include "screens/exam/exam_screen_state.h"
 #include "screens/guidelines/exam_guidelines_controller.h"
 
@@ -147,14 +148,14 @@ void TestDriver::_watch()
     }
     // A join asked for before the list loaded goes through once it has.
     if (!_pendingJoin.isEmpty()) {
-        QObject* home = _controller();
-        if (!home || home->metaObject()->indexOfProperty("joining") < 0 || home->property("loading").toBool())
+        auto* home = qobject_cast<HomeScreenController*>(_controller());
+        if (!home || home->loading())
             return;
-        const QVariantList rows = home->property("exams").toList();
-        for (int row = 0; row < rows.size(); ++row) {
-            if (rows.at(row).toMap().value(QStringLiteral("title")).toString() == _pendingJoin) {
+        const std::vector<ExamListModel::Row>& rows = home->exams()->rows();
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            if (rows.at(static_cast<std::size_t>(row)).title == _pendingJoin) {
                 _pendingJoin.clear();
-                QMetaObject::invokeMethod(home, "join", Q_ARG(int, row));
+                home->join(row);
                 _emit(QStringLiteral("ok join %1").arg(row));
                 return;
             }
