@@ -10,39 +10,10 @@ Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using korvane::ProfileSummary;
 using korvane::test::findItem;
+using korvane::test::QmlView;
 using korvane::test::sceneRect;
 
 namespace {
-
-// A window of the hub module loaded from source text with `summary` as its initial property,
-// every QML warning kept.
-struct SummaryView {
-    korvane::test::ConsoleCapture console;
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = nullptr;
-
-    SummaryView(const QByteArray& source, const ProfileSummary& summary)
-    {
-        korvane::installLocalOnlyNetwork(engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                console.warnings.append(error.toString());
-        });
-        engine.setInitialProperties({ { QStringLiteral("summary"), QVariant::fromValue(summary) } });
-        engine.loadData(source);
-        if (!engine.rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    }
-
-    [[nodiscard]] bool show() const
-    {
-        window->show();
-        return QTest::qWaitForWindowExposed(window);
-    }
-
-    [[nodiscard]] QString warnings() const { return console.warnings.join(QLatin1Char('\n')); }
-};
 
 ProfileSummary salma()
 {
@@ -129,7 +100,7 @@ private slots:
         QFETCH(bool, twoColumns);
         QFETCH(bool, scrolls);
 
-        SummaryView view(profileWindow(window), salma());
+        QmlView view(profileWindow(window), { { QStringLiteral("summary"), QVariant::fromValue(salma()) } });
         QVERIFY2(view.window, qPrintable(view.warnings()));
         QVERIFY(view.show());
         QObject* popup = view.window->property("dialog").value<QObject*>();

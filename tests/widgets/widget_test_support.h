@@ -11,6 +11,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantMap>
 #include <QtTest>
 
 #include <functional>
@@ -18,14 +19,14 @@
 
 namespace korvane::test {
 
-// A QML window of the Korvane.Widgets module, loaded from source text, with every QML warning
+// A QML window loaded from source text, its root given `initialProperties`, with every QML warning
 // kept so a test can fail on it.
 struct QmlView {
     ConsoleCapture console;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 
-    explicit QmlView(const QByteArray& source)
+    explicit QmlView(const QByteArray& source, const QVariantMap& initialProperties = {})
     {
         installLocalOnlyNetwork(engine);
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -33,6 +34,7 @@ struct QmlView {
             for (const QQmlError& error : errors)
                 console.warnings.append(error.toString());
         });
+        engine.setInitialProperties(initialProperties);
         engine.loadData(source);
         if (!engine.rootObjects().isEmpty())
             window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
