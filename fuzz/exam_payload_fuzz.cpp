@@ -9,7 +9,6 @@
 #include "fuzz_support.h"
 #include "questions/matching.h"
 #include "questions/question_factory.h"
-#include "questions/question_view_variant.h"
 #include "services/api/response_body.h"
 #include "utils/exam_payload.h"
 #include "utils/exam_questions.h"
@@ -111,9 +110,8 @@ void checkView(const QString& type, const Json& question, const QuestionView& vi
     case Kind::Invalid:
         break;
     }
-    const QVariantMap shown = questionViewVariant(view);
-    FUZZ_CHECK(shown.value(QStringLiteral("view")).toString() == questionViewName(view.kind));
-    FUZZ_CHECK(questionViewVariant(QuestionFactory::build(type, question)) == shown);
+    // The same question always shows the same way.
+    FUZZ_CHECK(QuestionFactory::build(type, question) == view);
 }
 
 // A matching answer never holds one right text twice; a new match keeps it so.
