@@ -25,12 +25,9 @@ QString clock(const QDateTime& time)
 
 } // namespace
 
-QString formatDuration(const Json& minutes)
+QString formatDuration(std::optional<qint64> minutes)
 {
-    if (!minutes.is_number_integer())
-        return QStringLiteral("Duree");
-    const qint64 value = minutes.get<qint64>();
-    return value <= 0 ? QStringLiteral("Duree") : formatMinutes(value);
+    return !minutes || *minutes <= 0 ? QStringLiteral("Duree") : formatMinutes(*minutes);
 }
 
 QString formatMinutes(qint64 minutes)

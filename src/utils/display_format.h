@@ -10,9 +10,9 @@
 
 namespace korvane {
 
-// An exam's length in minutes as the lists show it: "45 min", "2h", "1h05"; "Duree" for
-// anything that is not a whole positive number of minutes.
-QString formatDuration(const Json& minutes);
+// An exam's length in minutes as the lists show it: "45 min", "2h", "1h05"; "Duree" when it is
+// unknown or not positive.
+QString formatDuration(std::optional<qint64> minutes);
 
 // A positive whole number of minutes: "45 min", "2h", "1h05".
 QString formatMinutes(qint64 minutes);

@@ -44,18 +44,18 @@ private slots:
         QVERIFY(signedIn.contains("sessionToken"));
         const auto user = client.api->getUser();
         QVERIFY(user.has_value());
-        QCOMPARE((*user)["email"], Json("eleve@korvane.test"));
+        QCOMPARE(user->email, QStringLiteral("eleve@korvane.test"));
         QVERIFY(client.storedToken().has_value());
 
-        const Json exams = test::waitFor(client.api->getExams());
-        QVERIFY(exams.is_array() && !exams.empty());
+        const std::vector<ExamSummary> exams = test::waitFor(client.api->getExams());
+        QVERIFY(!exams.empty());
         QStringList statuses;
-        for (const Json& exam : exams)
-            statuses.append(jsonText(exam.value("status", Json("new"))));
+        for (const ExamSummary& exam : exams)
+            statuses.append(exam.status);
         for (const char* status : { "new", "ongoing", "completed", "restricted" })
             QVERIFY2(statuses.contains(QLatin1String(status)), status);
 
-        const QString name = jsonText((*user)["name"]);
+        const QString name = user->name.value_or(QString());
         const Json payload
             = test::waitFor(client.api->startExam(Json("algo-bases"), name, "eleve@korvane.test", Json::object()));
         const QString submissionId = jsonText(payload["submissionId"]);
@@ -73,10 +73,10 @@ private slots:
         QVERIFY(test::waitFor(client.api->submitExam(submissionId, kAnswers, kIncidents)).is_object());
         QVERIFY(test::waitFor(client.api->getExamResults(submissionId)).is_object());
 
-        QVERIFY(test::waitFor(client.api->verifySession(jsonText((*user)["id"]))));
+        QVERIFY(test::waitFor(client.api->verifySession(user->id)));
         const auto profile = test::waitFor(client.api->fetchUserProfile());
         QVERIFY(profile.has_value());
-        QCOMPARE((*profile)["email"], Json("eleve@korvane.test"));
+        QCOMPARE(profile->email, QStringLiteral("eleve@korvane.test"));
 
         const Json policy = test::waitFor(client.api->getUpdatePolicy("1.1.1"));
         QCOMPARE(policy.value("requireUpdate", Json(true)), Json(false));

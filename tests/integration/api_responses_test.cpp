@@ -27,6 +27,16 @@ QString ok(const Json& value)
     return QStringLiteral("ok ") + QString::fromStdString(value.dump());
 }
 
+QString ok(const std::optional<UserProfile>& user)
+{
+    return user ? QStringLiteral("ok user ") + user->id : QStringLiteral("ok null");
+}
+
+QString ok(const std::vector<ExamSummary>& exams)
+{
+    return QStringLiteral("ok %1 exams").arg(exams.size());
+}
+
 const std::map<QString, Operation>& operations()
 {
     static const std::map<QString, Operation> table {
@@ -37,8 +47,7 @@ const std::map<QString, Operation>& operations()
             [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.verifySession("7")); } },
         { "fetchUserProfile",
             [](ApiService& api) -> QCoro::Task<QString> {
-                const auto user = co_await api.fetchUserProfile();
-                co_return ok(user.value_or(Json()));
+                co_return ok(co_await api.fetchUserProfile());
             } },
         { "getExams", [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.getExams()); } },
         { "startExam",
@@ -126,10 +135,10 @@ private slots:
         row("profile: array", "fetchUserProfile", 200, "[]", invalid);
         row("profile: user not an object", "fetchUserProfile", 200, R"({"user":5})", invalid);
         row("profile: 503", "fetchUserProfile", 503, "", "fail Exception: Failed to load profile");
-        row("exams: list", "getExams", 200, R"({"exams":[{"id":1}]})", R"(ok [{"id":1}])");
-        row("exams: top-level array", "getExams", 200, R"([{"id":1}])", "ok []");
-        row("exams: exams an object", "getExams", 200, R"({"exams":{"id":1}})", "ok []");
-        row("exams: no exams key", "getExams", 200, R"({})", "ok []");
+        row("exams: list", "getExams", 200, R"({"exams":[{"id":1},2,{"id":3}]})", "ok 2 exams");
+        row("exams: top-level array", "getExams", 200, R"([{"id":1}])", "ok 0 exams");
+        row("exams: exams an object", "getExams", 200, R"({"exams":{"id":1}})", "ok 0 exams");
+        row("exams: no exams key", "getExams", 200, R"({})", "ok 0 exams");
         row("exams: 500", "getExams", 500, "", "fail Exception: Failed to load exams");
         row("start: array", "startExam", 200, "[1]", invalid);
         row("start: server text", "startExam", 403, R"({"error":"Examen verrouillé"})",
@@ -381,7 +390,7 @@ private slots:
         client.preferences->setString(ApiService::userDataKey, stored);
 
         // The list treats it as no e-mail; an attempt refuses to start before any request.
-        QCOMPARE(outcome(*client.api, QStringLiteral("getExams")), QStringLiteral("ok []"));
+        QCOMPARE(outcome(*client.api, QStringLiteral("getExams")), QStringLiteral("ok 0 exams"));
         QCOMPARE(peer.lastRequest().target, std::string("/api/exams"));
         QVERIFY(outcome(*client.api, QStringLiteral("startExam")).startsWith(QStringLiteral("fail ")));
         QCOMPARE(peer.requests().size(), size_t(1));

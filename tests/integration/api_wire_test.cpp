@@ -231,7 +231,7 @@ private slots:
             R"("password":"pw","profile":{"accessToken":"t5","className":"TC 2 A"},"name":"Sami"},)"
             R"("sessionToken":"session"})" });
         test::waitFor(client.api->login("e@x", "pw"));
-        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":7,"profile":{"className":"TC 2 A"},"name":"Sami"})"));
+        QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":7,"profile":{"className":"TC 2 A"},"name":"Sami"})"));
         const QString stored = client.preferences->getString(ApiService::userDataKey).value_or(QString());
         for (const char* secret : { "t1", "t2", "t3", "t4", "t5", "pw", "session" })
             QVERIFY2(!stored.contains(QLatin1String("\"") + QLatin1String(secret) + QLatin1String("\"")), secret);
@@ -246,7 +246,7 @@ private slots:
         const Json body = test::waitFor(client.api->login("e@x", "pw"));
         QCOMPARE(body["sessionToken"], Json("  first-token  "));
         QCOMPARE(client.storedToken(), QStringLiteral("first-token"));
-        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":7,"email":"e@x"})"));
+        QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":7,"email":"e@x"})"));
 
         // A start may hand out a new token; blank, numeric or missing ones never clear it.
         peer.answer({ 200, R"({"submissionId":"s1","sessionToken":"second-token"})" });
@@ -268,7 +268,7 @@ private slots:
         client.signIn(kUser, kToken);
         peer.answer({ 200, R"({"ok":true,"user":"not an object"})" });
         test::waitFor(client.api->login("e@x", "pw"));
-        QCOMPARE(client.api->getUser(), kUser);
+        QCOMPARE(client.api->storedUser(), kUser);
         QCOMPARE(client.storedToken(), kToken);
     }
 
@@ -278,16 +278,16 @@ private slots:
         ApiFixture client(peer.baseAddress());
         peer.answer({ 200, R"({"id":9,"name":"Sami"})" });
         QVERIFY(test::waitFor(client.api->verifySession("9")));
-        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
+        QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
 
         peer.answer({ 200, "not json at all", "text/plain" });
         QVERIFY(test::waitFor(client.api->verifySession("9")));
-        QCOMPARE(client.api->getUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
+        QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
 
         peer.answer({ 200, R"({"user":{"id":9,"name":"Sami B."},"extra":1})" });
         const auto profile = test::waitFor(client.api->fetchUserProfile());
-        QCOMPARE(profile, Json::parse(R"({"id":9,"name":"Sami B."})"));
-        QCOMPARE(client.api->getUser(), profile);
+        QCOMPARE(profile->displayName, QStringLiteral("Sami B."));
+        QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":9,"name":"Sami B."})"));
     }
 
     void clearUserRemovesEveryCopyOfTheCredentials()
@@ -297,7 +297,7 @@ private slots:
         client.signIn(kUser, kToken);
         client.preferences->setString(ApiService::sessionTokenKey, QStringLiteral("left by an older version"));
         test::waitFor(client.api->clearUser());
-        QCOMPARE(client.api->getUser(), std::nullopt);
+        QCOMPARE(client.api->storedUser(), std::nullopt);
         QCOMPARE(client.storedToken(), std::nullopt);
         QCOMPARE(client.preferences->getString(ApiService::sessionTokenKey), std::nullopt);
     }
@@ -314,7 +314,7 @@ private slots:
                 return PeerAnswer { 302, "", "", { { "Location", "/moved" } } };
             return PeerAnswer { 200, R"({"exams":[{"id":1}]})" };
         });
-        QCOMPARE(test::waitFor(client.api->getExams()), Json::parse(R"([{"id":1}])"));
+        QCOMPARE(test::waitFor(client.api->getExams()).size(), std::size_t(1));
         // The network stack may send a request again on a fresh connection, so the order of the
         // recorded requests is not the point: the followed one went out, signed.
         const std::vector<RecordedRequest> sent = peer.requests();

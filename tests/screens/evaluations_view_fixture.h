@@ -143,8 +143,9 @@ struct EvaluationsView {
 
         EvaluationsServices services { screen.services(), windowManager, host, displays,
             [shell = &guidelines](QString title) { return shell->show(std::move(title)); } };
-        auto owned = std::make_unique<HomeScreenController>(
-            std::move(services), std::move(setup.user), setup.withList ? std::optional<Json>(list) : std::nullopt);
+        auto owned = std::make_unique<HomeScreenController>(std::move(services),
+            setup.user ? std::optional(readUserProfile(*setup.user)) : std::nullopt,
+            setup.withList ? std::optional(readExamSummaries(list)) : std::nullopt);
         owned->start();
         controller = owned.get();
 

@@ -67,7 +67,10 @@ struct Evaluations {
                 guidelinesAskedFor.append(title);
                 co_return acceptGuidelines;
             } };
-        controller = std::make_unique<HomeScreenController>(std::move(services), withUser, withList);
+        // As the hub passes them: read by the API from what the server sent.
+        controller = std::make_unique<HomeScreenController>(std::move(services),
+            withUser ? std::optional(readUserProfile(*withUser)) : std::nullopt,
+            withList ? std::optional(readExamSummaries(*withList)) : std::nullopt);
         controller->start();
         return *controller;
     }

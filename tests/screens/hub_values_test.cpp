@@ -7,17 +7,20 @@ using namespace korvane::hub;
 
 namespace {
 
-std::optional<Json> userOf(const QByteArray& json)
+// The record as the server sends it, read as the API reads it.
+std::optional<UserProfile> userOf(const QByteArray& json)
 {
-    return json.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(json.toStdString()));
+    return json.isEmpty() ? std::nullopt : std::optional(readUserProfile(Json::parse(json.toStdString())));
 }
 
-std::vector<Json> examsOf(const char* json)
+std::vector<ExamSummary> examsOf(const char* json)
 {
-    std::vector<Json> exams;
-    for (const Json& exam : Json::parse(json))
-        exams.push_back(exam);
-    return exams;
+    return readExamSummaries(Json::parse(json));
+}
+
+ExamSummary examOf(const char* json)
+{
+    return readExamSummary(Json::parse(json));
 }
 
 QString isoIn(int days, int hour)
@@ -121,9 +124,9 @@ private slots:
             Json record { { "id", id }, { "status", status }, { "title", title } };
             if (!start.isEmpty())
                 record["scheduledStartTime"] = start.toStdString();
-            return record;
+            return readExamSummary(record);
         };
-        std::vector<Json> exams { exam(1, "completed", "Fini"), exam(2, "new", "Demain", isoIn(1, 9)),
+        std::vector<ExamSummary> exams { exam(1, "completed", "Fini"), exam(2, "new", "Demain", isoIn(1, 9)),
             exam(3, "new", "Sans date"), exam(4, "restricted", "Verrouille"), exam(5, "new", "Ce matin", isoIn(0, 9)),
             exam(6, "ongoing", "En cours") };
         QCOMPARE(examTitle(*nextExam(exams)), QStringLiteral("En cours"));
@@ -147,10 +150,10 @@ private slots:
         QCOMPARE(evaluationsSubtitle({}), QStringLiteral("Salle securisee et acces direct a vos sessions."));
         QCOMPARE(evaluationsSubtitle(examsOf(R"([{"status":"completed","title":"x"}])")),
             QStringLiteral("Salle securisee et acces direct a vos sessions."));
-        QCOMPARE(examTitle(Json::parse(R"({"title":"  "})")), QStringLiteral("Evaluation"));
-        QVERIFY(!examStart(Json::parse(R"({"scheduledStartTime":"demain"})")).has_value());
-        QVERIFY(!examStart(Json::parse(R"({"scheduledStartTime":""})")).has_value());
-        QVERIFY(examStart(Json::parse(R"({"scheduledStartTime":"2026-12-15T08:00:00Z"})")).has_value());
+        QCOMPARE(examTitle(examOf(R"({"title":"  "})")), QStringLiteral("Evaluation"));
+        QVERIFY(!examStart(examOf(R"({"scheduledStartTime":"demain"})")).has_value());
+        QVERIFY(!examStart(examOf(R"({"scheduledStartTime":""})")).has_value());
+        QVERIFY(examStart(examOf(R"({"scheduledStartTime":"2026-12-15T08:00:00Z"})")).has_value());
     }
 };
 

@@ -147,8 +147,9 @@ private slots:
         QCOMPARE(examRequests(peer), 2);
 
         screen->openModule(2);
-        QCOMPARE(hub.navigator.routes.constLast().arguments.value("exams").toString(),
-            QStringLiteral(R"([{"id":"e1","status":"new"}])"));
+        const auto passed = hub.navigator.routes.constLast().arguments.value("exams").value<std::vector<ExamSummary>>();
+        QCOMPARE(passed.size(), std::size_t(1));
+        QCOMPARE(passed.front().id, QStringLiteral("e1"));
     }
 
     void otherModulesAreNotReadyYet()

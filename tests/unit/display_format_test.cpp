@@ -12,24 +12,23 @@ class DisplayFormatTest : public QObject {
 private slots:
     void duration_data()
     {
-        QTest::addColumn<Json>("minutes");
+        // How a server value becomes a number of minutes is the exam list reader's table.
+        QTest::addColumn<std::optional<qint64>>("minutes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << Json(0) << "Duree";
-        QTest::newRow("negative") << Json(-5) << "Duree";
-        QTest::newRow("a fraction") << Json(45.5) << "Duree";
-        QTest::newRow("text") << Json("90") << "Duree";
-        QTest::newRow("absent") << Json() << "Duree";
-        QTest::newRow("45") << Json(45) << "45 min";
-        QTest::newRow("59") << Json(59) << "59 min";
-        QTest::newRow("60") << Json(60) << "1h";
-        QTest::newRow("61") << Json(61) << "1h01";
-        QTest::newRow("90") << Json(90) << "1h30";
-        QTest::newRow("120") << Json(120) << "2h";
+        QTest::newRow("zero") << std::optional<qint64>(0) << "Duree";
+        QTest::newRow("negative") << std::optional<qint64>(-5) << "Duree";
+        QTest::newRow("unknown") << std::optional<qint64>() << "Duree";
+        QTest::newRow("45") << std::optional<qint64>(45) << "45 min";
+        QTest::newRow("59") << std::optional<qint64>(59) << "59 min";
+        QTest::newRow("60") << std::optional<qint64>(60) << "1h";
+        QTest::newRow("61") << std::optional<qint64>(61) << "1h01";
+        QTest::newRow("90") << std::optional<qint64>(90) << "1h30";
+        QTest::newRow("120") << std::optional<qint64>(120) << "2h";
     }
 
     void duration()
     {
-        QFETCH(Json, minutes);
+        QFETCH(std::optional<qint64>, minutes);
         QFETCH(QString, text);
         QCOMPARE(formatDuration(minutes), text);
     }

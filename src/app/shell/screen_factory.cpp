@@ -31,6 +31,15 @@ std::optional<Json> jsonArgument(const Route& route, const QString& name)
     return parsed;
 }
 
+// A value the opening screen passed along, or nothing when it passed none of that type.
+template <typename T> std::optional<T> typedArgument(const Route& route, const QString& name)
+{
+    const QVariant value = route.arguments.value(name);
+    if (!value.canConvert<T>())
+        return std::nullopt;
+    return value.value<T>();
+}
+
 } // namespace
 
 QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context)
@@ -53,8 +62,9 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
     if (route.screen == QLatin1String("Home")) {
         EvaluationsServices evaluations { services, context.windowManager(), context.proctoringHost, context.displays,
             context.showGuidelines };
-        auto* home = new HomeScreenController(std::move(evaluations), jsonArgument(route, QStringLiteral("user")),
-            jsonArgument(route, QStringLiteral("exams")));
+        auto* home = new HomeScreenController(std::move(evaluations),
+            typedArgument<UserProfile>(route, QStringLiteral("user")),
+            typedArgument<std::vector<ExamSummary>>(route, QStringLiteral("exams")));
         home->start();
         return { view("Evaluations/HomeScreen.qml"), home };
     }
@@ -62,13 +72,15 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
         ExamServices exam { services, context.windowManager(), context.connectivity, context.clipboard,
             context.displays, context.proctoringHost, QCoreApplication::applicationPid() };
         // An unreadable payload still opens the screen, which then says the exam cannot start.
-        auto* state = new ExamScreenState(std::move(exam), jsonArgument(route, QStringLiteral("examData")).value_or(Json()),
-            route.arguments.value(QStringLiteral("studentName")).toString());
+        auto* state
+            = new ExamScreenState(std::move(exam), jsonArgument(route, QStringLiteral("examData")).value_or(Json()),
+                route.arguments.value(QStringLiteral("studentName")).toString());
         state->start();
         return { view("Exam/ExamScreen.qml"), state };
     }
     if (route.screen == QLatin1String("ExamResults")) {
-        auto* results = new ExamResultsScreenState(services, route.arguments.value(QStringLiteral("submissionId")).toString());
+        auto* results
+            = new ExamResultsScreenState(services, route.arguments.value(QStringLiteral("submissionId")).toString());
         results->start();
         return { view("Results/ExamResultsScreen.qml"), results };
     }

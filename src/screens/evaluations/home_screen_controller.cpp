@@ -19,19 +19,13 @@ namespace {
 
 const QColor kSlate(0x1D, 0x29, 0x39);
 
-// The text form of a field, or `fallback` when it is missing or null.
-QString textOr(const Json& object, const char* key, const QString& fallback)
-{
-    const Json* value = jsonMember(object, key);
-    return !value || value->is_null() ? fallback : jsonText(*value);
-}
+const QString kNoTitle = QStringLiteral("Examen");
 
-QString requiredText(const Json& object, const char* key, const QString& what)
+QString required(const std::optional<QString>& value, const QString& what)
 {
-    const Json* value = jsonMember(object, key);
-    if (!value || !value->is_string())
+    if (!value)
         throw Failure::client(what);
-    return QString::fromStdString(value->get<std::string>());
+    return *value;
 }
 
 struct StateBadge {
@@ -52,16 +46,16 @@ StateBadge badgeFor(const QString& status)
 
 } // namespace
 
-HomeScreenController::HomeScreenController(
-    EvaluationsServices services, std::optional<Json> user, std::optional<Json> exams, QObject* parent)
+HomeScreenController::HomeScreenController(EvaluationsServices services, std::optional<UserProfile> user,
+    std::optional<std::vector<ExamSummary>> exams, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
     , _settings(_services.screen.preferences)
     , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
     , _user(std::move(user))
 {
-    if (exams && exams->is_array()) {
-        _exams = *exams;
+    if (exams) {
+        _exams = std::move(*exams);
         _passedList = true;
         _loading = !_user.has_value();
     }
@@ -74,34 +68,16 @@ void HomeScreenController::start()
         _loadData(_passedList);
 }
 
-std::vector<Json> HomeScreenController::_shown() const
-{
-    std::vector<Json> shown;
-    for (const Json& exam : _exams) {
-        if (exam.is_object())
-            shown.push_back(exam);
-    }
-    return shown;
-}
-
 void HomeScreenController::_updateRows()
 {
     std::vector<ExamListModel::Row> rows;
-    for (const Json& exam : _shown()) {
-        const Json* duration = jsonMember(exam, "durationMinutes");
-        const Json* count = jsonMember(exam, "questionCount");
-        const Json* start = jsonMember(exam, "scheduledStartTime");
-        const Json* end = jsonMember(exam, "scheduledEndTime");
-        QString schedule;
-        if (start && !start->is_null()) {
-            const std::optional<QString> endText
-                = end && !end->is_null() ? std::optional<QString>(jsonText(*end)) : std::nullopt;
-            schedule = formatExamSchedule(jsonText(*start), endText);
-        }
-        const StateBadge badge = badgeFor(textOr(exam, "status", QStringLiteral("new")));
-        rows.push_back({ textOr(exam, "title", QStringLiteral("Examen")), formatDuration(duration ? *duration : Json()),
-            (count && !count->is_null() ? jsonText(*count) : QStringLiteral("0")) + QStringLiteral(" questions"),
-            schedule, badge.label, badge.tone });
+    for (const ExamSummary& exam : _exams) {
+        const QString schedule
+            = exam.scheduledStart ? formatExamSchedule(*exam.scheduledStart, exam.scheduledEnd) : QString();
+        const StateBadge badge = badgeFor(exam.status);
+        rows.push_back({ exam.title.value_or(kNoTitle), formatDuration(exam.durationMinutes),
+            exam.questionCount.value_or(QStringLiteral("0")) + QStringLiteral(" questions"), schedule, badge.label,
+            badge.tone });
     }
     _rows.setRows(std::move(rows));
 }
@@ -138,11 +114,11 @@ QCoro::Task<> HomeScreenController::_loadData(bool silent)
     if (!silent)
         _setState(true, _joining, _refreshing);
     try {
-        std::optional<Json> exams = co_await whileAlive(this, _services.screen.api.getExams());
+        std::optional<std::vector<ExamSummary>> exams = co_await whileAlive(this, _services.screen.api.getExams());
         if (!exams)
             co_return;
-        std::optional<Json> user = _user ? _user : _services.screen.api.getUser();
-        _exams = exams->is_array() ? std::move(*exams) : Json::array();
+        std::optional<UserProfile> user = _user ? _user : _services.screen.api.getUser();
+        _exams = std::move(*exams);
         _user = std::move(user);
         _setState(false, _joining, _refreshing);
         _updateRows();
@@ -175,10 +151,9 @@ QCoro::Task<> HomeScreenController::_handleRefresh()
 
 void HomeScreenController::join(int row)
 {
-    const std::vector<Json> shown = _shown();
-    if (row < 0 || row >= static_cast<int>(shown.size()))
+    if (row < 0 || row >= examCount())
         return;
-    _joinExam(shown.at(static_cast<std::size_t>(row)));
+    _joinExam(_exams.at(static_cast<std::size_t>(row)));
 }
 
 void HomeScreenController::back()
@@ -186,16 +161,15 @@ void HomeScreenController::back()
     _services.screen.navigator.pop(QVariant(), Transition::None);
 }
 
-QCoro::Task<> HomeScreenController::_joinExam(Json exam)
+QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
 {
     if (!_user || _joining)
         co_return;
-    const QString status = textOr(exam, "status", QStringLiteral("new"));
-    if (status == QLatin1String("completed")) {
+    if (exam.status == QLatin1String("completed")) {
         _showResultsFlow(exam);
         co_return;
     }
-    if (status == QLatin1String("new")) {
+    if (exam.status == QLatin1String("new")) {
         const std::optional<bool> accepted = co_await whileAlive(this, _confirmExamStart(exam));
         if (!accepted || !*accepted)
             co_return;
@@ -207,15 +181,15 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
             = co_await whileAlive(this, _proctoringContext.getVirtualization());
         if (!virtualization)
             co_return;
-        const Json examId = requiredText(exam, "id", QStringLiteral("Identifiant d'examen invalide")).toStdString();
-        const QString name = requiredText(*_user, "name", QStringLiteral("Profil etudiant incomplet"));
-        const QString email = requiredText(*_user, "email", QStringLiteral("Profil etudiant incomplet"));
+        const QString examId = required(exam.id, QStringLiteral("Identifiant d'examen invalide"));
+        const QString name = required(_user->name, QStringLiteral("Profil etudiant incomplet"));
+        const QString email = required(_user->email, QStringLiteral("Profil etudiant incomplet"));
         Json metadata = Json::object();
         if (*virtualization)
             metadata["virtualization"] = **virtualization;
 
-        const std::optional<Json> payload
-            = co_await whileAlive(this, _services.screen.api.startExam(examId, name, email, metadata));
+        const std::optional<Json> payload = co_await whileAlive(
+            this, _services.screen.api.startExam(Json(examId.toStdString()), name, email, metadata));
         if (!payload)
             co_return;
         _services.windowManager.setFullScreen(true);
@@ -239,26 +213,24 @@ QCoro::Task<> HomeScreenController::_joinExam(Json exam)
     _setState(_loading, false, _refreshing);
 }
 
-QCoro::Task<bool> HomeScreenController::_confirmExamStart(Json exam)
+QCoro::Task<bool> HomeScreenController::_confirmExamStart(ExamSummary exam)
 {
     if (!_settings.getShowPreExamChecklist())
         co_return true;
     if (!_services.showGuidelines)
         co_return false;
-    const QString title = textOr(exam, "title", QStringLiteral("Examen"));
-    co_return co_await _services.showGuidelines(title);
+    co_return co_await _services.showGuidelines(exam.title.value_or(kNoTitle));
 }
 
-void HomeScreenController::_showResultsFlow(const Json& exam)
+void HomeScreenController::_showResultsFlow(const ExamSummary& exam)
 {
-    const Json* submission = jsonMember(exam, "submissionId");
-    if (!submission || submission->is_null()) {
+    if (!exam.hasSubmission) {
         _showErrorPopup(QStringLiteral("Erreur"), QStringLiteral("Aucune soumission trouvée pour cet examen."));
         return;
     }
     // Only a text identifier leads anywhere; the screen expects nothing else there.
-    if (submission->is_string())
-        _navigateToResults(QString::fromStdString(submission->get<std::string>()));
+    if (exam.submissionId)
+        _navigateToResults(*exam.submissionId);
 }
 
 QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)

@@ -3,8 +3,9 @@
 #include "screens/evaluations/evaluations_services.h"
 #include "screens/evaluations/exam_list_model.h"
 #include "services/app_settings_service.h"
+#include "services/api/exam_summary.h"
+#include "services/api/user_profile.h"
 #include "services/proctoring_context/proctoring_context_service.h"
-#include "utils/json_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -31,14 +32,14 @@ class HomeScreenController : public QObject {
 
 public:
     // Both inputs come from the hub when it has them.
-    HomeScreenController(
-        EvaluationsServices services, std::optional<Json> user, std::optional<Json> exams, QObject* parent = nullptr);
+    HomeScreenController(EvaluationsServices services, std::optional<UserProfile> user,
+        std::optional<std::vector<ExamSummary>> exams, QObject* parent = nullptr);
 
     void start();
 
     // One row per exam shown, in the order shown.
     [[nodiscard]] ExamListModel* exams() { return &_rows; }
-    [[nodiscard]] int examCount() const { return static_cast<int>(_shown().size()); }
+    [[nodiscard]] int examCount() const { return static_cast<int>(_exams.size()); }
     [[nodiscard]] bool loading() const { return _loading; }
     [[nodiscard]] bool joining() const { return _joining; }
     [[nodiscard]] bool refreshing() const { return _refreshing; }
@@ -55,13 +56,12 @@ signals:
     void stateChanged();
 
 private:
-    [[nodiscard]] std::vector<Json> _shown() const;
     void _updateRows();
     QCoro::Task<> _loadData(bool silent);
     QCoro::Task<> _handleRefresh();
-    QCoro::Task<> _joinExam(Json exam);
-    QCoro::Task<bool> _confirmExamStart(Json exam);
-    void _showResultsFlow(const Json& exam);
+    QCoro::Task<> _joinExam(ExamSummary exam);
+    QCoro::Task<bool> _confirmExamStart(ExamSummary exam);
+    void _showResultsFlow(const ExamSummary& exam);
     QCoro::Task<> _navigateToResults(QString submissionId);
     void _showErrorPopup(const QString& title, const QString& message);
     void _setState(bool loading, bool joining, bool refreshing);
@@ -69,8 +69,8 @@ private:
     EvaluationsServices _services;
     AppSettingsService _settings;
     ProctoringContextService _proctoringContext;
-    std::optional<Json> _user;
-    Json _exams = Json::array();
+    std::optional<UserProfile> _user;
+    std::vector<ExamSummary> _exams;
     ExamListModel _rows { this };
     bool _passedList = false;
     bool _loading = true;

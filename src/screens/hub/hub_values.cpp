@@ -5,36 +5,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace korvane::hub {
 
 namespace {
-
-// The value as trimmed text when it is present, not null and not blank.
-std::optional<QString> usableText(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return std::nullopt;
-    QString text = jsonText(*found).trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-std::optional<QString> firstUsable(
-    const std::optional<Json>& user, std::initializer_list<const char*> keys, bool refuseNullText)
-{
-    if (!user)
-        return std::nullopt;
-    for (const char* key : keys) {
-        const auto text = usableText(*user, key);
-        if (text && !(refuseNullText && *text == QLatin1String("null")))
-            return text;
-    }
-    return std::nullopt;
-}
 
 const QString kNoClass = QStringLiteral("Votre classe");
 
@@ -51,37 +25,27 @@ int priority(const QString& status)
 
 } // namespace
 
-QString displayName(const std::optional<Json>& user)
+QString displayName(const std::optional<UserProfile>& user)
 {
-    return firstUsable(user, { "name" }, false).value_or(QStringLiteral("Etudiant"));
+    return (user ? user->displayName : std::nullopt).value_or(QStringLiteral("Etudiant"));
 }
 
-QString displayEmail(const std::optional<Json>& user)
+QString displayEmail(const std::optional<UserProfile>& user)
 {
-    return firstUsable(user, { "email", "mail", "studentEmail", "student_email" }, true)
-        .value_or(QStringLiteral("Non renseigne"));
+    return (user ? user->contactEmail : std::nullopt).value_or(QStringLiteral("Non renseigne"));
 }
 
-std::optional<QString> displayCampus(const std::optional<Json>& user)
+std::optional<QString> displayCampus(const std::optional<UserProfile>& user)
 {
-    return firstUsable(user, { "campus", "campusName", "school", "schoolName", "center" }, true);
+    return user ? user->campus : std::nullopt;
 }
 
-QString displayClassName(const std::optional<Json>& user)
+QString displayClassName(const std::optional<UserProfile>& user)
 {
-    if (auto name = firstUsable(user, { "className", "class_name", "classe", "classLabel", "class" }, false))
-        return *name;
-    if (user && user->is_object()) {
-        const auto studentClass = user->find("studentClass");
-        if (studentClass != user->end() && studentClass->is_object()) {
-            if (auto name = usableText(*studentClass, "name"))
-                return *name;
-        }
-    }
-    return kNoClass;
+    return (user ? user->className : std::nullopt).value_or(kNoClass);
 }
 
-QString displayClassCode(const std::optional<Json>& user)
+QString displayClassCode(const std::optional<UserProfile>& user)
 {
     const QString name = displayClassName(user);
     if (name == kNoClass)
@@ -91,29 +55,21 @@ QString displayClassCode(const std::optional<Json>& user)
     return code.isEmpty() ? QStringLiteral("--") : code;
 }
 
-QString classLabel(const std::optional<Json>& user)
+QString classLabel(const std::optional<UserProfile>& user)
 {
     const QString code = displayClassCode(user);
     return code == QLatin1String("--") ? displayClassName(user) : code;
 }
 
-QString examStatus(const Json& exam)
+QString examTitle(const ExamSummary& exam)
 {
-    const auto status = exam.find("status");
-    return (status == exam.end() || status->is_null()) ? QStringLiteral("new") : jsonText(*status);
+    const QString title = exam.title.value_or(QString()).trimmed();
+    return title.isEmpty() ? QStringLiteral("Evaluation") : title;
 }
 
-QString examTitle(const Json& exam)
+std::optional<QDateTime> examStart(const ExamSummary& exam)
 {
-    return usableText(exam, "title").value_or(QStringLiteral("Evaluation"));
-}
-
-std::optional<QDateTime> examStart(const Json& exam)
-{
-    const auto start = exam.find("scheduledStartTime");
-    if (start == exam.end() || start->is_null())
-        return std::nullopt;
-    QString text = jsonText(*start);
+    QString text = exam.scheduledStart.value_or(QString());
     if (text.isEmpty())
         return std::nullopt;
     QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -124,31 +80,29 @@ std::optional<QDateTime> examStart(const Json& exam)
     return time.isValid() ? std::optional<QDateTime>(time.toLocalTime()) : std::nullopt;
 }
 
-ExamCounts countExams(const std::vector<Json>& exams)
+ExamCounts countExams(const std::vector<ExamSummary>& exams)
 {
     ExamCounts counts;
     counts.total = int(exams.size());
-    for (const Json& exam : exams) {
-        const QString status = examStatus(exam);
-        counts.active += status == QLatin1String("ongoing") ? 1 : 0;
-        counts.completed += status == QLatin1String("completed") ? 1 : 0;
+    for (const ExamSummary& exam : exams) {
+        counts.active += exam.status == QLatin1String("ongoing") ? 1 : 0;
+        counts.completed += exam.status == QLatin1String("completed") ? 1 : 0;
     }
     counts.pending = counts.total - counts.completed;
     return counts;
 }
 
-std::optional<Json> nextExam(const std::vector<Json>& exams)
+std::optional<ExamSummary> nextExam(const std::vector<ExamSummary>& exams)
 {
     struct Candidate {
-        const Json* exam;
+        const ExamSummary* exam;
         int priority;
         std::optional<QDateTime> start;
     };
     std::vector<Candidate> pending;
-    for (const Json& exam : exams) {
-        const QString status = examStatus(exam);
-        if (status != QLatin1String("completed"))
-            pending.push_back({ &exam, priority(status), examStart(exam) });
+    for (const ExamSummary& exam : exams) {
+        if (exam.status != QLatin1String("completed"))
+            pending.push_back({ &exam, priority(exam.status), examStart(exam) });
     }
     if (pending.empty())
         return std::nullopt;
@@ -162,7 +116,7 @@ std::optional<Json> nextExam(const std::vector<Json>& exams)
     return *pending.front().exam;
 }
 
-QString evaluationsSubtitle(const std::vector<Json>& exams)
+QString evaluationsSubtitle(const std::vector<ExamSummary>& exams)
 {
     const auto next = nextExam(exams);
     return next ? QStringLiteral("Acces direct a %1.").arg(examTitle(*next))

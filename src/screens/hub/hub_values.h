@@ -1,6 +1,7 @@
 #pragma once
 
-#include "utils/json_text.h"
+#include "services/api/exam_summary.h"
+#include "services/api/user_profile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,18 +16,16 @@ class AppInfo;
 namespace korvane::hub {
 
 // What the hub and the profile dialog show of the student, with their fallbacks.
-QString displayName(const std::optional<Json>& user);
-QString displayEmail(const std::optional<Json>& user);
-std::optional<QString> displayCampus(const std::optional<Json>& user);
-QString displayClassName(const std::optional<Json>& user);
-QString displayClassCode(const std::optional<Json>& user);
+QString displayName(const std::optional<UserProfile>& user);
+QString displayEmail(const std::optional<UserProfile>& user);
+std::optional<QString> displayCampus(const std::optional<UserProfile>& user);
+QString displayClassName(const std::optional<UserProfile>& user);
+QString displayClassCode(const std::optional<UserProfile>& user);
 // The badge shows the code, or the class name when there is no code.
-QString classLabel(const std::optional<Json>& user);
+QString classLabel(const std::optional<UserProfile>& user);
 
-// An exam summary's status; a missing or null one is "new".
-QString examStatus(const Json& exam);
-QString examTitle(const Json& exam);
-std::optional<QDateTime> examStart(const Json& exam);
+QString examTitle(const ExamSummary& exam);
+std::optional<QDateTime> examStart(const ExamSummary& exam);
 
 struct ExamCounts {
     int total = 0;
@@ -34,14 +33,14 @@ struct ExamCounts {
     int pending = 0; // not completed
     int completed = 0;
 };
-ExamCounts countExams(const std::vector<Json>& exams);
+ExamCounts countExams(const std::vector<ExamSummary>& exams);
 
 // The exam the student should look at first: ongoing, then new, then restricted; earlier
 // start first, exams with a start before those without; the server's order among equals.
-std::optional<Json> nextExam(const std::vector<Json>& exams);
+std::optional<ExamSummary> nextExam(const std::vector<ExamSummary>& exams);
 
 // The Evaluations tile's line under its title.
-QString evaluationsSubtitle(const std::vector<Json>& exams);
+QString evaluationsSubtitle(const std::vector<ExamSummary>& exams);
 
 // The installed version as the profile shows it: "1.4.2 (17)", the version alone without a
 // build number, "Indisponible" when it cannot be read.

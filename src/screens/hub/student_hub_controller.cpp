@@ -52,7 +52,7 @@ StudentHubController::StudentHubController(ScreenServices services, QObject* par
 {
 }
 
-void StudentHubController::_setUser(std::optional<Json> user)
+void StudentHubController::_setUser(std::optional<UserProfile> user)
 {
     if (user == _user)
         return;
@@ -60,7 +60,7 @@ void StudentHubController::_setUser(std::optional<Json> user)
     emit studentChanged();
 }
 
-void StudentHubController::_setExams(std::vector<Json> exams)
+void StudentHubController::_setExams(std::vector<ExamSummary> exams)
 {
     if (exams == _exams)
         return;
@@ -92,14 +92,14 @@ void StudentHubController::start()
 QCoro::Task<> StudentHubController::_loadHub()
 {
     // A cached record that cannot be read stops the load here: the hero keeps its loading line.
-    const std::optional<Json> cached = _services.api.getUser();
+    const std::optional<UserProfile> cached = _services.api.getUser();
     if (cached)
         _setUser(cached);
 
     auto examsRequest = _services.api.getExams(); // runs while the profile is asked for
-    std::optional<Json> candidate = cached ? cached : _user;
+    std::optional<UserProfile> candidate = cached ? cached : _user;
     try {
-        std::optional<std::optional<Json>> fresh = co_await whileAlive(this, _services.api.fetchUserProfile());
+        std::optional<std::optional<UserProfile>> fresh = co_await whileAlive(this, _services.api.fetchUserProfile());
         if (!fresh)
             co_return;
         if (*fresh)
@@ -108,24 +108,19 @@ QCoro::Task<> StudentHubController::_loadHub()
         // The profile is a refresh only; the cached record stands.
     }
 
-    std::optional<Json> list;
+    std::optional<std::vector<ExamSummary>> exams;
     try {
-        list = co_await whileAlive(this, std::move(examsRequest));
+        exams = co_await whileAlive(this, std::move(examsRequest));
     } catch (...) {
         _setStatus(false, friendlyErrorMessage(Failure::caught(std::current_exception()), FriendlyVariant::Hub));
         co_return;
     }
-    if (!list)
+    if (!exams)
         co_return;
 
-    std::vector<Json> exams;
-    for (const Json& entry : *list) {
-        if (entry.is_object())
-            exams.push_back(entry);
-    }
     _lastUpdated = QDateTime::currentDateTime();
     _setUser(std::move(candidate));
-    _setExams(std::move(exams));
+    _setExams(std::move(*exams));
     _setStatus(false, std::nullopt);
 }
 
@@ -273,14 +268,10 @@ QCoro::Task<> StudentHubController::_openEvaluations()
 {
     QVariantMap arguments;
     if (_user)
-        arguments.insert(QStringLiteral("user"), QString::fromStdString(_user->dump()));
+        arguments.insert(QStringLiteral("user"), QVariant::fromValue(*_user));
     // The list goes along only once a load has succeeded.
-    if (_lastUpdated) {
-        Json exams = Json::array();
-        for (const Json& exam : _exams)
-            exams.push_back(exam);
-        arguments.insert(QStringLiteral("exams"), QString::fromStdString(exams.dump()));
-    }
+    if (_lastUpdated)
+        arguments.insert(QStringLiteral("exams"), QVariant::fromValue(_exams));
     // Named, not a braced temporary inside co_await: g++ 12 destroys such temporaries twice.
     Route evaluations { QStringLiteral("Home"), std::move(arguments) };
     const std::optional<QVariant> returned

@@ -3,7 +3,8 @@
 #include "screens/hub/module_tile_model.h"
 #include "screens/hub/profile_summary.h"
 #include "screens/screen_services.h"
-#include "utils/json_text.h"
+#include "services/api/exam_summary.h"
+#include "services/api/user_profile.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -84,14 +85,14 @@ private:
     void _showUnavailable(const QString& name);
     void _showMessage(const QString& text);
     // Each setter tells the views only about what actually changed.
-    void _setUser(std::optional<Json> user);
-    void _setExams(std::vector<Json> exams);
+    void _setUser(std::optional<UserProfile> user);
+    void _setExams(std::vector<ExamSummary> exams);
     void _setStatus(bool loading, std::optional<QString> error);
 
     ScreenServices _services;
     ModuleTileModel* _modules;
-    std::optional<Json> _user;
-    std::vector<Json> _exams;
+    std::optional<UserProfile> _user;
+    std::vector<ExamSummary> _exams;
     bool _loading = true;
     std::optional<QString> _error;
     std::optional<QDateTime> _lastUpdated;

@@ -79,7 +79,7 @@ QCoro::Task<> SplashScreenController::_performVersionMigration()
 
 QCoro::Task<> SplashScreenController::_checkLoginStatus()
 {
-    std::optional<Json> user;
+    std::optional<UserProfile> user;
     try {
         user = _services.api.getUser();
     } catch (...) {
@@ -90,8 +90,7 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
         co_return;
     }
 
-    const auto id = user->find("id");
-    const QString userId = (id == user->end() || id->is_null()) ? QString() : jsonText(*id);
+    const QString userId = user->id;
     bool signedIn = !userId.isEmpty() && userId != QLatin1String("null");
     if (signedIn) {
         try {

@@ -67,7 +67,7 @@ QCoro::Task<bool> ApiService::verifySession(QString userId)
     co_return true;
 }
 
-QCoro::Task<std::optional<Json>> ApiService::fetchUserProfile()
+QCoro::Task<std::optional<UserProfile>> ApiService::fetchUserProfile()
 {
     // No body: the token alone says who is asking.
     const HttpResponse response = co_await _post(endpoint(QStringLiteral("/api/auth/verify")));
@@ -81,7 +81,7 @@ QCoro::Task<std::optional<Json>> ApiService::fetchUserProfile()
     if (!user.is_object())
         throw Failure::format(kInvalidResponse);
     saveUser(user);
-    co_return user;
+    co_return readUserProfile(user);
 }
 
 } // namespace korvane

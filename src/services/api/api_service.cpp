@@ -174,7 +174,13 @@ Json ApiService::objectOrFail(const HttpResponse& response, const QString& inval
     return std::move(*decoded);
 }
 
-std::optional<Json> ApiService::getUser() const
+std::optional<UserProfile> ApiService::getUser() const
+{
+    const std::optional<Json> user = storedUser();
+    return user ? std::optional<UserProfile>(readUserProfile(*user)) : std::nullopt;
+}
+
+std::optional<Json> ApiService::storedUser() const
 {
     const std::optional<QString> stored = _preferences.getString(userDataKey);
     if (!stored)
@@ -202,13 +208,10 @@ QCoro::Task<> ApiService::clearUser()
 
 std::optional<QString> ApiService::_currentUserId() const
 {
-    const std::optional<Json> user = getUser();
+    const std::optional<UserProfile> user = getUser();
     if (!user)
         return std::nullopt;
-    const auto id = user->find("id");
-    if (id == user->end() || id->is_null())
-        return std::nullopt;
-    const QString text = jsonText(*id).trimmed();
+    const QString text = user->id.trimmed();
     if (text.isEmpty() || text == QLatin1String("null"))
         return std::nullopt;
     return text;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "services/api/exam_summary.h"
 #include "services/api/http_client.h"
+#include "services/api/user_profile.h"
 #include "utils/failure.h"
 #include "utils/json_text.h"
 #include "utils/timings.h"
@@ -30,9 +32,9 @@ public:
 
     ApiService(QUrl baseAddress, Preferences& preferences, SecretStore& secrets, const Timings& timings = {});
 
-    // Cached user record. Secrets the server may put in it (tokens, a password) are left out
-    // of what is stored.
-    [[nodiscard]] std::optional<Json> getUser() const;
+    // The cached user. Throws a Failure when the stored record cannot be read. Secrets the
+    // server may put in the record (tokens, a password) are left out of what is stored.
+    [[nodiscard]] std::optional<UserProfile> getUser() const;
     void saveUser(const Json& user);
     // Signs out: removes the cached user and the session token.
     QCoro::Task<> clearUser();
@@ -41,10 +43,10 @@ public:
     QCoro::Task<Json> login(QString email, QString password);
     QCoro::Task<Json> register_(QString name, QString email, QString password);
     QCoro::Task<bool> verifySession(QString userId);
-    QCoro::Task<std::optional<Json>> fetchUserProfile();
+    QCoro::Task<std::optional<UserProfile>> fetchUserProfile();
 
     // Exams and the update policy.
-    QCoro::Task<Json> getExams();
+    QCoro::Task<std::vector<ExamSummary>> getExams();
     QCoro::Task<Json> startExam(Json examId, QString name, QString email, Json clientMetadata);
     QCoro::Task<bool> syncProgress(QString submissionId, Json answers);
     QCoro::Task<Json> submitExam(QString submissionId, Json answers, Json incidents);
@@ -71,6 +73,7 @@ private:
     QCoro::Task<std::optional<HttpHeaders>> _authHeaders(std::optional<HttpHeaders> headers = std::nullopt);
     QCoro::Task<std::optional<QString>> _getSessionToken();
     QCoro::Task<> _saveSessionTokenFromPayload(const Json& decoded);
+    [[nodiscard]] std::optional<Json> storedUser() const;
     [[nodiscard]] std::optional<QString> _currentUserId() const;
 
     // The non-blank "error" text of a failed response.

@@ -16,15 +16,13 @@ std::string utf8(const QString& text)
 
 } // namespace
 
-QCoro::Task<Json> ApiService::getExams()
+QCoro::Task<std::vector<ExamSummary>> ApiService::getExams()
 {
     // The e-mail narrows the list when it is known; an unreadable cache only means no e-mail.
     Query query;
     try {
-        if (const auto user = getUser()) {
-            if (const auto email = user->find("email"); email != user->end() && !email->is_null())
-                query.emplace_back(QStringLiteral("email"), jsonText(*email));
-        }
+        if (const auto user = getUser(); user && user->email)
+            query.emplace_back(QStringLiteral("email"), *user->email);
     } catch (const std::exception&) {
     }
 
@@ -33,10 +31,10 @@ QCoro::Task<Json> ApiService::getExams()
         throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exams"));
     const std::optional<Json> body = tryDecodeMap(decodeBody(response));
     if (body) {
-        if (const auto exams = body->find("exams"); exams != body->end() && exams->is_array())
-            co_return *exams;
+        if (const Json* exams = jsonMember(*body, "exams"))
+            co_return readExamSummaries(*exams);
     }
-    co_return Json::array();
+    co_return {};
 }
 
 QCoro::Task<Json> ApiService::startExam(Json examId, QString name, QString email, Json clientMetadata)
