@@ -14,7 +14,7 @@ ApplicationWindow {
     required property QmlDialogPresenter dialogs
     required property QmlMessageBar messages
 
-    title: "Korvane - Student Hub"
+    title: qsTr("Korvane - Student Hub")
     width: 1200
     height: 800
     visible: false

@@ -10,7 +10,7 @@ Window {
     required property string heading
     required property string message
 
-    title: "Korvane - Student Hub"
+    title: qsTr("Korvane - Student Hub")
     width: 600
     height: 300
     minimumWidth: 420
@@ -25,7 +25,7 @@ Window {
         icon: "alert-triangle"
         accentColor: Theme.ink
         dismissible: false
-        actions: [{ id: "close", label: "Fermer", style: "filled" }]
+        actions: [{ id: "close", label: qsTr("Fermer"), style: "filled" }]
         onActionTriggered: Qt.quit()
         Component.onCompleted: open()
     }

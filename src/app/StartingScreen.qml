@@ -11,7 +11,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Korvane"
+            text: qsTr("Korvane")
             color: Theme.ink
             font.pixelSize: 44
             font.weight: Font.Bold
@@ -20,7 +20,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Student Hub"
+            text: qsTr("Student Hub")
             color: Theme.muted
             font.pixelSize: 17
             font.weight: Font.Medium

@@ -148,7 +148,7 @@ CodePanel {
             selectedTextColor: Theme.onDark
             selectByMouse: true
             persistentSelection: false
-            Accessible.name: "Code " + QuestionSupport.languageBadge(root.language)
+            Accessible.name: qsTr("Code %1").arg(QuestionSupport.languageBadge(root.language))
 
             cursorDelegate: Rectangle {
                 objectName: "caret"

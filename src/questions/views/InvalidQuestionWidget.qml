@@ -13,7 +13,7 @@ Rectangle {
     color: Theme.warningSoft
     border.color: Theme.warningBorder
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: "Question indisponible"
+    Accessible.name: qsTr("Question indisponible")
     Accessible.description: message.text
 
     Row {
@@ -37,7 +37,7 @@ Rectangle {
             Text {
                 objectName: "title"
                 width: parent.width
-                text: "Question indisponible"
+                text: qsTr("Question indisponible")
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.bold: true
@@ -48,7 +48,7 @@ Rectangle {
                 id: message
                 objectName: "message"
                 width: parent.width
-                text: "Le contenu de cette question est invalide. Vous pouvez continuer l'examen."
+                text: qsTr("Le contenu de cette question est invalide. Vous pouvez continuer l'examen.")
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.3

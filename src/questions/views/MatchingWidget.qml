@@ -58,7 +58,7 @@ Column {
         Text {
             x: root.padding
             anchors.verticalCenter: parent.verticalCenter
-            text: "Élément"
+            text: qsTr("Élément")
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -67,7 +67,7 @@ Column {
         Text {
             x: root.padding + root.leftShare
             anchors.verticalCenter: parent.verticalCenter
-            text: "Correspondance"
+            text: qsTr("Correspondance")
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold

@@ -22,7 +22,7 @@ Column {
         color: Theme.scenarioSoft
         border.color: Theme.scenarioBorder
         Accessible.role: Accessible.StaticText
-        Accessible.name: "SCÉNARIO"
+        Accessible.name: qsTr("SCÉNARIO")
         Accessible.description: QuestionSupport.plainText(root.scenario)
 
         Column {
@@ -43,7 +43,7 @@ Column {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "SCÉNARIO"
+                    text: qsTr("SCÉNARIO")
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.bold: true

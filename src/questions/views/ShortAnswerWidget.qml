@@ -64,7 +64,7 @@ Item {
                 objectName: "answerField"
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
-                placeholderText: "Tapez votre réponse ici..."
+                placeholderText: qsTr("Tapez votre réponse ici...")
                 placeholderTextColor: Theme.placeholder
                 color: Theme.ink
                 selectionColor: Theme.textSelection
@@ -77,7 +77,7 @@ Item {
                 rightPadding: 14
                 selectByMouse: true
                 background: null
-                Accessible.name: "Tapez votre réponse ici..."
+                Accessible.name: qsTr("Tapez votre réponse ici...")
 
                 onTextChanged: {
                     if (root._applying || text === root._lastText)

@@ -22,7 +22,7 @@ Column {
         objectName: "codePanel"
         width: root.width
         Accessible.role: Accessible.StaticText
-        Accessible.name: "TRAÇAGE"
+        Accessible.name: qsTr("TRAÇAGE")
         Accessible.description: root.code
 
         strip: [
@@ -34,7 +34,7 @@ Column {
             },
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "TRAÇAGE"
+                text: qsTr("TRAÇAGE")
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -101,7 +101,7 @@ Column {
     Text {
         objectName: "prompt"
         width: root.width
-        text: "Quelle est la sortie de ce code ?"
+        text: qsTr("Quelle est la sortie de ce code ?")
         font.family: Theme.fontFamily
         font.pixelSize: 16
         font.weight: Font.DemiBold

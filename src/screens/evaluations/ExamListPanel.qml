@@ -37,7 +37,7 @@ Rectangle {
             AppIcon { objectName: "emptyStateIcon"; anchors.centerIn: parent; icon: "bulb-question"; size: 32; color: Theme.sandInk }
         }
         Text {
-            text: "Aucune evaluation"
+            text: qsTr("Aucune evaluation")
             color: Theme.muted
             font.pixelSize: 15
             font.weight: Font.DemiBold

@@ -18,7 +18,7 @@ Rectangle {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        title: "Korvane - Student Hub"
+        title: qsTr("Korvane - Student Hub")
         backgroundColor: home.color
         showLogo: true
         heroLogo: true
@@ -45,7 +45,7 @@ Rectangle {
             anchors.top: parent.top
             anchors.margins: home.compact ? 10 : 14
             compact: home.compact
-            title: "Evaluations"
+            title: qsTr("Evaluations")
             headline: home.controller.statusLine
             refreshing: home.controller.refreshing
             onBackRequested: home.controller.back()

@@ -71,7 +71,7 @@ Rectangle {
         height: 4
         color: Theme.rule
         Accessible.role: Accessible.ProgressBar
-        Accessible.name: "Progression de l'examen"
+        Accessible.name: qsTr("Progression de l'examen")
 
         Rectangle {
             objectName: "progressFill"

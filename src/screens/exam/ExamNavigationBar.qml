@@ -18,7 +18,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: !navigation.controller.onLastQuestion
         dark: true
-        text: "Question Suivante"
+        text: qsTr("Question Suivante")
         onClicked: navigation.controller.goToNextQuestion()
     }
 
@@ -31,7 +31,7 @@ Item {
         visible: navigation.controller.onLastQuestion
         enabled: !navigation.controller.isSubmitting
         focusPolicy: Qt.NoFocus
-        text: "Terminer l'Examen"
+        text: qsTr("Terminer l'Examen")
         Accessible.name: text
         implicitHeight: 44
         leftPadding: 18

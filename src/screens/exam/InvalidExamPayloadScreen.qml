@@ -34,7 +34,7 @@ Rectangle {
                 size: 22
                 color: Theme.ink
             }
-            Accessible.name: "Retour"
+            Accessible.name: qsTr("Retour")
             onClicked: invalid.controller.leave()
         }
         Text {
@@ -85,7 +85,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Impossible de démarrer cet examen."
+                text: qsTr("Impossible de démarrer cet examen.")
                 color: Theme.ink
                 font.family: Theme.fontFamily
                 font.pixelSize: 20
@@ -95,7 +95,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Les données reçues sont incomplètes. Retournez à l'accueil et réessayez."
+                text: qsTr("Les données reçues sont incomplètes. Retournez à l'accueil et réessayez.")
                 color: Theme.body
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
@@ -105,7 +105,7 @@ Rectangle {
             FilledButton {
                 objectName: "backHomeButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Retour à l'accueil"
+                text: qsTr("Retour à l'accueil")
                 onClicked: invalid.controller.leave()
             }
         }

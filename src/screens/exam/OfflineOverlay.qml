@@ -75,7 +75,7 @@ Item {
         Text {
             objectName: "offlineTitle"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Connexion Perdue"
+            text: qsTr("Connexion Perdue")
             color: Theme.onDark
             font.family: Theme.fontFamily
             font.pixelSize: 34
@@ -86,7 +86,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Tentative de reconnexion au serveur..."
+            text: qsTr("Tentative de reconnexion au serveur...")
             color: Qt.rgba(1, 1, 1, 0.62)
             font.family: Theme.fontFamily
             font.pixelSize: 16

@@ -6,10 +6,10 @@ import Korvane.Widgets
 Button {
     id: button
 
-    text: "Quitter"
+    text: qsTr("Quitter")
     flat: true
     focusPolicy: Qt.NoFocus
-    Accessible.name: "Quitter l'examen"
+    Accessible.name: qsTr("Quitter l'examen")
     implicitHeight: 36
 
     contentItem: Row {

@@ -18,7 +18,7 @@ Rectangle {
     border.width: 1
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Temps restant " + text
+    Accessible.name: qsTr("Temps restant %1").arg(text)
 
     Row {
         id: row

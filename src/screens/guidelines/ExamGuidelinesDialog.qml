@@ -50,7 +50,7 @@ Popup {
                 anchors.right: close.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                Text { text: "Avant de commencer"; color: "white"; font.pixelSize: 22; font.weight: Font.Bold }
+                Text { text: qsTr("Avant de commencer"); color: "white"; font.pixelSize: 22; font.weight: Font.Bold }
                 Text {
                     objectName: "guidelinesExamTitle"
                     width: parent.width
@@ -62,7 +62,7 @@ Popup {
                     elide: Text.ElideRight
                 }
                 Text {
-                    text: "Quelques rappels essentiels avant d entrer dans la salle."
+                    text: qsTr("Quelques rappels essentiels avant d entrer dans la salle.")
                     color: Theme.onDarkMuted
                     font.pixelSize: 12
                 }
@@ -76,10 +76,10 @@ Popup {
                 width: 36
                 height: 36
                 Accessible.role: Accessible.Button
-                Accessible.name: "Fermer"
+                Accessible.name: qsTr("Fermer")
                 Accessible.onPressAction: dialog.controller.refuse()
                 ToolTip.visible: closeArea.containsMouse
-                ToolTip.text: "Fermer"
+                ToolTip.text: qsTr("Fermer")
                 AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: "white" }
                 MouseArea {
                     id: closeArea
@@ -107,12 +107,12 @@ Popup {
                 anchors.margins: 18
                 spacing: 10
 
-                Text { text: "A éviter"; color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold }
+                Text { text: qsTr("A éviter"); color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold }
                 Repeater {
                     model: dialog.controller.avoidLines
                     delegate: typedLine
                 }
-                Text { text: "Conséquences"; color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold; topPadding: 6 }
+                Text { text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold; topPadding: 6 }
                 Repeater {
                     model: dialog.controller.consequenceLines
                     delegate: typedLine
@@ -131,7 +131,7 @@ Popup {
             Button {
                 id: cancel
                 objectName: "cancelButton"
-                text: "Annuler"
+                text: qsTr("Annuler")
                 focusPolicy: Qt.NoFocus
                 Accessible.name: text
                 implicitHeight: 44

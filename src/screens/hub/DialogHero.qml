@@ -76,7 +76,7 @@ Item {
         radius: 10
         color: closeArea.containsMouse ? Theme.onDarkOverlayHover : Theme.onDarkOverlay
         Accessible.role: Accessible.Button
-        Accessible.name: "Fermer"
+        Accessible.name: qsTr("Fermer")
 
         AppIcon {
             anchors.centerIn: parent
@@ -92,7 +92,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: hero.closeRequested()
             ToolTip.visible: containsMouse
-            ToolTip.text: "Fermer"
+            ToolTip.text: qsTr("Fermer")
         }
     }
 }

@@ -33,7 +33,7 @@ Popup {
         id: hero
 
         width: parent.width
-        title: "Profile"
+        title: qsTr("Profile")
         subtitle: dialog.profile.displayName + " · " + dialog.profile.classLabel
         detail: dialog.profile.email
         onCloseRequested: dialog.close()
@@ -72,7 +72,7 @@ Popup {
 
                     ProfileCard {
                         Layout.fillWidth: true
-                        label: "Compte"
+                        label: qsTr("Compte")
                         Text {
                             width: parent.width
                             text: dialog.profile.displayName
@@ -113,7 +113,7 @@ Popup {
 
                     ProfileCard {
                         Layout.fillWidth: true
-                        label: "Version app"
+                        label: qsTr("Version app")
                         Text {
                             text: dialog.profile.versionText
                             textFormat: Text.PlainText
@@ -128,7 +128,7 @@ Popup {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
-                    label: "Activite"
+                    label: qsTr("Activite")
 
                     Flow {
                         id: stats
@@ -137,10 +137,10 @@ Popup {
                         spacing: 8
                         Repeater {
                             model: [
-                                { label: "Evaluations", value: dialog.profile.examCount },
-                                { label: "En attente", value: dialog.profile.pendingCount },
-                                { label: "En cours", value: dialog.profile.activeCount },
-                                { label: "Terminees", value: dialog.profile.completedCount }
+                                { label: qsTr("Evaluations"), value: dialog.profile.examCount },
+                                { label: qsTr("En attente"), value: dialog.profile.pendingCount },
+                                { label: qsTr("En cours"), value: dialog.profile.activeCount },
+                                { label: qsTr("Terminees"), value: dialog.profile.completedCount }
                             ]
                             delegate: Rectangle {
                                 id: stat
@@ -166,7 +166,7 @@ Popup {
 
             ProfileCard {
                 Layout.fillWidth: true
-                label: "Informations"
+                label: qsTr("Informations")
 
                 Repeater {
                     model: dialog.profile.detailLabels

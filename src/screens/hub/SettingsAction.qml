@@ -13,7 +13,7 @@ Item {
 
     height: 60
     Accessible.role: Accessible.Button
-    Accessible.name: label + " : " + value
+    Accessible.name: qsTr("%1 : %2").arg(label).arg(value)
 
     Rectangle {
         anchors.fill: parent

@@ -28,8 +28,8 @@ Popup {
 
         DialogHero {
             width: parent.width
-            eyebrow: "Application"
-            title: "Preferences"
+            eyebrow: qsTr("Application")
+            title: qsTr("Preferences")
             onCloseRequested: dialog.close()
         }
 
@@ -52,8 +52,8 @@ Popup {
                     objectName: "updatesAction"
                     width: parent.width
                     icon: "refresh"
-                    label: "Mises a jour"
-                    value: "Verifier"
+                    label: qsTr("Mises a jour")
+                    value: qsTr("Verifier")
                     onTriggered: { dialog.close(); dialog.checkUpdates() }
                 }
                 Rectangle { x: 16; width: parent.width - 32; height: 1; color: Theme.sandRule }
@@ -61,8 +61,8 @@ Popup {
                     objectName: "supportAction"
                     width: parent.width
                     icon: "mail"
-                    label: "Support"
-                    value: "Contacter"
+                    label: qsTr("Support")
+                    value: qsTr("Contacter")
                     onTriggered: { dialog.close(); dialog.contactSupport() }
                 }
             }

@@ -19,7 +19,7 @@ Rectangle {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        title: "Korvane - Student Hub"
+        title: qsTr("Korvane - Student Hub")
         backgroundColor: hub.color
         showLogo: true
         heroLogo: true

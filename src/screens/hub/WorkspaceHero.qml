@@ -32,7 +32,7 @@ Item {
         Text {
             objectName: "greeting"
             width: parent.width
-            text: "Bonjour, " + hero.controller.displayName
+            text: qsTr("Bonjour, %1").arg(hero.controller.displayName)
             textFormat: Text.PlainText
             color: Theme.onDark
             font.pixelSize: hero.compact ? 22 : 27
@@ -69,7 +69,7 @@ Item {
             width: Math.max(96, Math.min(180, classText.implicitWidth + 32))
             height: parent.height
             Accessible.role: Accessible.Button
-            Accessible.name: "Profil : " + hero.controller.classLabel
+            Accessible.name: qsTr("Profil : %1").arg(hero.controller.classLabel)
 
             Text {
                 id: classText
@@ -112,7 +112,7 @@ Item {
             width: 52
             height: parent.height
             Accessible.role: Accessible.Button
-            Accessible.name: "Parametres"
+            Accessible.name: qsTr("Parametres")
 
             AppIcon {
                 anchors.centerIn: parent

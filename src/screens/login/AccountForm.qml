@@ -27,7 +27,7 @@ Rectangle {
         id: frame
 
         anchors.fill: parent
-        title: "Korvane - Student Hub"
+        title: qsTr("Korvane - Student Hub")
         backgroundColor: form.color
         showLogo: true
         heroLogo: true
@@ -52,7 +52,7 @@ Rectangle {
             fillMode: Image.PreserveAspectFit
             smooth: true
             Accessible.role: Accessible.Graphic
-            Accessible.name: "Korvane - Student Hub"
+            Accessible.name: qsTr("Korvane - Student Hub")
         }
         Text {
             objectName: "heading"
@@ -76,21 +76,21 @@ Rectangle {
             objectName: "nameField"
             visible: form.withName
             Layout.fillWidth: true
-            label: "Nom Complet"
+            label: qsTr("Nom Complet")
             icon: "user"
             onTextChanged: form.nameEdited(text)
         }
         InputField {
             objectName: "emailField"
             Layout.fillWidth: true
-            label: "Email"
+            label: qsTr("Email")
             icon: "mail"
             onTextChanged: form.emailEdited(text)
         }
         InputField {
             objectName: "passwordField"
             Layout.fillWidth: true
-            label: "Mot de passe"
+            label: qsTr("Mot de passe")
             icon: "circle-key"
             echoMode: TextInput.Password
             passwordCharacter: "•"

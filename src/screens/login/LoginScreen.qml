@@ -6,10 +6,10 @@ AccountForm {
 
     required property LoginScreenController controller
 
-    heading: "Bienvenue"
-    subtitle: "Connectez-vous pour accéder à vos examens"
-    actionLabel: "Se Connecter"
-    linkLabel: "Pas de compte ? Créer un compte"
+    heading: qsTr("Bienvenue")
+    subtitle: qsTr("Connectez-vous pour accéder à vos examens")
+    actionLabel: qsTr("Se Connecter")
+    linkLabel: qsTr("Pas de compte ? Créer un compte")
     busy: screen.controller.busy
     onEmailEdited: text => screen.controller.email = text
     onPasswordEdited: text => screen.controller.password = text

@@ -6,10 +6,10 @@ AccountForm {
 
     required property RegisterScreenController controller
 
-    heading: "Inscription"
-    subtitle: "Créez votre compte pour accéder aux examens"
-    actionLabel: "S'inscrire"
-    linkLabel: "Déjà un compte ? Se connecter"
+    heading: qsTr("Inscription")
+    subtitle: qsTr("Créez votre compte pour accéder aux examens")
+    actionLabel: qsTr("S'inscrire")
+    linkLabel: qsTr("Déjà un compte ? Se connecter")
     withName: true
     busy: screen.controller.busy
     onNameEdited: text => screen.controller.name = text

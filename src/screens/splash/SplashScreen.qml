@@ -34,7 +34,7 @@ Rectangle {
         opacity: 0
         scale: 0.9
         Accessible.role: Accessible.Graphic
-        Accessible.name: "Korvane - Student Hub"
+        Accessible.name: qsTr("Korvane - Student Hub")
     }
 
     ParallelAnimation {

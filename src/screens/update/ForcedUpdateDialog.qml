@@ -86,7 +86,7 @@ Popup {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: "Mise à jour disponible"
+                    text: qsTr("Mise à jour disponible")
                     color: Theme.ink
                     font.family: Theme.fontFamily
                     font.pixelSize: 20
@@ -121,7 +121,7 @@ Popup {
                 width: parent.width
                 visible: !dialog.controller.isDownloading
                 dark: true
-                text: "Mettre à jour maintenant"
+                text: qsTr("Mettre à jour maintenant")
                 onClicked: dialog.controller.startUpdate()
             }
             Button {
@@ -132,7 +132,7 @@ Popup {
                 visible: !dialog.controller.isDownloading
                 flat: true
                 focusPolicy: Qt.NoFocus
-                text: "Fermer l'application"
+                text: qsTr("Fermer l'application")
                 Accessible.name: text
                 onClicked: dialog.controller.closeApplication()
                 contentItem: Text {
@@ -167,7 +167,7 @@ Popup {
                 visible: dialog.controller.isDownloading
                 indeterminate: dialog.controller.progress === undefined
                 value: indeterminate ? 0 : dialog.controller.progress
-                Accessible.name: "Téléchargement de la mise à jour"
+                Accessible.name: qsTr("Téléchargement de la mise à jour")
 
                 background: Rectangle {
                     implicitHeight: 6
@@ -210,7 +210,7 @@ Popup {
 
                 Text {
                     id: downloading
-                    text: "Téléchargement..."
+                    text: qsTr("Téléchargement...")
                     color: Theme.body
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

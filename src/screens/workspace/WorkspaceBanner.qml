@@ -69,7 +69,7 @@ Item {
                 width: parent.width / 2
                 height: parent.height
                 Accessible.role: Accessible.Button
-                Accessible.name: "Retour"
+                Accessible.name: qsTr("Retour")
                 Accessible.onPressAction: hero.backRequested()
 
                 AppIcon {
@@ -89,7 +89,7 @@ Item {
                 width: parent.width / 2 - 1
                 height: parent.height
                 Accessible.role: Accessible.Button
-                Accessible.name: "Actualiser"
+                Accessible.name: qsTr("Actualiser")
                 Accessible.onPressAction: hero.refreshRequested()
 
                 AppIcon {

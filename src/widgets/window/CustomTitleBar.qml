@@ -68,7 +68,7 @@ Rectangle {
             sourceSize.height: 44
             smooth: true
             Accessible.role: Accessible.Graphic
-            Accessible.name: "Korvane"
+            Accessible.name: qsTr("Korvane")
         }
 
         Text {
@@ -97,7 +97,7 @@ Rectangle {
             glyph: "\uE921"
             fallbackIcon: "minus"
             hoverColor: Theme.windowButtonHover
-            Accessible.name: "Réduire"
+            Accessible.name: qsTr("Réduire")
             onTapped: WindowControls.minimize()
         }
         WindowButton {
@@ -105,7 +105,7 @@ Rectangle {
             glyph: "\uE922"
             fallbackIcon: "square"
             hoverColor: Theme.windowButtonHover
-            Accessible.name: "Agrandir"
+            Accessible.name: qsTr("Agrandir")
             onTapped: WindowControls.toggleMaximized()
         }
         WindowButton {
@@ -114,7 +114,7 @@ Rectangle {
             fallbackIcon: "x"
             hoverColor: Theme.windowClose
             hoverGlyphColor: Theme.onDark
-            Accessible.name: "Fermer"
+            Accessible.name: qsTr("Fermer")
             onTapped: WindowControls.close()
         }
     }
