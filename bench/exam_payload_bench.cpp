@@ -3,7 +3,7 @@
 // one local draft save of a code-heavy attempt, acknowledged on disk.
 #include "platform/sqlite_preferences.h"
 #include "services/exam/local_exam_draft.h"
-#include "utils/exam_payload.h"
+#include "services/api/exam_payload.h"
 #include "utils/exam_questions.h"
 
 #include <QTemporaryDir>

@@ -10,7 +10,8 @@
 #include "questions/matching.h"
 #include "questions/question_factory.h"
 #include "services/api/response_body.h"
-#include "utils/exam_payload.h"
+#include "services/api/exam_payload.h"
+#include "utils/answers_map.h"
 #include "utils/exam_questions.h"
 #include "utils/failure.h"
 

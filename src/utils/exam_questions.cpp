@@ -1,6 +1,6 @@
 #include "utils/exam_questions.h"
 
-#include "utils/exam_payload.h"
+#include "utils/answers_map.h"
 
 #include <random>
 #include <string>

@@ -96,7 +96,7 @@ struct Student {
         window.alwaysOnTop = true;
     }
 
-    ExamScreenState& open(const Json& payload, const QString& name)
+    ExamScreenState& open(const ExamPayload& payload, const QString& name)
     {
         ExamServices services { screen.services(), window, connectivity, clipboard, displays, host, 4242 };
         services.syncJitter = [] { return 1.0; };
@@ -197,7 +197,7 @@ private slots:
         const QString email = QStringLiteral("panne-%1@korvane.test").arg(++_students);
         const QString name = QStringLiteral("Élève en panne %1").arg(_students);
         test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-panne")));
-        const Json payload
+        const ExamPayload payload
             = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
         ExamScreenState& exam = student.open(payload, name);
         const QString submissionId = exam.attempt().submissionId;
@@ -280,7 +280,7 @@ private slots:
         test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-panne")));
         const std::optional<QString> token = student.screen.client.storedToken();
         QVERIFY(token.has_value() && !token->isEmpty());
-        const Json payload
+        const ExamPayload payload
             = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
         ExamScreenState& exam = student.open(payload, name);
         QVERIFY(exam.payloadValid());

@@ -56,17 +56,16 @@ private slots:
             QVERIFY2(statuses.contains(QLatin1String(status)), status);
 
         const QString name = user->name.value_or(QString());
-        const Json payload
+        const ExamPayload payload
             = test::waitFor(client.api->startExam(Json("algo-bases"), name, "eleve@korvane.test", Json::object()));
-        const QString submissionId = jsonText(payload["submissionId"]);
-        QVERIFY(!submissionId.isEmpty());
-        QVERIFY(payload["questions"].is_array());
-        QVERIFY(payload["remainingSeconds"].is_number());
+        const QString submissionId = payload.submissionId;
+        QVERIFY(payload.usable());
+        QVERIFY(payload.remainingSeconds > 0);
 
         QVERIFY(test::waitFor(client.api->syncProgress(submissionId, kAnswers)));
-        const Json resumed
+        const ExamPayload resumed
             = test::waitFor(client.api->startExam(Json("algo-bases"), name, "eleve@korvane.test", Json::object()));
-        QCOMPARE(jsonText(resumed["submissionId"]), submissionId);
+        QCOMPARE(resumed.submissionId, submissionId);
 
         test::waitFor(client.api->logViolation(
             submissionId, "focus_lost", "Perte de focus", Json::parse(R"json({"platform":"windows"})json")));

@@ -32,6 +32,11 @@ QString ok(const std::optional<UserProfile>& user)
     return user ? QStringLiteral("ok user ") + user->id : QStringLiteral("ok null");
 }
 
+QString ok(const ExamPayload& payload)
+{
+    return QStringLiteral("ok attempt ") + payload.submissionId;
+}
+
 QString ok(const std::vector<ExamSummary>& exams)
 {
     return QStringLiteral("ok %1 exams").arg(exams.size());

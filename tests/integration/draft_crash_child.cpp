@@ -13,7 +13,8 @@
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_sync_pipeline.h"
 #include "services/api/api_service.h"
-#include "utils/exam_payload.h"
+#include "services/api/exam_payload.h"
+#include "utils/answers_map.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -64,8 +64,8 @@ struct Exam {
 
     ExamScreenState& open(const Json& examData)
     {
-        state
-            = std::make_unique<ExamScreenState>(services(screen.services()), examData, QStringLiteral("Salma Benali"));
+        state = std::make_unique<ExamScreenState>(
+            services(screen.services()), readExamPayload(examData), QStringLiteral("Salma Benali"));
         state->start();
         return *state;
     }

@@ -188,7 +188,7 @@ private slots:
         Exam exam;
         LoopbackPeer gone;
         test::ScreenFixture offline(QUrl(QStringLiteral("http://127.0.0.1:9")), quickTimings());
-        exam.state = std::make_unique<ExamScreenState>(exam.services(offline.services()), payload(), QString());
+        exam.state = std::make_unique<ExamScreenState>(exam.services(offline.services()), readExamPayload(payload()), QString());
         exam.state->start();
         exam.state->recordAnswerJson("B");
 

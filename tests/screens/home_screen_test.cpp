@@ -169,8 +169,7 @@ private slots:
         QCOMPARE(body.at("clientMetadata").at("virtualization").at("isVirtualMachine").get<bool>(), false);
         const QVariantMap arguments = screen.screen.navigator.routes.constLast().arguments;
         QCOMPARE(arguments.value(QStringLiteral("studentName")).toString(), QStringLiteral("Salma Benali"));
-        QCOMPARE(Json::parse(arguments.value(QStringLiteral("examData")).toString().toStdString()).at("submissionId"),
-            Json("s1"));
+        QCOMPARE(arguments.value(QStringLiteral("examData")).value<ExamPayload>().submissionId, QStringLiteral("s1"));
 
         home.join(1); // the list beneath cannot start a second join
         screen.screen.navigator.pop();

@@ -1,4 +1,5 @@
-#include "utils/exam_payload.h"
+#include "services/api/exam_payload.h"
+#include "utils/answers_map.h"
 #include "utils/exam_questions.h"
 
 #include <QtTest>

@@ -19,18 +19,6 @@ QUrl view(const char* path)
     return QUrl(QStringLiteral("qrc:/Korvane/Screens/") + QLatin1String(path));
 }
 
-// A JSON value passed along as text, or nothing when it is absent or unreadable.
-std::optional<Json> jsonArgument(const Route& route, const QString& name)
-{
-    const QVariant value = route.arguments.value(name);
-    if (!value.isValid())
-        return std::nullopt;
-    Json parsed = Json::parse(value.toString().toStdString(), nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
-}
-
 // A value the opening screen passed along, or nothing when it passed none of that type.
 template <typename T> std::optional<T> typedArgument(const Route& route, const QString& name)
 {
@@ -71,10 +59,9 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
     if (route.screen == QLatin1String("Exam")) {
         ExamServices exam { services, context.windowManager(), context.connectivity, context.clipboard,
             context.displays, context.proctoringHost, QCoreApplication::applicationPid() };
-        // An unreadable payload still opens the screen, which then says the exam cannot start.
-        auto* state
-            = new ExamScreenState(std::move(exam), jsonArgument(route, QStringLiteral("examData")).value_or(Json()),
-                route.arguments.value(QStringLiteral("studentName")).toString());
+        auto* state = new ExamScreenState(std::move(exam),
+            typedArgument<ExamPayload>(route, QStringLiteral("examData")).value_or(ExamPayload {}),
+            route.arguments.value(QStringLiteral("studentName")).toString());
         state->start();
         return { view("Exam/ExamScreen.qml"), state };
     }

@@ -188,7 +188,7 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         if (*virtualization)
             metadata["virtualization"] = **virtualization;
 
-        const std::optional<Json> payload = co_await whileAlive(
+        std::optional<ExamPayload> payload = co_await whileAlive(
             this, _services.screen.api.startExam(Json(examId.toStdString()), name, email, metadata));
         if (!payload)
             co_return;
@@ -197,7 +197,7 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         if (!settled)
             co_return;
 
-        QVariantMap arguments { { QStringLiteral("examData"), QString::fromStdString(payload->dump()) },
+        QVariantMap arguments { { QStringLiteral("examData"), QVariant::fromValue(std::move(*payload)) },
             { QStringLiteral("studentName"), name } };
         Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
         const std::optional<QVariant> examClosed

@@ -5,13 +5,14 @@
 #include "questions/views/script_json.h"
 #include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
+#include "services/api/exam_payload.h"
 #include "services/exam/local_exam_draft.h"
 #include "shell/dialog_presenter.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
+#include "utils/answers_map.h"
 #include "utils/console_log.h"
 #include "utils/display_format.h"
-#include "utils/exam_payload.h"
 #include "utils/exam_questions.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
@@ -51,14 +52,14 @@ const QString storageWarningText
 
 } // namespace
 
-ExamScreenState::ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent)
+ExamScreenState::ExamScreenState(ExamServices services, ExamPayload payload, QString studentName, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
     , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
     , _sync(
           _attempt, _services.screen.api, _services.screen.preferences, _services.screen.timings, _services.syncJitter)
     , _monitor(_attempt, _services, _incidentLogger, _proctoringContext, [this] { return _terminateAfterViolation(); })
-    , _examData(std::move(examData))
+    , _payload(std::move(payload))
     , _studentName(std::move(studentName))
 {
     _countdownTimer.setInterval(_services.screen.timings.examTick);
@@ -86,8 +87,7 @@ void ExamScreenState::start()
     // Window events count from the moment the screen opens, also on the invalid-payload view.
     _services.windowManager.addListener(this);
 
-    ExamPayload payload = readExamPayload(_examData);
-    _examData = Json(); // everything needed has been read
+    ExamPayload payload = std::exchange(_payload, {});
     _payloadValid = payload.usable();
     _attempt.submissionId = payload.submissionId;
     _attempt.questions = std::move(payload.questions);

@@ -7,6 +7,7 @@
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
 #include "screens/exam/integrity_monitor.h"
+#include "services/api/exam_payload.h"
 #include "services/proctoring_context/proctoring_context_service.h"
 #include "utils/incident_logger.h"
 
@@ -61,7 +62,8 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY storageWarningChanged)
 
 public:
-    ExamScreenState(ExamServices services, Json examData, QString studentName, QObject* parent = nullptr);
+    // An unusable payload still opens the screen, which then says the exam cannot start.
+    ExamScreenState(ExamServices services, ExamPayload payload, QString studentName, QObject* parent = nullptr);
     ~ExamScreenState() override;
 
     // The start steps, run when the screen is first shown.
@@ -170,7 +172,7 @@ private:
     ProctoringContextService _proctoringContext;
     ExamSyncPipeline _sync;
     IntegrityMonitor _monitor;
-    Json _examData;
+    ExamPayload _payload;
     QString _studentName;
     QString _examTitle;
     qint64 _remainingSeconds = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/api/exam_payload.h"
 #include "services/api/exam_summary.h"
 #include "services/api/http_client.h"
 #include "services/api/user_profile.h"
@@ -47,7 +48,7 @@ public:
 
     // Exams and the update policy.
     QCoro::Task<std::vector<ExamSummary>> getExams();
-    QCoro::Task<Json> startExam(Json examId, QString name, QString email, Json clientMetadata);
+    QCoro::Task<ExamPayload> startExam(Json examId, QString name, QString email, Json clientMetadata);
     QCoro::Task<bool> syncProgress(QString submissionId, Json answers);
     QCoro::Task<Json> submitExam(QString submissionId, Json answers, Json incidents);
     QCoro::Task<Json> terminateExam(QString submissionId, Json answers, Json incidents,

@@ -37,7 +37,7 @@ QCoro::Task<std::vector<ExamSummary>> ApiService::getExams()
     co_return {};
 }
 
-QCoro::Task<Json> ApiService::startExam(Json examId, QString name, QString email, Json clientMetadata)
+QCoro::Task<ExamPayload> ApiService::startExam(Json examId, QString name, QString email, Json clientMetadata)
 {
     Json body { { "examId", std::move(examId) }, { "name", utf8(name) }, { "email", utf8(email) } };
     if (const auto userId = _currentUserId())
@@ -48,9 +48,9 @@ QCoro::Task<Json> ApiService::startExam(Json examId, QString name, QString email
         = co_await _post(endpoint(QStringLiteral("/api/exam/start")), jsonBody(body), jsonContent);
     if (response.status != 200)
         throw _refusal(response, Failure::Request::Other, QStringLiteral("Impossible de démarrer l'examen"));
-    Json payload = objectOrFail(response, QStringLiteral("Réponse invalide du serveur"));
+    const Json payload = objectOrFail(response, QStringLiteral("Réponse invalide du serveur"));
     co_await _saveSessionTokenFromPayload(payload);
-    co_return payload;
+    co_return readExamPayload(payload);
 }
 
 QCoro::Task<bool> ApiService::syncProgress(QString submissionId, Json answers)

@@ -2,7 +2,7 @@
 
 #include "utils/bounded_json.h"
 #include "utils/console_log.h"
-#include "utils/exam_payload.h"
+#include "utils/answers_map.h"
 
 #include <algorithm>
 #include <utility>

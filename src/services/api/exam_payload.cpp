@@ -1,5 +1,6 @@
-#include "utils/exam_payload.h"
+#include "services/api/exam_payload.h"
 
+#include "utils/answers_map.h"
 #include "utils/exam_questions.h"
 #include "utils/iso_time.h"
 
@@ -12,8 +13,6 @@ namespace korvane {
 namespace {
 
 constexpr qint64 defaultDurationMinutes = 30;
-
-// The member of an object, or nothing when the key is missing or the value is not an object.
 
 bool isNothing(const Json* value)
 {
@@ -63,11 +62,6 @@ std::optional<qint64> optionalTime(const Json& payload, const char* key)
 
 } // namespace
 
-QString normalizeQuestionId(const Json& value)
-{
-    return isNothing(&value) ? QString() : jsonText(value);
-}
-
 qint64 deriveRemainingSeconds(const Json& payload)
 {
     if (const Json* remaining = jsonMember(payload, "remainingSeconds")) {
@@ -90,12 +84,6 @@ qint64 deriveRemainingSeconds(const Json& payload)
         minutes = 0;
     constexpr qint64 largestMinutes = std::numeric_limits<qint64>::max() / 60;
     return minutes > largestMinutes ? std::numeric_limits<qint64>::max() : minutes * 60;
-}
-
-Json normalizeSavedAnswers(const Json& value)
-{
-    // JSON object keys are text already; only the shape needs checking.
-    return value.is_object() ? value : Json::object();
 }
 
 std::optional<qint64> lastSyncedOnLocalClock(const ExamPayload& payload, qint64 receivedAt, qint64 margin)

@@ -9,20 +9,13 @@
 
 namespace korvane {
 
-// The key of a question in the answers map, from its "id": "" when there is none,
-// otherwise its text form, so a numeric id 12 and a saved answer under "12" meet.
-QString normalizeQuestionId(const Json& value);
-
 // Seconds left for the attempt: "remainingSeconds" when it holds a whole number (also a
 // negative one, which ends the exam at the first tick), truncated when it is a fraction;
 // otherwise the exam's duration in minutes, 30 when it cannot be read, never below 0.
 qint64 deriveRemainingSeconds(const Json& payload);
 
-// An answers map from whatever the server or a stored draft holds: an object is copied
-// with its key order, anything else gives an empty object.
-Json normalizeSavedAnswers(const Json& value);
-
-// What the exam screen starts from. The questions are already in the attempt's own order.
+// What the exam screen starts from, read once from the start response. The questions stay JSON,
+// for the question factory to read; they are already in the attempt's own order.
 struct ExamPayload {
     QString submissionId;
     Json questions = Json::array();
