@@ -7,7 +7,7 @@
 // "fuzzCurrentVersion" text says otherwise.
 
 #include "fuzz_support.h"
-#include "services/update/update_policy.h"
+#include "services/update/update_decision.h"
 #include "utils/bounded_json.h"
 #include "utils/failure.h"
 
@@ -21,6 +21,17 @@ bool requiresUpdate(const Json& policy)
 {
     const Json* required = jsonMember(policy, "requireUpdate");
     return required && required->is_boolean() && required->get<bool>();
+}
+
+// The policy as the API hands it over: read once, then checked.
+OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion)
+{
+    return korvane::onDemandUpdate(readUpdatePolicy(policy), currentVersion);
+}
+
+std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, const QString& currentVersion)
+{
+    return korvane::startupUpdateRequest(readUpdatePolicy(policy), currentVersion);
 }
 
 bool isTrimmed(const QString& text)
@@ -85,9 +96,9 @@ void checkOnDemand(const Json& policy, const QString& currentVersion)
     try {
         update = onDemandUpdate(policy, currentVersion);
     } catch (const Failure&) {
+        FUZZ_CHECK(policy.is_object());
         return;
     }
-    FUZZ_CHECK(policy.is_object());
     const Json* latestValue = jsonMember(policy, "latestVersion");
     const QString latest = latestValue && !latestValue->is_null() ? jsonText(*latestValue).trimmed() : QString();
     const bool newer = !latest.isEmpty() && latest != currentVersion;
@@ -117,7 +128,8 @@ void checkOnDemand(const Json& policy, const QString& currentVersion)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Read within the limits every server body is read with; a policy that is not an object
-    // never reaches these readers in the client, but they promise the same for any value.
+    // never reaches the reader in the client, but it promises the same for any value: a policy
+    // that asks for nothing.
     BoundedJson parsed = parseBoundedJson(fuzz::text(data, size).toStdString());
     if (!parsed.value)
         return 0;

@@ -77,8 +77,8 @@ private slots:
         QVERIFY(profile.has_value());
         QCOMPARE(profile->email, QStringLiteral("eleve@korvane.test"));
 
-        const Json policy = test::waitFor(client.api->getUpdatePolicy("1.1.1"));
-        QCOMPARE(policy.value("requireUpdate", Json(true)), Json(false));
+        const UpdatePolicy policy = test::waitFor(client.api->getUpdatePolicy("1.1.1"));
+        QVERIFY(!policy.requireUpdate);
     }
 
     void refusalsCarryTheServersText()

@@ -37,6 +37,11 @@ QString ok(const ExamPayload& payload)
     return QStringLiteral("ok attempt ") + payload.submissionId;
 }
 
+QString ok(const UpdatePolicy& policy)
+{
+    return QStringLiteral("ok policy, update %1").arg(policy.requireUpdate ? "required" : "not required");
+}
+
 QString ok(const std::vector<ExamSummary>& exams)
 {
     return QStringLiteral("ok %1 exams").arg(exams.size());
@@ -51,9 +56,7 @@ const std::map<QString, Operation>& operations()
         { "verifySession",
             [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.verifySession("7")); } },
         { "fetchUserProfile",
-            [](ApiService& api) -> QCoro::Task<QString> {
-                co_return ok(co_await api.fetchUserProfile());
-            } },
+            [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.fetchUserProfile()); } },
         { "getExams", [](ApiService& api) -> QCoro::Task<QString> { co_return ok(co_await api.getExams()); } },
         { "startExam",
             [](ApiService& api) -> QCoro::Task<QString> {
@@ -164,7 +167,7 @@ private slots:
         row("results: fallback", "getExamResults", 500, "", "fail Exception: Failed to load exam results");
         row("policy: true", "getUpdatePolicy", 200, "true", "fail Exception: Invalid update policy payload");
         row("policy: fallback", "getUpdatePolicy", 500, "", "fail Exception: Failed to load update policy");
-        row("policy: object", "getUpdatePolicy", 200, R"({"requireUpdate":false})", R"(ok {"requireUpdate":false})");
+        row("policy: object", "getUpdatePolicy", 200, R"({"requireUpdate":true})", "ok policy, update required");
     }
 
     void statusesAndBodies()
@@ -189,10 +192,10 @@ private slots:
         const auto load = int(Failure::Request::Load);
         const auto submit = int(Failure::Request::Submit);
         const auto other = int(Failure::Request::Other);
-        for (const auto& [operation, request] : std::vector<std::pair<const char*, int>> { { "login", other },
-                 { "register", other }, { "fetchUserProfile", load }, { "getExams", load }, { "startExam", other },
-                 { "submitExam", submit }, { "terminateExam", other }, { "getExamResults", load },
-                 { "getUpdatePolicy", load } })
+        for (const auto& [operation, request] :
+            std::vector<std::pair<const char*, int>> { { "login", other }, { "register", other },
+                { "fetchUserProfile", load }, { "getExams", load }, { "startExam", other }, { "submitExam", submit },
+                { "terminateExam", other }, { "getExamResults", load }, { "getUpdatePolicy", load } })
             QTest::newRow(operation) << QString::fromLatin1(operation) << request;
     }
 

@@ -1,5 +1,5 @@
 #include "screens/splash/splash_screen_controller.h"
-#include "services/update/update_policy.h"
+#include "services/update/update_decision.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 

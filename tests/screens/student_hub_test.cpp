@@ -1,6 +1,6 @@
 #include "screens/hub/hub_values.h"
 #include "screens/hub/student_hub_controller.h"
-#include "services/update/update_policy.h"
+#include "services/update/update_decision.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 

@@ -1,5 +1,6 @@
-// The on-demand reading of the update policy, and what the update dialog refuses to start with.
-#include "services/update/update_policy.h"
+// What the start-up and on-demand checks make of the update policy as the API reads it, and what
+// the update dialog refuses to start with.
+#include "services/update/update_decision.h"
 
 #include <QtTest>
 
@@ -14,6 +15,17 @@ QByteArray policyText(const QByteArray& text)
 {
     QByteArray json = text;
     return json.replace('\'', '"');
+}
+
+// The policy as the server sends it, read as the API reads it.
+OnDemandUpdate onDemandUpdate(const Json& policy, const QString& currentVersion)
+{
+    return korvane::onDemandUpdate(readUpdatePolicy(policy), currentVersion);
+}
+
+std::optional<ForcedUpdateRequest> startupUpdateRequest(const Json& policy, const QString& currentVersion)
+{
+    return korvane::startupUpdateRequest(readUpdatePolicy(policy), currentVersion);
 }
 
 } // namespace

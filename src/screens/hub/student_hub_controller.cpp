@@ -4,7 +4,7 @@
 #include "platform/url_opener.h"
 #include "screens/hub/hub_values.h"
 #include "services/api/api_service.h"
-#include "services/update/update_policy.h"
+#include "services/update/update_decision.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "utils/failure.h"
@@ -244,7 +244,7 @@ QCoro::Task<> StudentHubController::_checkForUpdates()
 {
     try {
         const QString version = _services.appInfo.version();
-        const std::optional<Json> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
+        const std::optional<UpdatePolicy> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
         if (!policy)
             co_return;
         const OnDemandUpdate update = onDemandUpdate(*policy, version);

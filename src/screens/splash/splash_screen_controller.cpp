@@ -3,7 +3,7 @@
 #include "platform/app_info.h"
 #include "platform/preferences.h"
 #include "services/api/api_service.h"
-#include "services/update/update_policy.h"
+#include "services/update/update_decision.h"
 #include "shell/navigator.h"
 #include "utils/console_log.h"
 #include "utils/failure.h"
@@ -119,7 +119,7 @@ QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
 {
     try {
         const QString version = _services.appInfo.version();
-        const std::optional<Json> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
+        const std::optional<UpdatePolicy> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
         if (!policy)
             co_return false;
         const std::optional<ForcedUpdateRequest> request = startupUpdateRequest(*policy, version);

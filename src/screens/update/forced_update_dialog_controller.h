@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/update/update_policy.h"
+#include "services/update/update_decision.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

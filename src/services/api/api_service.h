@@ -3,6 +3,7 @@
 #include "services/api/exam_payload.h"
 #include "services/api/exam_summary.h"
 #include "services/api/http_client.h"
+#include "services/api/update_policy.h"
 #include "services/api/user_profile.h"
 #include "utils/failure.h"
 #include "utils/json_text.h"
@@ -55,7 +56,7 @@ public:
         QString reason = QStringLiteral("violation"), std::optional<QString> details = std::nullopt);
     QCoro::Task<> logViolation(QString submissionId, QString type, QString details, Json metadata);
     QCoro::Task<Json> getExamResults(QString submissionId);
-    QCoro::Task<Json> getUpdatePolicy(QString currentVersion);
+    QCoro::Task<UpdatePolicy> getUpdatePolicy(QString currentVersion);
 
     // The server's own error text from a failed response, or the fallback.
     static QString _extractErrorMessage(const HttpResponse& response, const QString& fallback);

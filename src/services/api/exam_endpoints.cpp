@@ -133,14 +133,14 @@ QCoro::Task<Json> ApiService::getExamResults(QString submissionId)
     co_return objectOrFail(response, QStringLiteral("Invalid exam results payload"));
 }
 
-QCoro::Task<Json> ApiService::getUpdatePolicy(QString currentVersion)
+QCoro::Task<UpdatePolicy> ApiService::getUpdatePolicy(QString currentVersion)
 {
     const Query query { { QStringLiteral("platform"), QStringLiteral("windows") },
         { QStringLiteral("currentVersion"), currentVersion } };
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/app/version"), query));
     if (response.status != 200)
         throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load update policy"));
-    co_return objectOrFail(response, QStringLiteral("Invalid update policy payload"));
+    co_return readUpdatePolicy(objectOrFail(response, QStringLiteral("Invalid update policy payload")));
 }
 
 } // namespace korvane
