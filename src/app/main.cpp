@@ -2,12 +2,14 @@
 #include "app/configuration.h"
 #include "app/fonts.h"
 #include "app/profile_lock.h"
+#include "app/translations.h"
 #include "platform/local_only_network.h"
 #ifdef KORVANE_TEST_DRIVER
 #include "app/test_driver.h"
 #endif
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
@@ -85,6 +87,8 @@ int main(int argc, char** argv)
     const auto outcome = korvane::readConfiguration(app.arguments(), environment, buildDefaults(), true);
     if (!outcome.run)
         return finish(outcome);
+    // The language follows the system, though Application fixes the locale of numbers and dates.
+    korvane::installTranslations(QLocale::system().uiLanguages());
 
     // Held until the process ends, however it ends.
     const korvane::ProfileLock profileLock(outcome.configuration.profileDir);
