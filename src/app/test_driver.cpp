@@ -2,13 +2,11 @@
 
 #include "app/application.h"
 #include "app/shell/qml_dialog_presenter.h"
-#include "questions/views/script_json.h"
 #include "screens/evaluations/home_screen_controller.h"
 #include "screens/exam/exam_screen_state.h"
 #include "screens/guidelines/exam_guidelines_controller.h"
 
 #include <QCoreApplication>
-#include <QJSEngine>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -216,12 +214,11 @@ void TestDriver::_run(const QString& line)
                   .arg(answer == exam->attempt().answers.end() ? 0 : 1));
     } else if (command == QLatin1String("answer")) {
         const Json value = Json::parse(rest.toStdString(), nullptr, false);
-        QJSEngine* engine = qjsEngine(exam);
-        if (value.is_discarded() || !engine) {
+        if (value.is_discarded()) {
             _emit(QStringLiteral("error unreadable answer"));
             return;
         }
-        exam->recordAnswer(exam->currentQuestion().key, scriptFromJson(*engine, value));
+        exam->recordAnswerJson(value);
         _emit(QStringLiteral("answered %1 %2").arg(exam->currentQuestion().key, compact(value)));
     } else if (command == QLatin1String("next")) {
         exam->goToNextQuestion();

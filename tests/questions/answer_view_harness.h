@@ -1,10 +1,11 @@
 #pragma once
 
+#include "questions/matching.h"
 #include "questions/question_factory.h"
+#include "questions/stored_answer.h"
 #include "widgets/widget_test_support.h"
 
 #include <QDir>
-#include <QJSValue>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
@@ -12,9 +13,52 @@ Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
 
 namespace korvane::test {
 
+// The exam screen's store of answers, for one question: what the view is given, and every
+// report as JSON text (a text as a JSON string, matches as the list of {left, right} in their
+// order).
+class AnswerStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(korvane::StoredAnswer answer READ answer NOTIFY answerChanged)
+
+public:
+    [[nodiscard]] StoredAnswer answer() const { return _answer; }
+    [[nodiscard]] QStringList reports() const { return _reports; }
+
+    // The stored answer as JSON text, "" for none.
+    void store(const QString& answerJson)
+    {
+        if (answerJson.isEmpty()) {
+            _answer = {};
+        } else {
+            const Json value = Json::parse(answerJson.toStdString());
+            _answer = StoredAnswer::of(&value);
+        }
+        emit answerChanged();
+    }
+
+    Q_INVOKABLE void reportText(const QString& text) { report(Json(text.toStdString()), Json(text.toStdString())); }
+    Q_INVOKABLE void reportMatching(const korvane::MatchingAnswer& matches)
+    {
+        report(matchesAsPairs(matches.matches()), matches.matches());
+    }
+
+signals:
+    void answerChanged();
+
+private:
+    void report(const Json& shown, const Json& stored)
+    {
+        _reports.append(QString::fromStdString(shown.dump()));
+        _answer = StoredAnswer::of(&stored);
+        emit answerChanged();
+    }
+
+    StoredAnswer _answer;
+    QStringList _reports;
+};
+
 // The exam screen's side of a question view, as small as it gets: it creates the view for one
-// question with the stored answer, keeps every reported value (as JSON text, in key order) and
-// passes it back as the stored answer.
+// question with the stored answer and passes every report back as the stored answer.
 inline const char* const kOwnerQml = R"(
 import QtQuick
 import Korvane.Widgets
@@ -26,17 +70,12 @@ Window {
     height: 640
     color: Theme.pageGrey
 
-    property var question
-    property var answer
-    property var reports: []
+    property questionView question
+    property QtObject store
 
-    function open(question, answerJson) {
+    function open(question) {
         owner.question = question;
-        store(answerJson);
         loader.active = true;
-    }
-    function store(answerJson) {
-        owner.answer = answerJson.length > 0 ? JSON.parse(answerJson) : undefined;
     }
 
     Loader {
@@ -48,11 +87,9 @@ Window {
         sourceComponent: QuestionAnswerView {
             objectName: "answerView"
             question: owner.question
-            answer: owner.answer
-            onAnswered: value => {
-                owner.reports = owner.reports.concat([JSON.stringify(value)]);
-                owner.answer = value;
-            }
+            answer: owner.store.answer
+            onAnsweredText: value => owner.store.reportText(value)
+            onAnsweredMatching: value => owner.store.reportMatching(value)
         }
     }
 }
@@ -60,7 +97,8 @@ Window {
 
 class AnswerViewHarness {
 public:
-    QmlView view { QByteArray(kOwnerQml) };
+    AnswerStore answers;
+    QmlView view { QByteArray(kOwnerQml), { { QStringLiteral("store"), QVariant::fromValue<QObject*>(&answers) } } };
 
     // Creates the view of `question` (its "type", or "mcq") with the stored answer given as JSON
     // text, "" for none. Nothing has run after the build pass yet when this returns.
@@ -71,21 +109,16 @@ public:
         const Json* type = jsonMember(question, "type");
         const QString typeName
             = type && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QStringLiteral("mcq");
+        answers.store(storedJson);
         const QVariant decision = QVariant::fromValue(QuestionFactory::build(typeName, question));
-        QMetaObject::invokeMethod(view.window, "open", Q_ARG(QVariant, decision), Q_ARG(QVariant, storedJson));
+        QMetaObject::invokeMethod(view.window, "open", Q_ARG(QVariant, decision));
         return item(QStringLiteral("answerView")) != nullptr;
     }
 
     // The owner's stored answer changes, as after a report or by other means.
-    void store(const QString& storedJson) const
-    {
-        QMetaObject::invokeMethod(view.window, "store", Q_ARG(QVariant, storedJson));
-    }
+    void store(const QString& storedJson) { answers.store(storedJson); }
 
-    [[nodiscard]] QStringList reports() const
-    {
-        return view.window->property("reports").value<QJSValue>().toVariant().toStringList();
-    }
+    [[nodiscard]] QStringList reports() const { return answers.reports(); }
 
     [[nodiscard]] QQuickItem* item(const QString& name) const { return findItem(view.window->contentItem(), name); }
     [[nodiscard]] QQuickItem* item(QQuickItem* within, const QString& name) const { return findItem(within, name); }

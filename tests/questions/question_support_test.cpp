@@ -1,5 +1,6 @@
-// What the question views ask of the question model through QML: answers as script values,
-// line numbers, true/false labels and matching answers that keep their order.
+// What the question views ask of the question model through QML: stored answers, line
+// numbers, true/false labels and matching answers that keep their order.
+#include "questions/stored_answer.h"
 #include "questions/views/choice_list_model.h"
 #include "questions/views/question_support.h"
 
@@ -7,19 +8,29 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using korvane::Json;
 using korvane::MatchingAnswer;
 using korvane::QuestionSupport;
+using korvane::StoredAnswer;
 
 class QuestionSupportTest : public QObject {
     Q_OBJECT
 
     QJSEngine _engine;
-    QuestionSupport _support { &_engine };
 
     QJSValue script(const QString& expression)
     {
         return _engine.evaluate(QLatin1Char('(') + expression + QLatin1Char(')'));
     }
+    // A stored answer written as a script expression, "undefined" for none.
+    StoredAnswer stored(const QString& expression)
+    {
+        if (expression == QLatin1String("undefined"))
+            return {};
+        const Json value = Json::parse(json(script(expression)).toStdString());
+        return StoredAnswer::of(&value);
+    }
+    MatchingAnswer matchingAnswer(const QString& expression) { return stored(expression).matching(); }
     QString reported(const MatchingAnswer& answer) { return json(_engine.toScriptValue(answer.pairs())); }
     QString json(const QJSValue& value)
     {
@@ -61,7 +72,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, text);
-        QCOMPARE(QuestionSupport::answerText(script(stored), QStringLiteral("<none>")), text);
+        QCOMPARE(this->stored(stored).textOr(QStringLiteral("<none>")), text);
     }
 
     void lines_data()
@@ -135,13 +146,12 @@ private slots:
     // list of {left, right} in that order; a change gives a new answer and leaves the old one.
     void matchesKeepTheirOrder()
     {
-        const MatchingAnswer stored = QuestionSupport::matchingAnswer(script(QStringLiteral("{B: 'y', A: 'x', C: 3}")));
+        const MatchingAnswer stored = matchingAnswer(QStringLiteral("{B: 'y', A: 'x', C: 3}"));
         QCOMPARE(reported(stored), QStringLiteral(R"([{"left":"B","right":"y"},{"left":"A","right":"x"}])"));
-        QCOMPARE(
-            reported(QuestionSupport::matchingAnswer(script(QStringLiteral("'{\"A\":\"x\"}'")))), QStringLiteral("[]"));
+        QCOMPARE(reported(matchingAnswer(QStringLiteral("'{\"A\":\"x\"}'"))), QStringLiteral("[]"));
 
-        const MatchingAnswer matches = QuestionSupport::matchingAnswer(
-            script(QStringLiteral("[{left: 'A', right: 'x'}, {left: 'B', right: 'y'}]")));
+        const MatchingAnswer matches
+            = matchingAnswer(QStringLiteral("[{left: 'A', right: 'x'}, {left: 'B', right: 'y'}]"));
         QCOMPARE(reported(matches.withMatch(QStringLiteral("B"), QStringLiteral("x"))),
             QStringLiteral(R"([{"left":"A","right":"y"},{"left":"B","right":"x"}])"));
         QCOMPARE(reported(matches), QStringLiteral(R"([{"left":"A","right":"x"},{"left":"B","right":"y"}])"));
@@ -152,12 +162,12 @@ private slots:
     // once reported and read back.
     void numericLeftTextsKeepTheirOrder()
     {
-        MatchingAnswer matches = QuestionSupport::matchingAnswer(QJSValue());
+        MatchingAnswer matches = StoredAnswer().matching();
         for (const char* left : { "10", "2", "1" })
             matches = matches.withMatch(QLatin1String(left), QStringLiteral("r") + QLatin1String(left));
         QCOMPARE(reported(matches),
             QStringLiteral(R"([{"left":"10","right":"r10"},{"left":"2","right":"r2"},{"left":"1","right":"r1"}])"));
-        QVERIFY(matches.sameAs(QuestionSupport::matchingAnswer(_engine.toScriptValue(matches.pairs()))));
+        QVERIFY(matches.sameAs(matchingAnswer(json(_engine.toScriptValue(matches.pairs())))));
         QCOMPARE(matches.partnerIndex(QStringLiteral("2"), { QStringLiteral("r1"), QStringLiteral("r2") }), 1);
     }
 
@@ -184,14 +194,13 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, same);
-        QCOMPARE(QuestionSupport::matchingAnswer(script(first)).sameAs(QuestionSupport::matchingAnswer(script(second))),
-            same);
+        QCOMPARE(matchingAnswer(first).sameAs(matchingAnswer(second)), same);
     }
 
     // The selector shows a partner only when it is one of the offered texts.
     void partnerIndex()
     {
-        const MatchingAnswer matches = QuestionSupport::matchingAnswer(script(QStringLiteral("{A: 'x', B: 'gone'}")));
+        const MatchingAnswer matches = matchingAnswer(QStringLiteral("{A: 'x', B: 'gone'}"));
         const QStringList options { QStringLiteral("y"), QStringLiteral("x") };
         QCOMPARE(matches.partnerIndex(QStringLiteral("A"), options), 1);
         QCOMPARE(matches.partnerIndex(QStringLiteral("B"), options), -1);
@@ -223,7 +232,7 @@ private slots:
         korvane::ChoiceListModel model;
         model.setChoices({ QStringLiteral("<b>Vrai</b>"), QStringLiteral("Faux"), QStringLiteral("Peut-être") });
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.setAnswer(script(answer));
+        model.setAnswer(stored(answer));
         const QHash<int, QByteArray> roles = model.roleNames();
         const auto role = [&](const char* name) { return roles.key(name); };
         QCOMPARE(model.rowCount(), 3);
@@ -235,7 +244,7 @@ private slots:
         QVERIFY(!model.data(model.index(1), role("affirmative")).toBool());
         // A new answer changes the chosen cards only; the same answer again changes nothing.
         QCOMPARE(changed.size(), answer == QLatin1String("undefined") ? 0 : 1);
-        model.setAnswer(script(answer));
+        model.setAnswer(stored(answer));
         QCOMPARE(changed.size(), answer == QLatin1String("undefined") ? 0 : 1);
     }
 

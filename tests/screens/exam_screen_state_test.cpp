@@ -818,7 +818,7 @@ private slots:
         state.goToNextQuestion();
         QCOMPARE(state.currentIndex(), 1);
         QCOMPARE(state.attempt().answers.at("2"), Json("__korvane_invalid_question__"));
-        QCOMPARE(state.currentAnswer().toString(), QStringLiteral("__korvane_invalid_question__"));
+        QCOMPARE(state.currentAnswer().textOr(), QStringLiteral("__korvane_invalid_question__"));
         QVERIFY(state.attempt().hasUnsyncedChanges);
         QCOMPARE(answers.size(), 1);
         QCOMPARE(shownAnswer.size(), 0);

@@ -1,6 +1,7 @@
 // The exam screen drawn offscreen over its real controller, with the server on loopback and the
 // window, network and machine faked.
 #include "exam_fixture.h"
+#include "questions/matching.h"
 #include "screens/exam/exam_keyboard_intent_guard.h"
 #include "support/test_main.h"
 #include "widgets/widget_test_support.h"
@@ -244,14 +245,13 @@ private slots:
         data["savedAnswers"] = Json { { "1", Json { { "10", "dix" }, { "1", "un" } } } };
         ExamView view(data);
         QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
-        const QJSValue stringify = view.engine.globalObject().property("JSON").property("stringify");
-        QCOMPARE(stringify.call({ view.state->currentAnswer() }).toString(),
-            QStringLiteral(R"([{"left":"10","right":"dix"},{"left":"1","right":"un"}])"));
+        QCOMPARE(matchesAsPairs(view.state->currentAnswer().matching().matches()).dump(),
+            std::string(R"([{"left":"10","right":"dix"},{"left":"1","right":"un"}])"));
         QTRY_COMPARE(view.item("counter")->property("text").toString(), QStringLiteral("2/3"));
 
-        const QJSValue reported = view.engine.evaluate(
-            QStringLiteral("[{left: '10', right: 'dix'}, {left: '1', right: 'un'}, {left: '2', right: 'deux'}]"));
-        view.state->recordAnswer(QStringLiteral("1"), reported);
+        const MatchingAnswer reported
+            = view.state->currentAnswer().matching().withMatch(QStringLiteral("2"), QStringLiteral("deux"));
+        view.state->recordMatchingAnswer(QStringLiteral("1"), reported);
         QCOMPARE(view.state->attempt().answers.at("1").dump(), std::string(R"({"10":"dix","1":"un","2":"deux"})"));
         QTRY_COMPARE(view.item("counter")->property("text").toString(), QStringLiteral("3/3"));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(field);
         field->forceActiveFocus();
         typeText(view.window, "Paris");
-        QTRY_COMPARE(view.state->currentAnswer().toString(), QStringLiteral("Paris"));
+        QTRY_COMPARE(view.state->currentAnswer().textOr(), QStringLiteral("Paris"));
         view.exam.connectivity.report({ ConnectionKind::None });
         QTRY_VERIFY(view.item("offlineOverlay")->isVisible());
         QVERIFY(!field->hasActiveFocus());
@@ -276,7 +276,7 @@ private slots:
         QTest::keyClick(view.window, Qt::Key_Backspace);
         QTest::qWait(50);
         QCOMPARE(field->property("text").toString(), QStringLiteral("Paris"));
-        QCOMPARE(view.state->currentAnswer().toString(), QStringLiteral("Paris"));
+        QCOMPARE(view.state->currentAnswer().textOr(), QStringLiteral("Paris"));
         view.click("nextButton");
         QTest::qWait(50);
         QCOMPARE(view.state->currentIndex(), 0);
@@ -290,7 +290,7 @@ private slots:
         QTRY_VERIFY(!view.item("offlineOverlay")->isVisible());
         QVERIFY(field->hasActiveFocus());
         typeText(view.window, "!");
-        QTRY_COMPARE(view.state->currentAnswer().toString(), QStringLiteral("Paris!"));
+        QTRY_COMPARE(view.state->currentAnswer().textOr(), QStringLiteral("Paris!"));
         view.click("nextButton");
         QTRY_COMPARE(view.state->currentIndex(), 1);
     }
@@ -382,9 +382,7 @@ private slots:
         QTest::keyClick(view.window, Qt::Key_A);
         QTest::keyClick(view.window, Qt::Key_Return);
         QTest::keyClick(view.window, Qt::Key_B);
-        QTRY_COMPARE(
-            view.state->attempt().answers.at(view.state->currentQuestion().key.toStdString()),
-            Json("a\nb"));
+        QTRY_COMPARE(view.state->attempt().answers.at(view.state->currentQuestion().key.toStdString()), Json("a\nb"));
     }
 
     void focusChainNamesWhatItemsAre()

@@ -12,9 +12,9 @@ CodePanel {
 
     property string startingCode
     property string language
-    property var answer
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answered(string value)
 
     readonly property int lineCount: QuestionSupport.lineCount(field.text)
     readonly property real lineHeight: 1.5
@@ -38,8 +38,8 @@ CodePanel {
 
     // The exam screen stores the starting code as the answer before it shows a code question
     // without one; the fallback covers a stored value that is not text.
-    Component.onCompleted: _show(QuestionSupport.answerText(answer, startingCode))
-    onAnswerChanged: _show(QuestionSupport.answerText(answer, startingCode))
+    Component.onCompleted: _show(answer.textOr(startingCode))
+    onAnswerChanged: _show(answer.textOr(startingCode))
 
     strip: [
         Row {

@@ -14,10 +14,10 @@ Column {
     // The left texts in display order, and the right texts in the question's order.
     property list<string> leftItems
     property list<string> rightItems
-    // The stored answer: a list of {left, right} in the order the matches were made, or undefined.
-    property var answer
+    // The stored answer, read as matches in the order they were made.
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answered(matchingAnswer value)
 
     // The view's own copy of the matches, in the order they were made.
     property matchingAnswer _matches
@@ -31,17 +31,17 @@ Column {
 
     function _choose(left, right) {
         _matches = _matches.withMatch(left, right);
-        answered(_matches.pairs());
+        answered(_matches);
     }
 
     Component.onCompleted: {
-        _matches = QuestionSupport.matchingAnswer(answer);
+        _matches = answer.matching();
         _options = QuestionSupport.shuffledRightOptions(rightItems);
     }
     // After a report the owner passes back what was reported; only a stored answer changed by
     // other means replaces the view's matches.
     onAnswerChanged: {
-        const stored = QuestionSupport.matchingAnswer(answer);
+        const stored = answer.matching();
         if (!stored.sameAs(_matches))
             _matches = stored;
     }

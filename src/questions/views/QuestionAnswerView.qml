@@ -2,17 +2,18 @@ import QtQuick
 import Korvane.Questions
 
 // The answer part of the shown question: the view the question model chose, given the stored
-// answer, reporting each new answer value. The exam screen creates one per question key and
-// keeps it while that question is shown, passing back every reported value as `answer`.
+// answer, reporting each new answer: a text, or the matches of a matching question. The exam
+// screen creates one per question key and keeps it while that question is shown, passing back
+// every reported answer as `answer`.
 Item {
     id: root
 
     // The model's decision for the question: the kind of view and its inputs.
     property questionView question
-    // The stored answer: text, a list of {left, right} for matching, or undefined.
-    property var answer
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answeredText(string value)
+    signal answeredMatching(matchingAnswer value)
 
     // The view in use, for a look from outside.
     readonly property QtObject widget: loader.item
@@ -55,7 +56,7 @@ Item {
         MCQWidget {
             choices: root.question.choices
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredText(value)
         }
     }
     Component {
@@ -63,14 +64,14 @@ Item {
         TrueFalseWidget {
             choices: root.question.choices
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredText(value)
         }
     }
     Component {
         id: shortAnswerView
         ShortAnswerWidget {
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredText(value)
         }
     }
     Component {
@@ -79,7 +80,7 @@ Item {
             leftItems: root.question.leftItems
             rightItems: root.question.rightItems
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredMatching(value)
         }
     }
     Component {
@@ -88,7 +89,7 @@ Item {
             startingCode: root.question.code
             language: root.question.language
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredText(value)
         }
     }
     Component {
@@ -97,7 +98,7 @@ Item {
             code: root.question.code
             choices: root.question.choices
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredText(value)
         }
     }
     Component {
@@ -106,7 +107,7 @@ Item {
             scenario: root.question.scenario
             subQuestion: root.question.subQuestion
             answer: root.answer
-            onAnswered: value => root.answered(value)
+            onAnswered: value => root.answeredText(value)
         }
     }
     // qmllint enable unqualified

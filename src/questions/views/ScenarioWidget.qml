@@ -8,9 +8,9 @@ Column {
 
     property string scenario
     property string subQuestion
-    property var answer
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answered(string value)
 
     spacing: 16
 

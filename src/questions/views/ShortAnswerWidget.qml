@@ -8,9 +8,9 @@ import Korvane.Questions
 Item {
     id: root
 
-    property var answer
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answered(string value)
 
     readonly property int maxLines: 6
 
@@ -33,8 +33,8 @@ Item {
         _applying = false;
     }
 
-    Component.onCompleted: _show(QuestionSupport.answerText(answer))
-    onAnswerChanged: _show(QuestionSupport.answerText(answer))
+    Component.onCompleted: _show(answer.textOr(""))
+    onAnswerChanged: _show(answer.textOr(""))
 
     // The height of one laid-out line of the field.
     readonly property real _linePitch: field.lineCount > 0 ? field.contentHeight / field.lineCount : field.font.pixelSize * 1.2

@@ -11,9 +11,9 @@ Column {
 
     property string code
     property list<string> choices
-    property var answer
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answered(string value)
 
     spacing: 24
 

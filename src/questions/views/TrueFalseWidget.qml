@@ -12,9 +12,9 @@ Row {
     id: root
 
     property list<string> choices
-    property var answer
+    property storedAnswer answer
 
-    signal answered(var value)
+    signal answered(string value)
 
     readonly property list<string> shownChoices: QuestionSupport.trueFalseChoices(choices)
     readonly property real cardWidth: (width - spacing * (shownChoices.length - 1)) / shownChoices.length

@@ -44,9 +44,9 @@ void ChoiceListModel::setChoices(const QStringList& choices)
     emit choicesChanged();
 }
 
-void ChoiceListModel::setAnswer(const QJSValue& answer)
+void ChoiceListModel::setAnswer(const StoredAnswer& answer)
 {
-    if (answer.strictlyEquals(_answer))
+    if (answer == _answer)
         return;
     _answer = answer;
     if (!_choices.isEmpty())
@@ -56,7 +56,7 @@ void ChoiceListModel::setAnswer(const QJSValue& answer)
 
 bool ChoiceListModel::_isChosen(const QString& choice) const
 {
-    return _answer.isString() && _answer.toString() == choice;
+    return _answer.isText() && _answer.textOr() == choice;
 }
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "questions/stored_answer.h"
+
 #include <QAbstractListModel>
-#include <QJSValue>
 #include <QStringList>
 #include <QtQml/qqml.h>
 
@@ -15,7 +16,7 @@ class ChoiceListModel : public QAbstractListModel {
     QML_ELEMENT
     Q_PROPERTY(QList<QString> choices READ choices WRITE setChoices NOTIFY choicesChanged)
     // The stored answer: a choice is chosen when the answer is its exact text.
-    Q_PROPERTY(QJSValue answer READ answer WRITE setAnswer NOTIFY answerChanged)
+    Q_PROPERTY(korvane::StoredAnswer answer READ answer WRITE setAnswer NOTIFY answerChanged)
 
 public:
     enum Role { ChoiceTextRole = Qt::UserRole + 1, LabelRole, ChosenRole, AffirmativeRole };
@@ -29,8 +30,8 @@ public:
 
     [[nodiscard]] QStringList choices() const { return _choices; }
     void setChoices(const QStringList& choices);
-    [[nodiscard]] QJSValue answer() const { return _answer; }
-    void setAnswer(const QJSValue& answer);
+    [[nodiscard]] StoredAnswer answer() const { return _answer; }
+    void setAnswer(const StoredAnswer& answer);
 
 signals:
     void choicesChanged();
@@ -40,7 +41,7 @@ private:
     [[nodiscard]] bool _isChosen(const QString& choice) const;
 
     QStringList _choices;
-    QJSValue _answer;
+    StoredAnswer _answer;
 };
 
 } // namespace korvane

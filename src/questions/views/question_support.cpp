@@ -2,10 +2,8 @@
 
 #include "questions/matching.h"
 #include "questions/question_factory.h"
-#include "questions/views/script_json.h"
 #include "utils/formatted_text.h"
 
-#include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QTextBlock>
@@ -16,23 +14,18 @@
 
 namespace korvane {
 
-QuestionSupport::QuestionSupport(QJSEngine* engine, QObject* parent)
+QuestionSupport::QuestionSupport(QObject* parent)
     : QObject(parent)
-    , _engine(engine)
 {
 }
 
 QuestionSupport* QuestionSupport::create(QQmlEngine* engine, QJSEngine* scriptEngine)
 {
     // Owned by the engine as its child, so its garbage collector never deletes it first.
-    auto* support = new QuestionSupport(scriptEngine, engine);
+    Q_UNUSED(scriptEngine);
+    auto* support = new QuestionSupport(engine);
     QQmlEngine::setObjectOwnership(support, QQmlEngine::CppOwnership);
     return support;
-}
-
-QString QuestionSupport::answerText(const QJSValue& answer, const QString& fallback)
-{
-    return answer.isString() ? answer.toString() : fallback;
 }
 
 int QuestionSupport::lineCount(const QString& text)
@@ -102,12 +95,6 @@ bool QuestionSupport::isAffirmative(const QString& label)
     static const QStringList affirmative { QStringLiteral("Vrai"), QStringLiteral("True"), QStringLiteral("Yes"),
         QStringLiteral("Oui") };
     return affirmative.contains(label);
-}
-
-MatchingAnswer QuestionSupport::matchingAnswer(const QJSValue& answer)
-{
-    const Json json = jsonFromScript(answer);
-    return MatchingAnswer::fromAnswer(&json);
 }
 
 QStringList QuestionSupport::shuffledRightOptions(const QStringList& rightItems)

@@ -2,7 +2,6 @@
 
 #include "questions/matching_answer.h"
 
-#include <QJSValue>
 #include <QObject>
 #include <QQuickTextDocument>
 #include <QStringList>
@@ -14,12 +13,9 @@ class QQmlEngine;
 
 namespace korvane {
 
-// The question views' decisions, for QML: what a view shows of a stored answer, what a true/false
-// card says, how a matching answer changes. The views only lay these out.
-//
-// Answers cross as script values; a matching view holds its answer as a MatchingAnswer and
-// reports it as a list of {left, right} in the order of the matches (a QVariantMap would sort the
-// left texts, a script object would put those that look like whole numbers first).
+// The question views' decisions, for QML: line numbers, what a true/false card says, the order
+// of a matching question's offered partners. The views only lay these out. Answers cross as
+// StoredAnswer and MatchingAnswer values.
 class QuestionSupport : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,12 +23,8 @@ class QuestionSupport : public QObject {
 
 public:
     // No default constructor on purpose: QML would create the singleton with `new` and skip create().
-    explicit QuestionSupport(QJSEngine* engine, QObject* parent = nullptr);
+    explicit QuestionSupport(QObject* parent);
     static QuestionSupport* create(QQmlEngine* engine, QJSEngine* scriptEngine);
-
-    // What a text field shows for a stored answer: the text, or `fallback` for anything that is
-    // not text (a stored value of the wrong kind stays stored until the student answers).
-    Q_INVOKABLE static QString answerText(const QJSValue& answer, const QString& fallback = {});
 
     // Lines as written, not as wrapped: 1 for "", otherwise one more than the line breaks.
     Q_INVOKABLE static int lineCount(const QString& text);
@@ -52,13 +44,8 @@ public:
     // Exactly "Vrai", "True", "Yes" or "Oui": the card shows a check mark, and green once chosen.
     Q_INVOKABLE static bool isAffirmative(const QString& label);
 
-    // A stored matching answer (a list of {left, right}, or an object) as the view holds it.
-    Q_INVOKABLE static korvane::MatchingAnswer matchingAnswer(const QJSValue& answer);
     // The question's right texts (QuestionView.rightItems) in a new random order at every call.
     Q_INVOKABLE static QStringList shuffledRightOptions(const QStringList& rightItems);
-
-private:
-    QJSEngine* _engine;
 };
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "questions/matching_answer.h"
 #include "questions/question_factory.h"
+#include "questions/stored_answer.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -12,6 +13,12 @@ struct MatchingAnswerForeign {
     Q_GADGET
     QML_FOREIGN(korvane::MatchingAnswer)
     QML_VALUE_TYPE(matchingAnswer)
+};
+
+struct StoredAnswerForeign {
+    Q_GADGET
+    QML_FOREIGN(korvane::StoredAnswer)
+    QML_VALUE_TYPE(storedAnswer)
 };
 
 struct QuestionViewForeign {

@@ -150,7 +150,8 @@ Item {
                                 answer: screen.controller.currentAnswer
                                 // The key travels with the value: a late report of a view
                                 // left behind cannot land on the question shown now.
-                                onAnswered: value => screen.controller.recordAnswer(answerView.modelData.key, value)
+                                onAnsweredText: value => screen.controller.recordTextAnswer(answerView.modelData.key, value)
+                                onAnsweredMatching: value => screen.controller.recordMatchingAnswer(answerView.modelData.key, value)
                             }
                         }
                     }

@@ -2,7 +2,6 @@
 
 #include "platform/preferences.h"
 #include "questions/matching.h"
-#include "questions/views/script_json.h"
 #include "screens/exam/exam_dialogs.h"
 #include "services/api/api_service.h"
 #include "services/api/exam_payload.h"
@@ -21,7 +20,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
-#include <QJSEngine>
 
 #include <algorithm>
 
@@ -171,16 +169,12 @@ QuestionView ExamScreenState::currentQuestion() const
     return shown;
 }
 
-QJSValue ExamScreenState::currentAnswer() const
+StoredAnswer ExamScreenState::currentAnswer() const
 {
-    QJSEngine* engine = qjsEngine(this);
-    if (!engine || !_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return {};
     const auto answer = _attempt.answers.find(_keyOf(_shownQuestion()).toStdString());
-    if (answer == _attempt.answers.end())
-        return {};
-    // Script objects would put left texts that look like whole numbers first.
-    return scriptFromJson(*engine, _showsMatching() ? matchesAsPairs(matchesFromAnswer(&*answer)) : *answer);
+    return StoredAnswer::of(answer == _attempt.answers.end() ? nullptr : &*answer);
 }
 
 bool ExamScreenState::_showsMatching() const
@@ -233,15 +227,22 @@ void ExamScreenState::goToNextQuestion()
     _services.screen.messages.show(reminder, MessageBar::Kind::Warning, std::chrono::seconds(2));
 }
 
-void ExamScreenState::recordAnswer(const QString& questionKey, const QJSValue& value)
+void ExamScreenState::recordTextAnswer(const QString& questionKey, const QString& text)
 {
-    recordAnswerFor(questionKey, jsonFromScript(value));
+    recordAnswerFor(questionKey, Json(text.toStdString()));
+}
+
+void ExamScreenState::recordMatchingAnswer(const QString& questionKey, const MatchingAnswer& matches)
+{
+    recordAnswerFor(questionKey, matches.matches());
 }
 
 void ExamScreenState::recordAnswerJson(Json value)
 {
     if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
         return;
+    if (_showsMatching())
+        value = matchesFromAnswer(&value);
     recordAnswerFor(_keyOf(_shownQuestion()), std::move(value));
 }
 
@@ -254,9 +255,6 @@ void ExamScreenState::recordAnswerFor(const QString& questionKey, Json value)
         writeConsoleLine(QStringLiteral("Answer for question %1 dropped: question %2 is shown").arg(questionKey, key));
         return;
     }
-    // Matching views report their pairs as a list; the answer is stored and sent as the ordered map.
-    if (_showsMatching())
-        value = matchesFromAnswer(&value);
     _storeAnswer(key, std::move(value));
     emit answersChanged();
     emit currentAnswerChanged();

@@ -3,6 +3,7 @@
 #include "platform/connectivity.h"
 #include "platform/window_manager.h"
 #include "questions/question_factory.h"
+#include "questions/stored_answer.h"
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
@@ -12,7 +13,6 @@
 #include "utils/incident_logger.h"
 
 #include <QCoro/QCoroTask>
-#include <QJSValue>
 #include <QObject>
 #include <QTimer>
 #include <QVariant>
@@ -56,7 +56,7 @@ class ExamScreenState : public QObject, public WindowListener {
     // statement.
     Q_PROPERTY(korvane::QuestionView currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
     // What is stored for the shown question: text, a list of {left, right} for matching, or undefined.
-    Q_PROPERTY(QJSValue currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
+    Q_PROPERTY(korvane::StoredAnswer currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
     // Empty while answers are written to this machine's disk; otherwise the lasting warning
     // that closing the client would lose them.
     Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY storageWarningChanged)
@@ -86,7 +86,7 @@ public:
     [[nodiscard]] bool examFinished() const { return _attempt.examFinished; }
     [[nodiscard]] bool isOffline() const { return _isOffline; }
     [[nodiscard]] QuestionView currentQuestion() const;
-    [[nodiscard]] QJSValue currentAnswer() const;
+    [[nodiscard]] StoredAnswer currentAnswer() const;
     [[nodiscard]] QString storageWarning() const;
     [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
@@ -110,11 +110,14 @@ public:
     // get a few seconds.
     QCoro::Task<> onSessionEnding() override;
 
-    // A question's view reports a new answer value for the question it shows. A report that
-    // arrives once another question is shown (from a view on its way out) is dropped.
-    Q_INVOKABLE void recordAnswer(const QString& questionKey, const QJSValue& value);
+    // A question's view reports a new answer for the question it shows: a text, or the matches
+    // of a matching question. A report that arrives once another question is shown (from a view
+    // on its way out) is dropped.
+    Q_INVOKABLE void recordTextAnswer(const QString& questionKey, const QString& text);
+    Q_INVOKABLE void recordMatchingAnswer(const QString& questionKey, const korvane::MatchingAnswer& matches);
     void recordAnswerFor(const QString& questionKey, Json value);
-    // For the shown question.
+    // For the shown question, as JSON; a matching question's pairs may come as a list of
+    // {left, right}.
     void recordAnswerJson(Json value);
     // Forward only, and only once the shown question is answered; otherwise a reminder of what
     // answering it takes.
