@@ -1,12 +1,14 @@
-// The results payload and its correction cards: what the results screen reads of the payload
-// (pending state, score, duration, title, counts, headline) and the card of every correction.
-// Fields of unexpected kinds never fail; a card is always one of three states with its sections.
+// The results payload and its correction cards: the payload read once into its value types
+// (pending state, score, duration, title, counts, corrections), what the results screen makes of
+// them (headline, overview) and the card of every correction. Fields of unexpected kinds never
+// fail; a card is always one of three states with its sections.
 //
 // Input: the body of the results response, as the client reads any response body.
 
 #include "fuzz_support.h"
 #include "screens/results/correction_cards.h"
 #include "screens/results/results_values.h"
+#include "services/api/exam_results.h"
 #include "services/api/response_body.h"
 #include "utils/failure.h"
 
@@ -56,76 +58,96 @@ void checkSection(const AnswerSection& section, const QString& type)
         FUZZ_CHECK(section.lineCount == 0 && section.lineStarts.isEmpty());
 }
 
-void checkCard(const Json& correction)
+// `correction` is what the reader made of `object`.
+void checkCard(const Correction& correction, const Json& object)
 {
     CorrectionCard card;
-    QVariantMap shown;
+    QString accessibleName;
     try {
         card = buildCorrectionCard(correction);
-        shown = cardToVariant(card);
+        accessibleName = cardAccessibleName(card);
+        cardAccessibleDescription(card);
+        for (const AnswerSection& section : card.sections)
+            static_cast<void>(section.accessibleDescription());
     } catch (const std::exception& error) {
         fuzz::unexpected("buildCorrectionCard", error);
     }
 
-    static const Json noCorrection = Json::object();
-    const Json& object = correction.is_object() ? correction : noCorrection;
     const CorrectionState expected = flag(object, "isCorrect") ? CorrectionState::Correct
         : flag(object, "isPartial")                            ? CorrectionState::Partial
                                                                : CorrectionState::Wrong;
     FUZZ_CHECK(card.state == expected);
     FUZZ_CHECK(card.palette == CorrectionPalette::of(card.state));
     FUZZ_CHECK(card.points.contains(QLatin1Char('/')));
+    FUZZ_CHECK(accessibleName.startsWith(correctionStateLabel(card.state) + QStringLiteral(", ") + card.points));
 
     const bool debugging = card.questionType == QLatin1String("debugging");
-    const std::optional<QString> initialCode = extractInitialCode(correction);
-    if (initialCode)
-        FUZZ_CHECK(!initialCode->trimmed().isEmpty());
-    FUZZ_CHECK(card.sections.size() == (debugging && initialCode ? 3 : 2));
+    if (correction.initialCode)
+        FUZZ_CHECK(!correction.initialCode->trimmed().isEmpty());
+    FUZZ_CHECK(card.sections.size() == (debugging && correction.initialCode ? 3 : 2));
     FUZZ_CHECK(card.sections.at(card.sections.size() - 2).label == kYourAnswerLabel);
     FUZZ_CHECK(card.sections.last().label == kCorrectAnswerLabel);
     for (const AnswerSection& section : card.sections)
         checkSection(section, card.questionType);
+}
 
-    FUZZ_CHECK(shown.value(QStringLiteral("sections")).toList().size() == card.sections.size());
-    if (!correction.is_object())
-        FUZZ_CHECK(shown == cardToVariant(buildCorrectionCard(Json::object())));
+ExamResults read(const Json& payload)
+{
+    try {
+        return readExamResults(payload);
+    } catch (const std::exception& error) {
+        fuzz::unexpected("readExamResults", error);
+    }
+    return {};
 }
 
 void checkPayload(const Json& payload)
 {
-    const std::optional<QString> status = pendingStatusOf(payload);
-    if (status) {
+    const ExamResults results = read(payload);
+    if (const std::optional<QString>& status = results.pendingStatus) {
         FUZZ_CHECK(*status == QLatin1String("pending_correction") || *status == QLatin1String("pending_release")
             || *status == QLatin1String("correction_failed"));
-        FUZZ_CHECK(!pendingLook(*status).title.isEmpty());
+        FUZZ_CHECK(!pendingNotice(*status, results.pendingMessage).title.isEmpty());
     }
-    pendingMessageOf(payload);
 
-    const int score = roundedScore(scoreOf(payload));
+    const int score = roundedScore(results.score);
     FUZZ_CHECK(score >= -1000000000 && score <= 1000000000);
     FUZZ_CHECK(!scoreBand(score).sentence.isEmpty());
 
-    const qint64 minutes = durationMinutesOf(payload);
-    FUZZ_CHECK(minutes >= 0);
-    FUZZ_CHECK((formatResultDuration(minutes) == QLatin1String("--")) == (minutes < 1));
-    examTitleOf(payload);
+    FUZZ_CHECK(results.durationMinutes >= 0);
+    FUZZ_CHECK((formatResultDuration(results.durationMinutes) == QLatin1String("--")) == (results.durationMinutes < 1));
 
-    const qsizetype entries = correctionEntriesOf(payload);
-    const qsizetype objects = correctionObjectsOf(payload);
-    FUZZ_CHECK(objects >= 0 && objects <= entries);
+    const Json* corrections = jsonMember(payload, "corrections");
+    const bool list = corrections && corrections->is_array();
+    FUZZ_CHECK(results.correctionEntries == (list ? static_cast<qsizetype>(corrections->size()) : 0));
+    FUZZ_CHECK(static_cast<qsizetype>(results.corrections.size()) <= results.correctionEntries);
+    const ResultsOverview overview = resultsOverview(results);
+    FUZZ_CHECK(overview.questions == QStringLiteral("%1 questions").arg(results.corrections.size()));
+    FUZZ_CHECK(overview.score == score);
 
-    const QString headline = resultsHeadline(false, status, &payload);
-    if (!status)
-        FUZZ_CHECK(headline.endsWith(QStringLiteral(" - %1 questions").arg(entries)));
+    const QString headline = resultsHeadline(false, results.pendingStatus, &results);
+    if (!results.pendingStatus)
+        FUZZ_CHECK(headline.endsWith(QStringLiteral(" - %1 questions").arg(results.correctionEntries)));
     FUZZ_CHECK(resultsHeadline(false, std::nullopt, nullptr)
         == QLatin1String("Aucune donnee disponible pour cette soumission."));
 
-    if (const Json* corrections = jsonMember(payload, "corrections"); corrections && corrections->is_array()) {
-        for (const Json& correction : *corrections)
-            checkCard(correction);
+    // One correction per object of the list, in its order.
+    std::size_t next = 0;
+    if (list) {
+        for (const Json& entry : *corrections) {
+            if (!entry.is_object())
+                continue;
+            FUZZ_CHECK(next < results.corrections.size());
+            checkCard(results.corrections[next++], entry);
+        }
     }
+    FUZZ_CHECK(next == results.corrections.size());
     // The payload itself read as a correction: every field of another kind than expected.
-    checkCard(payload);
+    if (payload.is_object()) {
+        const ExamResults asCorrection = read(Json { { "corrections", Json::array({ payload }) } });
+        FUZZ_CHECK(asCorrection.corrections.size() == 1);
+        checkCard(asCorrection.corrections.front(), payload);
+    }
 }
 
 } // namespace

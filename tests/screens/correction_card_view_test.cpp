@@ -1,5 +1,6 @@
 // Correction cards laid out offscreen from the card model, as the results screen lists them.
 #include "screens/results/correction_card_model.h"
+#include "services/api/exam_results.h"
 #include "support/test_main.h"
 #include "widgets/widget_test_support.h"
 
@@ -14,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
 using korvane::CorrectionCardModel;
 using korvane::Json;
+using korvane::readExamResults;
 using korvane::test::countPixels;
 using korvane::test::findItem;
 using korvane::test::QmlView;
@@ -22,7 +24,7 @@ using korvane::test::sceneRect;
 
 namespace {
 
-// The results screen's list: the model's "card" role reaches each card's required property.
+// The results screen's list: the model's roles reach each card's required properties.
 const QByteArray kListQml = R"(
 import QtQuick
 import Korvane.Widgets
@@ -120,7 +122,7 @@ struct CardWindow {
 
     explicit CardWindow(const Json& corrections)
     {
-        model.setCorrections(corrections);
+        model.setCorrections(readExamResults(Json { { "corrections", corrections } }).corrections);
         if (view.window)
             view.window->setProperty("cards", QVariant::fromValue(static_cast<QObject*>(&model)));
     }

@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(state.headline(), QStringLiteral("Chargement des resultats en cours..."));
         QTRY_VERIFY(!state.loading());
         QVERIFY(!state.hasResults());
-        QCOMPARE(state.pending().value("title").toString(), title);
-        QCOMPARE(state.pending().value("message").toString(), message);
+        QCOMPARE(state.pending().title, title);
+        QCOMPARE(state.pending().message, message);
         QCOMPARE(state.headline(), headline);
         QCOMPARE(results.peer.lastRequest().target, std::string("/api/exam/results?submissionId=sub-1"));
     }
@@ -106,10 +106,11 @@ private slots:
         QVERIFY(state.hasResults());
         QCOMPARE(state.pendingStatus(), QString());
         QCOMPARE(state.headline(), QStringLiteral("Algorithmique - 1h30 - 2 questions"));
-        const QVariantMap overview = state.overview();
-        QCOMPARE(overview.value("questions").toString(), QStringLiteral("1 questions"));
-        QCOMPARE(overview.value("score").toInt(), 90);
-        QCOMPARE(overview.value("duration").toString(), QStringLiteral("1h30"));
+        const ResultsOverview overview = state.overview();
+        QCOMPARE(overview.title, QStringLiteral("Algorithmique"));
+        QCOMPARE(overview.questions, QStringLiteral("1 questions"));
+        QCOMPARE(overview.score, 90);
+        QCOMPARE(overview.duration, QStringLiteral("1h30"));
         QCOMPARE(state.scoreTarget(), 89.6);
         QCOMPARE(state.cards()->rowCount(), 1);
         QCOMPARE(countUps.size(), 1);

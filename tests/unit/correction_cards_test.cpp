@@ -1,24 +1,16 @@
-// What the correction cards of the results screen show, decided from correction objects.
+// What the correction cards of the results screen show, decided from the corrections read.
 #include "screens/results/correction_card_model.h"
 #include "screens/results/correction_cards.h"
+#include "services/api/exam_results.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace korvane;
 
+Q_DECLARE_METATYPE(korvane::Correction)
+
 namespace {
-
-Json parsed(const QString& json)
-{
-    return Json::parse(json.toStdString());
-}
-
-// The JSON text of an object, for rows whose fields hold JSON text themselves.
-QString jsonOf(const Json& object)
-{
-    return QString::fromStdString(object.dump());
-}
 
 // One line per section: "label [kind] text", with the lines of a matching answer in place of its text.
 QStringList describe(const QList<AnswerSection>& sections)
@@ -104,7 +96,7 @@ private slots:
     // Whole cards: state, question, points, sections in order, feedback.
     void cards_data()
     {
-        QTest::addColumn<QString>("correction");
+        QTest::addColumn<Correction>("correction");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("points");
@@ -116,85 +108,72 @@ private slots:
         const int wrong = int(CorrectionState::Wrong);
         const QStringList noAnswers { noAnswerMine, noAnswerExpected };
 
-        QTest::newRow("empty correction") << "{}" << wrong << "Question"
+        QTest::newRow("empty correction") << Correction {} << wrong << "Question"
                                           << "0/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("answered") << R"({"isCorrect": false, "isPartial": true, "pointsEarned": 7.5, "maxPoints": 10, )"
-                                     R"("questionType": "short_answer", "questionText": "Definir <b>HTTP</b>", )"
-                                     R"("userAnswer": "Un protocole", "correctAnswer": "Un protocole de transfert", )"
-                                     R"("feedback": "Presque."})"
+        QTest::newRow("answered") << Correction { .isPartial = true,
+            .questionType = "short_answer",
+            .questionText = "Definir <b>HTTP</b>",
+            .pointsEarned = "7.5",
+            .maxPoints = "10",
+            .userAnswer = "Un protocole",
+            .correctAnswer = "Un protocole de transfert",
+            .feedback = "Presque." }
                                   << partial << "Definir <b>HTTP</b>"
                                   << "7.5/10"
                                   << QStringList { "Votre reponse [formatted] Un protocole",
                                          "Reponse correcte [formatted] Un protocole de transfert" }
                                   << "Presque.";
         QTest::newRow("correct wins over partial")
-            << R"({"isCorrect": true, "isPartial": true, "pointsEarned": 10, "maxPoints": 10})" << correct << "Question"
+            << Correction { .isCorrect = true, .isPartial = true, .pointsEarned = "10", .maxPoints = "10" } << correct
+            << "Question"
             << "10/10" << noAnswers << "Aucun commentaire.";
         QTest::newRow("marker with blanks is no answer, blanks are one")
-            << R"({"questionType": "mcq", "userAnswer": "  __korvane_invalid_question__\n", "correctAnswer": "   "})"
+            << Correction { .questionType = "mcq",
+                   .userAnswer = "  __korvane_invalid_question__\n",
+                   .correctAnswer = "   " }
             << wrong << "Question"
             << "0/100" << QStringList { noAnswerMine, "Reponse correcte [formatted]    " } << "Aucun commentaire.";
         QTest::newRow("debugging starts with its initial code")
-            << R"({"questionType": "debugging", "initialCode": "x = 1\ny = 0", "userAnswer": "", )"
-               R"("correctAnswer": "x = 1\ny = 1"})"
+            << Correction { .questionType = "debugging",
+                   .correctAnswer = "x = 1\ny = 1",
+                   .initialCode = QStringLiteral("x = 1\ny = 0") }
             << wrong << "Question"
             << "0/100"
             << QStringList { "Code initial [code] x = 1\ny = 0", noAnswerMine, "Reponse correcte [code] x = 1\ny = 1" }
             << "Aucun commentaire.";
-        QTest::newRow("debugging without usable initial code")
-            << R"({"questionType": "debugging", "initialCode": "  ", "code": 12, "userAnswer": "fix"})" << wrong
-            << "Question"
+        QTest::newRow("debugging without initial code")
+            << Correction { .questionType = "debugging", .userAnswer = "fix" } << wrong << "Question"
             << "0/100" << QStringList { "Votre reponse [code] fix", noAnswerExpected } << "Aucun commentaire.";
         QTest::newRow("initial code only for debugging")
-            << R"({"questionType": "coding", "initialCode": "x = 1", "userAnswer": "x = 2"})" << wrong << "Question"
+            << Correction { .questionType = "coding", .userAnswer = "x = 2", .initialCode = QStringLiteral("x = 1") }
+            << wrong << "Question"
             << "0/100" << QStringList { "Votre reponse [code] x = 2", noAnswerExpected } << "Aucun commentaire.";
         QTest::newRow("matching answers as pairs or raw")
-            << jsonOf({ { "questionType", "matching" }, { "userAnswer", R"({"A":"1","B":"2"})" },
-                   { "correctAnswer", "A-1, B-2" } })
+            << Correction { .questionType = "matching",
+                   .userAnswer = R"({"A":"1","B":"2"})",
+                   .correctAnswer = "A-1, B-2" }
             << wrong << "Question"
             << "0/100"
             << QStringList { "Votre reponse [matching] A -> 1 | B -> 2", "Reponse correcte [plain] A-1, B-2" }
             << "Aucun commentaire.";
-
-        // Fields of other kinds than expected: texts fall back, flags stay false, answers show their
-        // text form, points written as text show as written.
-        QTest::newRow("flags that are not booleans")
-            << R"({"isCorrect": "true", "isPartial": 1})" << wrong << "Question"
-            << "0/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("texts that are not strings")
-            << R"({"questionText": 5, "feedback": null, "questionType": null, "userAnswer": null, "correctAnswer": [1]})"
+        // A number sent as a matching answer is no object; an object sent as such reads as pairs.
+        QTest::newRow("number as matching answer, object as matching answer")
+            << Correction { .questionType = "matching", .userAnswer = "42", .correctAnswer = R"({"A":"1","B":2})" }
             << wrong << "Question"
-            << "0/100" << QStringList { noAnswerMine, "Reponse correcte [formatted] [1]" } << "Aucun commentaire.";
-        QTest::newRow("number as answer, matching answer as an object")
-            << R"({"questionType": "matching", "userAnswer": 42, "correctAnswer": {"A": "1", "B": 2}})" << wrong
-            << "Question"
             << "0/100" << QStringList { "Votre reponse [plain] 42", "Reponse correcte [matching] A -> 1 | B -> 2" }
             << "Aucun commentaire.";
-        QTest::newRow("points as text, points of no use")
-            << R"({"pointsEarned": " 7.50 ", "maxPoints": true})" << wrong << "Question"
-            << "7.50/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("blank points text, object as type")
-            << R"({"pointsEarned": "", "maxPoints": null, "questionType": {"kind": "coding"}, "userAnswer": "a"})"
-            << wrong << "Question"
-            << "0/100" << QStringList { "Votre reponse [formatted] a", noAnswerExpected } << "Aucun commentaire.";
-        QTest::newRow("no object: a number") << "5" << wrong << "Question"
-                                             << "0/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("no object: a list") << R"([{"isCorrect": true}])" << wrong << "Question"
-                                           << "0/100" << noAnswers << "Aucun commentaire.";
-        QTest::newRow("no object: null") << "null" << wrong << "Question"
-                                         << "0/100" << noAnswers << "Aucun commentaire.";
     }
 
     void cards()
     {
-        QFETCH(QString, correction);
+        QFETCH(Correction, correction);
         QFETCH(int, state);
         QFETCH(QString, question);
         QFETCH(QString, points);
         QFETCH(QStringList, sections);
         QFETCH(QString, feedback);
 
-        const CorrectionCard card = buildCorrectionCard(parsed(correction));
+        const CorrectionCard card = buildCorrectionCard(correction);
         QCOMPARE(int(card.state), state);
         QCOMPARE(card.palette, CorrectionPalette::of(card.state));
         QCOMPARE(card.questionText, question);
@@ -206,7 +185,7 @@ private slots:
     void sectionAccents()
     {
         const CorrectionCard card
-            = buildCorrectionCard(parsed(R"({"questionType": "debugging", "starterCode": "print 1"})"));
+            = buildCorrectionCard(Correction { .questionType = "debugging", .initialCode = QStringLiteral("print 1") });
         QCOMPARE(card.sections.size(), 3);
         QCOMPARE(card.sections[0].accent, QColor("#667085"));
         QCOMPARE(card.sections[1].accent, QColor("#175CD3"));
@@ -295,57 +274,6 @@ private slots:
         QCOMPARE(section.lineStarts, starts);
     }
 
-    void initialCode_data()
-    {
-        QTest::addColumn<QString>("correction");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("found");
-
-        QTest::newRow("none") << "{}"
-                              << "" << false;
-        QTest::newRow("blank first, then in the question's options")
-            << R"({"initialCode": " \n ", "question": {"options": {"code": "x = 1"}}})"
-            << "x = 1" << true;
-        QTest::newRow("returned untrimmed") << R"({"starterCode": "  y = 2\n"})"
-                                            << "  y = 2\n"
-                                            << true;
-        QTest::newRow("correction before question") << R"({"question": {"initialCode": "q"}, "code": "c"})"
-                                                    << "c" << true;
-        QTest::newRow("question before questionOptions")
-            << R"({"questionOptions": {"code": "qo"}, "question": {"originalCode": "q"}})"
-            << "q" << true;
-        QTest::newRow("questionOptions before options")
-            << R"({"options": {"code": "o"}, "questionOptions": {"starterCode": "qo"}})"
-            << "qo" << true;
-        QTest::newRow("options before the question's options")
-            << R"({"question": {"options": {"code": "qq"}}, "options": {"starterCode": "o"}})"
-            << "o" << true;
-        QTest::newRow("template last") << R"({"question": {"options": {"template": "t", "starterCode": ""}}})"
-                                       << "t" << true;
-        QTest::newRow("template only in the question's options") << R"({"options": {"template": "t"}})"
-                                                                 << "" << false;
-        QTest::newRow("not a string skipped") << R"({"initialCode": 5, "starterCode": "s"})"
-                                              << "s" << true;
-        QTest::newRow("question as JSON text is no object")
-            << jsonOf({ { "question", R"({"initialCode": "x"})" } }) << "" << false;
-        QTest::newRow("options as a list") << R"({"options": ["code"], "question": {"options": 3}})"
-                                           << "" << false;
-        QTest::newRow("not an object") << R"(["x = 1"])"
-                                       << "" << false;
-    }
-
-    void initialCode()
-    {
-        QFETCH(QString, correction);
-        QFETCH(QString, code);
-        QFETCH(bool, found);
-
-        const std::optional<QString> extracted = extractInitialCode(parsed(correction));
-        QCOMPARE(extracted.has_value(), found);
-        if (found)
-            QCOMPARE(*extracted, code);
-    }
-
     void objects_data()
     {
         QTest::addColumn<QString>("text");
@@ -375,70 +303,75 @@ private slots:
         const Json map = parseJsonSafe(text);
         QVERIFY(map.is_object());
         QCOMPARE(QString::fromStdString(map.dump()), object);
-        const Json value = Json::parse(text.toStdString(), nullptr, false);
-        QCOMPARE(asDynamicMap(value) != nullptr, value.is_object());
     }
 
-    // The model gives one card per correction object, in order, and resets on every list.
+    // The model gives one card per correction, in order, a role per thing the card shows, and
+    // resets on every list.
     void model()
     {
         CorrectionCardModel model;
         QSignalSpy countChanged(&model, &CorrectionCardModel::countChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QCOMPARE(model.roleNames().value(CorrectionCardModel::CardRole), QByteArray("card"));
+        const QHash<int, QByteArray> roles = model.roleNames();
+        QCOMPARE(roles.value(CorrectionCardModel::BorderColourRole), QByteArray("borderColour"));
+        QCOMPARE(roles.value(CorrectionCardModel::SectionsRole), QByteArray("sections"));
+        QCOMPARE(roles.size(), 11);
 
-        model.setCorrections(parsed(R"([{"questionText": "Q1", "isCorrect": true}, 5, "x", null, [], )"
-                                    R"({"questionText": "Q2", "questionType": "tracing", "userAnswer": "a\nb\n"}])"));
+        model.setCorrections({ Correction { .isCorrect = true, .questionText = "Q1" },
+            Correction { .questionType = "tracing", .questionText = "Q2", .userAnswer = "a\nb\n" } });
         QCOMPARE(model.count(), 2);
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(countChanged.size(), 1);
         QCOMPARE(reset.size(), 1);
 
-        const QVariantMap first = model.data(model.index(0), CorrectionCardModel::CardRole).toMap();
-        QCOMPARE(first.value("questionText").toString(), "Q1");
-        QCOMPARE(first.value("state").toString(), "correct");
-        QCOMPARE(first.value("stateLabel").toString(), "Correcte");
-        QCOMPARE(first.value("accent").value<QColor>(), QColor("#027A48"));
-        QCOMPARE(first.value("icon").toString(), "circle-check");
-        QCOMPARE(first.value("points").toString(), "0/100");
-        QCOMPARE(first.value("feedback").toString(), "Aucun commentaire.");
-        QCOMPARE(first.value("accessibleName").toString(), "Correcte, 0/100 : Q1");
+        const auto value
+            = [&model](int row, CorrectionCardModel::Role role) { return model.data(model.index(row), role); };
+        QCOMPARE(value(0, CorrectionCardModel::QuestionTextRole).toString(), "Q1");
+        QCOMPARE(value(0, CorrectionCardModel::AccentRole).value<QColor>(), QColor("#027A48"));
+        QCOMPARE(value(0, CorrectionCardModel::SoftRole).value<QColor>(), QColor("#ECFDF3"));
+        QCOMPARE(value(0, CorrectionCardModel::BorderColourRole).value<QColor>(), QColor("#D0E9D7"));
+        QCOMPARE(value(0, CorrectionCardModel::IconRole).toString(), "circle-check");
+        QCOMPARE(value(0, CorrectionCardModel::QuestionTypeRole).toString(), "unknown");
+        QCOMPARE(value(0, CorrectionCardModel::PointsRole).toString(), "0/100");
+        QCOMPARE(value(0, CorrectionCardModel::FeedbackRole).toString(), "Aucun commentaire.");
+        QCOMPARE(value(0, CorrectionCardModel::AccessibleNameRole).toString(), "Correcte, 0/100 : Q1");
+        QCOMPARE(value(0, CorrectionCardModel::AccessibleDescriptionRole).toString(), "Aucun commentaire.");
 
-        const QVariantMap second = model.data(model.index(1), CorrectionCardModel::CardRole).toMap();
-        QCOMPARE(second.value("questionText").toString(), "Q2");
-        const QVariantList sections = second.value("sections").toList();
+        QCOMPARE(value(1, CorrectionCardModel::QuestionTextRole).toString(), "Q2");
+        QCOMPARE(value(1, CorrectionCardModel::AccessibleNameRole).toString(), "Incorrecte, 0/100 : Q2");
+        const auto sections = value(1, CorrectionCardModel::SectionsRole).value<QList<AnswerSection>>();
         QCOMPARE(sections.size(), 2);
-        const QVariantMap code = sections.at(0).toMap();
-        QCOMPARE(code.value("label").toString(), "Votre reponse");
-        QCOMPARE(code.value("kind").toString(), "code");
-        QCOMPARE(code.value("lineCount").toInt(), 3);
-        QCOMPARE(code.value("lineStarts").toList(), (QVariantList { 0, 2, 4 }));
-        QCOMPARE(sections.at(1).toMap().value("kind").toString(), "empty");
+        QCOMPARE(sections.at(0).label, "Votre reponse");
+        QCOMPARE(sections.at(0).kindName(), "code");
+        QCOMPARE(sections.at(0).lineCount, 3);
+        QCOMPARE(sections.at(0).lineStarts, (QList<int> { 0, 2, 4 }));
+        QCOMPARE(sections.at(1).kindName(), "empty");
         QVERIFY(!model.data(model.index(1), Qt::DisplayRole).isValid());
+        QVERIFY(!model.data(model.index(2), CorrectionCardModel::PointsRole).isValid());
 
-        // The same number of cards is still a new list; something that is no list gives none.
-        model.setCorrections(parsed(R"([{"questionText": "R1"}, {"questionText": "R2"}])"));
+        // The same number of cards is still a new list.
+        model.setCorrections({ Correction { .questionText = "R1" }, Correction { .questionText = "R2" } });
         QCOMPARE(reset.size(), 2);
         QCOMPARE(countChanged.size(), 1);
-        QCOMPARE(
-            model.data(model.index(0), CorrectionCardModel::CardRole).toMap().value("questionText").toString(), "R1");
-        model.setCorrections(parsed(R"({"0": {"questionText": "Q"}})"));
+        QCOMPARE(value(0, CorrectionCardModel::QuestionTextRole).toString(), "R1");
+        model.setCorrections({});
         QCOMPARE(model.count(), 0);
         QCOMPARE(countChanged.size(), 2);
     }
 
-    void matchingEntriesReachTheView()
+    // What a screen reader hears: the words without markup; a matching answer as its pairs.
+    void accessibleTexts()
     {
-        const QVariantMap card = cardToVariant(buildCorrectionCard(Json {
-            { "questionType", "matching" }, { "userAnswer", R"({"<b>A</b>":"1"})" }, { "feedback", "<p>Bien</p>" } }));
-        const QVariantMap section = card.value("sections").toList().at(0).toMap();
-        QCOMPARE(section.value("kind").toString(), "matching");
-        const QVariantList entries = section.value("entries").toList();
-        QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries.at(0).toMap().value("key").toString(), "<b>A</b>");
-        QCOMPARE(entries.at(0).toMap().value("value").toString(), "1");
-        QCOMPARE(section.value("accessibleDescription").toString(), "<b>A</b> -> 1");
-        QCOMPARE(card.value("accessibleDescription").toString(), "Bien");
+        const CorrectionCard card = buildCorrectionCard(
+            Correction { .questionType = "matching", .userAnswer = R"({"<b>A</b>":"1"})", .feedback = "<p>Bien</p>" });
+        const AnswerSection& section = card.sections.at(0);
+        QCOMPARE(section.kindName(), "matching");
+        QCOMPARE(section.entries, (QList<MatchingEntry> { { "<b>A</b>", "1" } }));
+        QCOMPARE(section.accessibleDescription(), "<b>A</b> -> 1");
+        QCOMPARE(cardAccessibleDescription(card), "Bien");
+        const AnswerSection formatted
+            = buildAnswerSection("Votre reponse", "<p>Un <i>protocole</i></p>", QColor("#175CD3"), "short_answer");
+        QCOMPARE(formatted.accessibleDescription(), "Un protocole");
     }
 };
 

@@ -1,4 +1,4 @@
-// How a results payload reads: headline, score bands, durations, and fields of other kinds.
+// How the results screen shows what it read: headline, overview, score bands, durations, pending cards.
 #include "screens/results/results_values.h"
 
 #include <QtTest>
@@ -6,6 +6,8 @@
 #include <cmath>
 
 using namespace korvane;
+
+Q_DECLARE_METATYPE(korvane::ExamResults)
 
 class ResultsValuesTest : public QObject {
     Q_OBJECT
@@ -31,29 +33,26 @@ private slots:
 
     void headline_data()
     {
-        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<ExamResults>("results");
         QTest::addColumn<QString>("headline");
-        QTest::newRow("title, duration, every entry counted")
-            << QByteArray(R"({"exam":{"title":" Algo ","durationMinutes":45},"corrections":[{},1]})")
+        QTest::newRow("title trimmed, every entry counted")
+            << ExamResults { .examTitle = QStringLiteral(" Algo "), .durationMinutes = 45, .correctionEntries = 2 }
             << QStringLiteral("Algo - 45 min - 2 questions");
-        QTest::newRow("blank title") << QByteArray(R"({"exam":{"title":"   ","durationMinutes":120}})")
+        QTest::newRow("blank title") << ExamResults { .examTitle = QStringLiteral("   "), .durationMinutes = 120 }
                                      << QStringLiteral("2h - 0 questions");
-        QTest::newRow("number title, no exam length") << QByteArray(R"({"exam":{"title":42}})")
-                                                      << QStringLiteral("42 - -- - 0 questions");
-        QTest::newRow("exam of another kind, fractional and text lengths")
-            << QByteArray(R"({"exam":"Algo","corrections":"x"})") << QStringLiteral("-- - 0 questions");
-        QTest::newRow("fractional minutes") << QByteArray(R"({"exam":{"durationMinutes":90.7}})")
-                                            << QStringLiteral("1h30 - 0 questions");
-        QTest::newRow("minutes as text") << QByteArray(R"({"exam":{"durationMinutes":"65"}})")
-                                         << QStringLiteral("1h05 - 0 questions");
+        QTest::newRow("no title, no length") << ExamResults {} << QStringLiteral("-- - 0 questions");
+        QTest::newRow("number title") << ExamResults { .examTitle = QStringLiteral("42"), .durationMinutes = 90 }
+                                      << QStringLiteral("42 - 1h30 - 0 questions");
     }
 
     void headline()
     {
-        QFETCH(QByteArray, payload);
+        QFETCH(ExamResults, results);
         QFETCH(QString, headline);
-        const Json results = Json::parse(payload.toStdString());
         QCOMPARE(resultsHeadline(false, std::nullopt, &results), headline);
+        // A pending status wins over any results.
+        QCOMPARE(resultsHeadline(false, QStringLiteral("pending_correction"), &results),
+            QStringLiteral("La correction est en cours pour cet examen."));
     }
 
     void headlineBeforeResults()
@@ -67,47 +66,92 @@ private slots:
     // Bands follow the rounded score; halves go away from zero.
     void scoreBands_data()
     {
-        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<double>("aiScore");
         QTest::addColumn<int>("score");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("89.6") << QByteArray(R"({"submission":{"aiScore":89.6}})") << 90 << QStringLiteral("#32d583")
+        QTest::newRow("89.6") << 89.6 << 90 << QStringLiteral("#32d583")
                               << QStringLiteral("Excellente maitrise des notions evaluees.");
-        QTest::newRow("79.4") << QByteArray(R"({"submission":{"aiScore":79.4}})") << 79 << QStringLiteral("#fdb022")
+        QTest::newRow("79.4") << 79.4 << 79 << QStringLiteral("#fdb022")
                               << QStringLiteral("Bon resultat avec quelques points a revoir.");
-        QTest::newRow("59.5") << QByteArray(R"({"submission":{"aiScore":59.5}})") << 60 << QStringLiteral("#fdb022")
+        QTest::newRow("59.5") << 59.5 << 60 << QStringLiteral("#fdb022")
                               << QStringLiteral("Resultat correct. Des revisions restent utiles.");
-        QTest::newRow("80") << QByteArray(R"({"submission":{"aiScore":80}})") << 80 << QStringLiteral("#32d583")
+        QTest::newRow("80") << 80.0 << 80 << QStringLiteral("#32d583")
                             << QStringLiteral("Tres bon resultat sur cet examen.");
-        QTest::newRow("absent") << QByteArray(R"({})") << 0 << QStringLiteral("#f97066")
-                                << QStringLiteral("Des revisions sont recommandees avant la prochaine evaluation.");
-        QTest::newRow("text score") << QByteArray(R"({"submission":{"aiScore":"72.5"}})") << 73
-                                    << QStringLiteral("#fdb022")
-                                    << QStringLiteral("Bon resultat avec quelques points a revoir.");
-        QTest::newRow("submission of another kind") << QByteArray(R"({"submission":[88]})") << 0
-                                                    << QStringLiteral("#f97066")
-                                                    << QStringLiteral("Des revisions sont recommandees avant la prochaine evaluation.");
+        QTest::newRow("72.5") << 72.5 << 73 << QStringLiteral("#fdb022")
+                              << QStringLiteral("Bon resultat avec quelques points a revoir.");
+        QTest::newRow("none") << 0.0 << 0 << QStringLiteral("#f97066")
+                              << QStringLiteral("Des revisions sont recommandees avant la prochaine evaluation.");
     }
 
     void scoreBands()
     {
-        QFETCH(QByteArray, payload);
+        QFETCH(double, aiScore);
         QFETCH(int, score);
         QFETCH(QString, colour);
         QFETCH(QString, sentence);
-        const int rounded = roundedScore(scoreOf(Json::parse(payload.toStdString())));
+        const int rounded = roundedScore(aiScore);
         QCOMPARE(rounded, score);
         QCOMPARE(scoreBand(rounded).colour.name(), colour);
         QCOMPARE(scoreBand(rounded).sentence, sentence);
         QCOMPARE(roundedScore(-2.5), -3);
         QCOMPARE(roundedScore(std::nan("")), 0);
+        QCOMPARE(roundedScore(1e300), 1000000000);
     }
 
-    void pendingStatus()
+    // The overview counts the correction objects and shows the untrimmed title, or "Examen".
+    void overview()
     {
-        QCOMPARE(pendingStatusOf(Json::parse(R"({"status":"graded"})")), std::nullopt);
-        QCOMPARE(pendingStatusOf(Json::parse(R"({"status":["pending_release"]})")), std::nullopt);
-        QCOMPARE(pendingStatusOf(Json::parse(R"({"status":"pending_release"})")), QStringLiteral("pending_release"));
+        ExamResults results { .score = 89.6,
+            .examTitle = QStringLiteral("  "),
+            .durationMinutes = 65,
+            .correctionEntries = 3,
+            .corrections = { Correction {}, Correction {} } };
+        ResultsOverview overview = resultsOverview(results);
+        QCOMPARE(overview.title, QStringLiteral("  "));
+        QCOMPARE(overview.duration, QStringLiteral("1h05"));
+        QCOMPARE(overview.questions, QStringLiteral("2 questions"));
+        QCOMPARE(overview.score, 90);
+        QCOMPARE(overview.scoreColour, QColor("#32d583"));
+        QCOMPARE(overview.sentence, QStringLiteral("Excellente maitrise des notions evaluees."));
+        overview = resultsOverview(ExamResults {});
+        QCOMPARE(overview.title, QStringLiteral("Examen"));
+        QCOMPARE(overview.duration, QStringLiteral("--"));
+        QCOMPARE(overview.questions, QStringLiteral("0 questions"));
+        QCOMPARE(overview.score, 0);
+    }
+
+    void pendingNotices_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("accent");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("correction") << "pending_correction"
+                                    << "Correction en cours"
+                                    << "#dc6803"
+                                    << "hourglass";
+        QTest::newRow("release") << "pending_release"
+                                 << "En attente de validation"
+                                 << "#1d2939"
+                                 << "eye-off";
+        QTest::newRow("failed") << "correction_failed"
+                                << "Erreur de correction"
+                                << "#d92d20"
+                                << "alert-triangle";
+    }
+
+    void pendingNotices()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, title);
+        QFETCH(QString, accent);
+        QFETCH(QString, icon);
+        const PendingNotice notice = pendingNotice(status, QStringLiteral("Bientot."));
+        QCOMPARE(notice.title, title);
+        QCOMPARE(notice.message, QStringLiteral("Bientot."));
+        QCOMPARE(notice.accent.name(), accent);
+        QCOMPARE(notice.icon, icon);
     }
 };
 

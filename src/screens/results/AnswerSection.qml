@@ -1,19 +1,20 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Results
 
 // One labelled answer of a correction card: no answer, code, matching pairs or formatted text,
 // as the section's `kind` says.
 Column {
     id: root
 
-    required property var section
+    required property answerSection section
 
     readonly property color accent: section.accent
     readonly property string kind: section.kind
 
     spacing: 8
     Accessible.role: Accessible.Grouping
-    Accessible.name: section.accessibleName
+    Accessible.name: section.label
     Accessible.description: section.accessibleDescription
 
     Text {

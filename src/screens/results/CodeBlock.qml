@@ -12,7 +12,7 @@ CodePanel {
     property string code
     // From the card: one number per piece of the code split at "\n", and where each piece starts.
     property int lineCount: 1
-    property var lineStarts: [0]
+    property list<int> lineStarts: [0]
     property string accessibleName: "CODE"
 
     readonly property real lineHeight: 1.55

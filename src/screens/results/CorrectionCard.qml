@@ -2,13 +2,25 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Results
 
 // The correction of one question: the verdict and points on top, then the answers, then the
-// grader's comment. Everything shown is decided in CorrectionCardModel; `card` is one of its rows.
+// grader's comment. Everything shown is decided in CorrectionCardModel; each property is a role
+// of one of its rows.
 Rectangle {
     id: root
 
-    required property var card
+    required property color accent
+    required property color soft
+    required property color borderColour
+    required property string icon
+    required property string questionType
+    required property string questionText
+    required property string points
+    required property list<answerSection> sections
+    required property string feedback
+    required property string accessibleName
+    required property string accessibleDescription
 
     readonly property int padding: 20
 
@@ -17,11 +29,11 @@ Rectangle {
     radius: 16
     color: Qt.rgba(1, 1, 1, 0.88)
     border.width: 1
-    border.color: card.border
+    border.color: root.borderColour
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: card.accessibleName
-    Accessible.description: card.accessibleDescription
+    Accessible.name: root.accessibleName
+    Accessible.description: root.accessibleDescription
 
     Column {
         id: content
@@ -41,14 +53,14 @@ Rectangle {
                 width: 40
                 height: 40
                 radius: 10
-                color: root.card.soft
+                color: root.soft
 
                 AppIcon {
                     objectName: "stateIcon"
                     anchors.centerIn: parent
-                    icon: root.card.icon
+                    icon: root.icon
                     size: 22
-                    color: root.card.accent
+                    color: root.accent
                 }
             }
 
@@ -62,7 +74,7 @@ Rectangle {
                 x: tile.width + 14
                 y: Math.max(0, (tile.height - implicitHeight + trailingGap) / 2)
                 width: pill.x - x - 16
-                source: root.card.questionText
+                source: root.questionText
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.Bold
@@ -80,31 +92,31 @@ Rectangle {
                 objectName: "pointsPill"
                 x: header.width - width
                 y: (tile.height - height) / 2
-                width: points.implicitWidth + 24
+                width: pointsText.implicitWidth + 24
                 height: 28
                 radius: height / 2
-                color: root.card.soft
+                color: root.soft
                 border.width: 1
-                border.color: root.card.border
+                border.color: root.borderColour
 
                 Text {
-                    id: points
+                    id: pointsText
                     objectName: "points"
                     anchors.centerIn: parent
-                    text: root.card.points
+                    text: root.points
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.Bold
-                    color: root.card.accent
+                    color: root.accent
                 }
             }
         }
 
         Repeater {
-            model: root.card.sections
+            model: root.sections
             delegate: AnswerSection {
-                required property var modelData
+                required property answerSection modelData
                 required property int index
                 objectName: "section" + index
                 width: content.width
@@ -123,7 +135,7 @@ Rectangle {
             border.color: Theme.commentBorder
             Accessible.role: Accessible.StaticText
             Accessible.name: "Commentaire"
-            Accessible.description: root.card.accessibleDescription
+            Accessible.description: root.accessibleDescription
 
             AppIcon {
                 objectName: "feedbackIcon"
@@ -140,7 +152,7 @@ Rectangle {
                 x: 14 + 20 + 10
                 y: 14
                 width: feedbackBox.width - x - 16
-                source: root.card.feedback
+                source: root.feedback
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.35

@@ -119,7 +119,7 @@ Rectangle {
                     }
                     Repeater {
                         model: screen.controller.cards
-                        // Each card takes its "card" role by its required property.
+                        // Each card takes the model's roles by its required properties.
                         delegate: CorrectionCard {
                             width: bodyColumn.width
                         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Results
 
 // A matching answer in its tinted box: one line per pair, in the answer's order, or the raw text
 // when the answer could not be read as pairs.
@@ -9,7 +10,7 @@ Rectangle {
     id: root
 
     property string text
-    property var entries: []
+    property list<matchingEntry> entries
     property color accent: Theme.muted
 
     readonly property bool hasEntries: entries.length > 0
@@ -39,7 +40,7 @@ Rectangle {
             delegate: Item {
                 id: entry
 
-                required property var modelData
+                required property matchingEntry modelData
                 required property int index
                 width: pairs.width
                 height: pair.implicitHeight

@@ -1,20 +1,20 @@
 import QtQuick
 import Korvane.Widgets
+import Korvane.Screens.Results
 
 // Grading or release not finished: what is happening, in the colour of its kind.
 Rectangle {
     id: card
 
-    // "title", "message", "accent", "icon".
-    property var pending: ({})
-    readonly property color accent: pending.accent || Theme.ink
+    required property pendingNotice pending
+    readonly property color accent: pending.accent
 
     implicitHeight: column.implicitHeight + 56
     radius: 18
     color: "white"
     border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.25)
     Accessible.role: Accessible.StaticText
-    Accessible.name: (pending.title || "") + ". " + (pending.message || "")
+    Accessible.name: pending.title + ". " + pending.message
 
     Column {
         id: column
@@ -32,7 +32,7 @@ Rectangle {
 
             AppIcon {
                 anchors.centerIn: parent
-                icon: card.pending.icon || "hourglass"
+                icon: card.pending.icon
                 size: 30
                 color: card.accent
             }
@@ -42,7 +42,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: card.pending.title || ""
+            text: card.pending.title
             textFormat: Text.PlainText
             color: Theme.ink
             font.family: Theme.fontFamily
@@ -54,7 +54,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: card.pending.message || ""
+            text: card.pending.message
             textFormat: Text.PlainText
             color: Theme.body
             font.family: Theme.fontFamily

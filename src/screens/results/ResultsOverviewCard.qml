@@ -8,7 +8,7 @@ Rectangle {
 
     required property ExamResultsScreenState controller
     property bool compact: false
-    readonly property var overview: controller.overview
+    readonly property resultsOverview overview: controller.overview
     // Side by side once there is room for both parts.
     readonly property bool wide: width - 2 * padding >= 560
     readonly property int padding: compact ? 16 : 22
@@ -55,7 +55,7 @@ Rectangle {
             objectName: "overviewTitle"
             width: parent.width
             wrapMode: Text.Wrap
-            text: card.overview.title || ""
+            text: card.overview.title
             textFormat: Text.PlainText
             color: Theme.ink
             font.family: Theme.fontFamily
@@ -65,7 +65,7 @@ Rectangle {
         Row {
             spacing: 8
             Repeater {
-                model: [card.overview.duration || "", card.overview.questions || ""]
+                model: [card.overview.duration, card.overview.questions]
                 delegate: Rectangle {
                     required property string modelData
                     objectName: "metaChip"
@@ -103,7 +103,7 @@ Rectangle {
             GradientStop { position: 1; color: Theme.darkCardBottom }
         }
         Accessible.role: Accessible.StaticText
-        Accessible.name: "Score final " + (card.overview.score !== undefined ? card.overview.score : 0) + "%"
+        Accessible.name: "Score final " + card.overview.score + "%"
 
         Column {
             id: tileColumn
@@ -122,7 +122,7 @@ Rectangle {
             Text {
                 objectName: "scoreValue"
                 text: card.controller.roundScore(card.animatedScore) + "%"
-                color: card.overview.scoreColour || "white"
+                color: card.overview.scoreColour
                 font.family: Theme.fontFamily
                 font.pixelSize: 40
                 font.weight: Font.Bold
@@ -131,7 +131,7 @@ Rectangle {
                 objectName: "scoreSentence"
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: card.overview.sentence || ""
+                text: card.overview.sentence
                 textFormat: Text.PlainText
                 color: Theme.onDarkSoft
                 font.family: Theme.fontFamily

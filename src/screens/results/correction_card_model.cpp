@@ -1,20 +1,15 @@
 #include "screens/results/correction_card_model.h"
 
-#include "screens/results/correction_cards.h"
-
 namespace korvane {
 
-void CorrectionCardModel::setCorrections(const Json& corrections)
+void CorrectionCardModel::setCorrections(const std::vector<Correction>& corrections)
 {
     const int previousCount = count();
     beginResetModel();
     _cards.clear();
-    if (corrections.is_array()) {
-        for (const Json& correction : corrections) {
-            if (correction.is_object())
-                _cards.append(cardToVariant(buildCorrectionCard(correction)));
-        }
-    }
+    _cards.reserve(static_cast<qsizetype>(corrections.size()));
+    for (const Correction& correction : corrections)
+        _cards.append(buildCorrectionCard(correction));
     endResetModel();
     if (count() != previousCount)
         emit countChanged();
@@ -27,14 +22,52 @@ int CorrectionCardModel::rowCount(const QModelIndex& parent) const
 
 QVariant CorrectionCardModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.parent().isValid() || index.row() >= count() || role != CardRole)
+    if (!index.isValid() || index.parent().isValid() || index.row() >= count())
         return {};
-    return _cards.at(index.row());
+    const CorrectionCard& card = _cards.at(index.row());
+    switch (role) {
+    case AccentRole:
+        return card.palette.accent;
+    case SoftRole:
+        return card.palette.soft;
+    case BorderColourRole:
+        return card.palette.border;
+    case IconRole:
+        return card.palette.icon;
+    case QuestionTypeRole:
+        return card.questionType;
+    case QuestionTextRole:
+        return card.questionText;
+    case PointsRole:
+        return card.points;
+    case SectionsRole:
+        return QVariant::fromValue(card.sections);
+    case FeedbackRole:
+        return card.feedback;
+    case AccessibleNameRole:
+        return cardAccessibleName(card);
+    case AccessibleDescriptionRole:
+        return cardAccessibleDescription(card);
+    default:
+        return {};
+    }
 }
 
 QHash<int, QByteArray> CorrectionCardModel::roleNames() const
 {
-    return { { CardRole, QByteArrayLiteral("card") } };
+    return {
+        { AccentRole, QByteArrayLiteral("accent") },
+        { SoftRole, QByteArrayLiteral("soft") },
+        { BorderColourRole, QByteArrayLiteral("borderColour") },
+        { IconRole, QByteArrayLiteral("icon") },
+        { QuestionTypeRole, QByteArrayLiteral("questionType") },
+        { QuestionTextRole, QByteArrayLiteral("questionText") },
+        { PointsRole, QByteArrayLiteral("points") },
+        { SectionsRole, QByteArrayLiteral("sections") },
+        { FeedbackRole, QByteArrayLiteral("feedback") },
+        { AccessibleNameRole, QByteArrayLiteral("accessibleName") },
+        { AccessibleDescriptionRole, QByteArrayLiteral("accessibleDescription") },
+    };
 }
 
 } // namespace korvane

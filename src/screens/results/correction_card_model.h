@@ -1,29 +1,42 @@
 #pragma once
 
-#include "utils/json_text.h"
+#include "screens/results/correction_cards.h"
+#include "services/api/exam_results.h"
 
 #include <QAbstractListModel>
-#include <QVariantMap>
+
+#include <vector>
 
 namespace korvane {
 
-// The correction cards of the results screen, one row per correction object, in the payload's
-// order. Each row has one role, "card": the map that CorrectionCard.qml lays out (see
-// cardToVariant in correction_cards.h for its keys).
+// The correction cards of the results screen, one row per correction, in the results' order.
+// Each role is one thing CorrectionCard.qml shows, by the name of its required property.
 class CorrectionCardModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { CardRole = Qt::UserRole + 1 };
+    enum Role {
+        AccentRole = Qt::UserRole + 1, // state icon and points text
+        SoftRole, // icon tile and points pill
+        BorderColourRole, // card and pill borders
+        IconRole, // the state's icon
+        QuestionTypeRole,
+        QuestionTextRole, // formatted text
+        PointsRole, // "7.5/10"
+        SectionsRole, // QList<AnswerSection>
+        FeedbackRole, // formatted text
+        AccessibleNameRole,
+        AccessibleDescriptionRole,
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
-    // The payload's "corrections": entries that are not objects get no card, and a value that is
-    // not a list gives none at all. Every call replaces all the cards.
-    void setCorrections(const Json& corrections);
+    // Every call replaces all the cards.
+    void setCorrections(const std::vector<Correction>& corrections);
 
     [[nodiscard]] int count() const { return static_cast<int>(_cards.size()); }
+    [[nodiscard]] const CorrectionCard& card(int row) const { return _cards.at(row); }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -33,7 +46,7 @@ signals:
     void countChanged();
 
 private:
-    QList<QVariantMap> _cards;
+    QList<CorrectionCard> _cards;
 };
 
 } // namespace korvane

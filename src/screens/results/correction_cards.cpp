@@ -6,9 +6,6 @@
 
 #include <QStringList>
 
-#include <array>
-#include <string_view>
-
 namespace korvane {
 
 CorrectionPalette CorrectionPalette::of(CorrectionState state)
@@ -39,11 +36,6 @@ QString correctionStateLabel(CorrectionState state)
     return QStringLiteral("Incorrecte");
 }
 
-const Json* asDynamicMap(const Json& value)
-{
-    return value.is_object() ? &value : nullptr;
-}
-
 Json parseJsonSafe(const QString& text)
 {
     // The answer's text comes from the server like any body and is held to the same limits: an
@@ -54,124 +46,12 @@ Json parseJsonSafe(const QString& text)
 
 namespace {
 
-QString fromUtf8(const Json& string)
-{
-    return QString::fromStdString(string.get_ref<const std::string&>());
-}
-
-// Text fields of the correction must be JSON strings; one of another kind is treated as absent,
-// so the card shows the field's default ("Question", "Aucun commentaire.") rather than a number
-// or a JSON dump where a sentence is expected.
-std::optional<QString> textField(const Json& correction, std::string_view key)
-{
-    const Json* value = jsonMember(correction, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return fromUtf8(*value);
-}
-
-// Answers are text, but a server may send a matching answer as the object itself, or a number for
-// a numeric answer: those are shown through their JSON text form (an object then still reads as
-// pairs), rather than as "(Aucune reponse)", which would tell the student they gave none. Null
-// counts as absent.
-QString answerField(const Json& correction, std::string_view key)
-{
-    const Json* value = jsonMember(correction, key);
-    if (!value || value->is_null())
-        return {};
-    return value->is_string() ? fromUtf8(*value) : jsonText(*value);
-}
-
-// Only a JSON true sets a flag: "true" as text, 1 or null leave it false, so an unreadable verdict
-// never shows a question as correct.
-bool flagField(const Json& correction, std::string_view key)
-{
-    const Json* value = jsonMember(correction, key);
-    return value && value->is_boolean() && value->get<bool>();
-}
-
-// Points are numbers. Decimal fields are often serialised as text ("7.50"), so a text that is not
-// blank is shown as written (trimmed); any other kind gives the default.
-QString pointsField(const Json& correction, std::string_view key, const QString& fallback)
-{
-    const Json* value = jsonMember(correction, key);
-    if (value && value->is_number())
-        return jsonText(*value);
-    if (value && value->is_string()) {
-        const QString text = fromUtf8(*value).trimmed();
-        if (!text.isEmpty())
-            return text;
-    }
-    return fallback;
-}
-
-QString questionTypeField(const Json& correction)
-{
-    const Json* value = jsonMember(correction, "questionType");
-    if (!value || value->is_null())
-        return QStringLiteral("unknown");
-    return jsonText(*value);
-}
-
-// The member `key` of `object` when both exist and the member is an object.
-const Json* mapMember(const Json* object, std::string_view key)
-{
-    const Json* member = object ? jsonMember(*object, key) : nullptr;
-    return member ? asDynamicMap(*member) : nullptr;
-}
-
 bool isCodeType(const QString& type)
 {
     return type == QLatin1String("coding") || type == QLatin1String("debugging") || type == QLatin1String("tracing");
 }
 
 } // namespace
-
-std::optional<QString> extractInitialCode(const Json& correction)
-{
-    const Json* object = asDynamicMap(correction);
-    if (!object)
-        return std::nullopt;
-    const Json* question = mapMember(object, "question");
-    const Json* questionOptions = mapMember(object, "questionOptions");
-    const Json* options = mapMember(object, "options");
-    const Json* ownOptions = mapMember(question, "options");
-
-    struct Place {
-        const Json* object;
-        std::string_view key;
-    };
-    // Servers have carried the starting code under several names over time; the correction's own
-    // fields come first, then the question record, then the options in their various homes.
-    const std::array<Place, 17> places { {
-        { object, "initialCode" },
-        { object, "starterCode" },
-        { object, "originalCode" },
-        { object, "code" },
-        { question, "initialCode" },
-        { question, "starterCode" },
-        { question, "originalCode" },
-        { questionOptions, "code" },
-        { questionOptions, "initialCode" },
-        { questionOptions, "starterCode" },
-        { options, "code" },
-        { options, "initialCode" },
-        { options, "starterCode" },
-        { ownOptions, "code" },
-        { ownOptions, "initialCode" },
-        { ownOptions, "starterCode" },
-        { ownOptions, "template" },
-    } };
-    for (const Place& place : places) {
-        const Json* value = place.object ? jsonMember(*place.object, place.key) : nullptr;
-        if (value && value->is_string()) {
-            QString code = fromUtf8(*value);
-            if (!code.trimmed().isEmpty())
-                return code;
-        }
-    }
-    return std::nullopt;
-}
 
 QList<MatchingEntry> matchingEntries(const QString& text)
 {
@@ -215,37 +95,29 @@ AnswerSection buildAnswerSection(const QString& label, const QString& text, cons
     return section;
 }
 
-CorrectionCard buildCorrectionCard(const Json& correction)
+CorrectionCard buildCorrectionCard(const Correction& correction)
 {
-    // A correction of another kind reads as an empty one: a wrong card with every default.
-    static const Json noCorrection = Json::object();
-    const Json& c = correction.is_object() ? correction : noCorrection;
-
     CorrectionCard card;
-    if (flagField(c, "isCorrect"))
+    if (correction.isCorrect)
         card.state = CorrectionState::Correct;
-    else if (flagField(c, "isPartial"))
+    else if (correction.isPartial)
         card.state = CorrectionState::Partial;
     card.palette = CorrectionPalette::of(card.state);
-    card.questionType = questionTypeField(c);
-    card.questionText = textField(c, "questionText").value_or(QStringLiteral("Question"));
-    card.points = pointsField(c, "pointsEarned", QStringLiteral("0")) + QLatin1Char('/')
-        + pointsField(c, "maxPoints", QStringLiteral("100"));
-    if (card.questionType == QLatin1String("debugging")) {
-        if (const std::optional<QString> code = extractInitialCode(c))
-            card.sections.append(buildAnswerSection(kInitialCodeLabel, *code, kInitialCodeAccent, card.questionType));
-    }
+    card.questionType = correction.questionType;
+    card.questionText = correction.questionText;
+    card.points = correction.pointsEarned + QLatin1Char('/') + correction.maxPoints;
+    if (card.questionType == QLatin1String("debugging") && correction.initialCode)
+        card.sections.append(
+            buildAnswerSection(kInitialCodeLabel, *correction.initialCode, kInitialCodeAccent, card.questionType));
     card.sections.append(
-        buildAnswerSection(kYourAnswerLabel, answerField(c, "userAnswer"), kYourAnswerAccent, card.questionType));
-    card.sections.append(buildAnswerSection(
-        kCorrectAnswerLabel, answerField(c, "correctAnswer"), kCorrectAnswerAccent, card.questionType));
-    card.feedback = textField(c, "feedback").value_or(kNoFeedbackText);
+        buildAnswerSection(kYourAnswerLabel, correction.userAnswer, kYourAnswerAccent, card.questionType));
+    card.sections.append(
+        buildAnswerSection(kCorrectAnswerLabel, correction.correctAnswer, kCorrectAnswerAccent, card.questionType));
+    card.feedback = correction.feedback;
     return card;
 }
 
-namespace {
-
-QString kindName(AnswerBodyKind kind)
+QString AnswerSection::kindName() const
 {
     switch (kind) {
     case AnswerBodyKind::Code:
@@ -262,82 +134,34 @@ QString kindName(AnswerBodyKind kind)
     return QStringLiteral("empty");
 }
 
-QString stateName(CorrectionState state)
+QString AnswerSection::accessibleDescription() const
 {
-    switch (state) {
-    case CorrectionState::Correct:
-        return QStringLiteral("correct");
-    case CorrectionState::Partial:
-        return QStringLiteral("partial");
-    case CorrectionState::Wrong:
-        break;
-    }
-    return QStringLiteral("wrong");
-}
-
-// What a screen reader reads for the section's body: the words, without markup.
-QString sectionDescription(const AnswerSection& section)
-{
-    switch (section.kind) {
+    switch (kind) {
     case AnswerBodyKind::Matching: {
         QStringList lines;
-        for (const MatchingEntry& entry : section.entries)
+        for (const MatchingEntry& entry : entries)
             lines.append(entry.key + QStringLiteral(" -> ") + entry.value);
         return lines.join(QLatin1Char('\n'));
     }
     case AnswerBodyKind::Formatted:
-        return plainTextFromFormattedHtml(section.text);
+        return plainTextFromFormattedHtml(text);
     case AnswerBodyKind::Empty:
     case AnswerBodyKind::Code:
     case AnswerBodyKind::Plain:
         break;
     }
-    return section.text;
+    return text;
 }
 
-} // namespace
-
-QVariantMap cardToVariant(const CorrectionCard& card)
+QString cardAccessibleName(const CorrectionCard& card)
 {
-    QVariantList sections;
-    for (const AnswerSection& section : card.sections) {
-        QVariantList lineStarts;
-        for (int start : section.lineStarts)
-            lineStarts.append(start);
-        QVariantList entries;
-        for (const MatchingEntry& entry : section.entries)
-            entries.append(
-                QVariantMap { { QStringLiteral("key"), entry.key }, { QStringLiteral("value"), entry.value } });
-        sections.append(QVariantMap {
-            { QStringLiteral("label"), section.label },
-            { QStringLiteral("accent"), section.accent },
-            { QStringLiteral("kind"), kindName(section.kind) },
-            { QStringLiteral("text"), section.text },
-            { QStringLiteral("lineCount"), section.lineCount },
-            { QStringLiteral("lineStarts"), lineStarts },
-            { QStringLiteral("entries"), entries },
-            { QStringLiteral("accessibleName"), section.label },
-            { QStringLiteral("accessibleDescription"), sectionDescription(section) },
-        });
-    }
-    const QString stateLabel = correctionStateLabel(card.state);
-    return {
-        { QStringLiteral("state"), stateName(card.state) },
-        { QStringLiteral("stateLabel"), stateLabel },
-        { QStringLiteral("accent"), card.palette.accent },
-        { QStringLiteral("soft"), card.palette.soft },
-        { QStringLiteral("border"), card.palette.border },
-        { QStringLiteral("icon"), card.palette.icon },
-        { QStringLiteral("questionType"), card.questionType },
-        { QStringLiteral("questionText"), card.questionText },
-        { QStringLiteral("points"), card.points },
-        { QStringLiteral("sections"), sections },
-        { QStringLiteral("feedback"), card.feedback },
-        { QStringLiteral("accessibleName"),
-            stateLabel + QStringLiteral(", ") + card.points + QStringLiteral(" : ")
-                + plainTextFromFormattedHtml(card.questionText) },
-        { QStringLiteral("accessibleDescription"), plainTextFromFormattedHtml(card.feedback) },
-    };
+    return correctionStateLabel(card.state) + QStringLiteral(", ") + card.points + QStringLiteral(" : ")
+        + plainTextFromFormattedHtml(card.questionText);
+}
+
+QString cardAccessibleDescription(const CorrectionCard& card)
+{
+    return plainTextFromFormattedHtml(card.feedback);
 }
 
 } // namespace korvane

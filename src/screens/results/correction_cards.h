@@ -1,18 +1,19 @@
 #pragma once
 
+#include "services/api/exam_results.h"
 #include "utils/json_text.h"
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
 namespace korvane {
 
-// What the correction card of one question shows, decided from the correction object the server
-// sends with the results. The QML cards only lay out what is decided here.
+// What the correction card of one question shows, decided from the correction the results hold.
+// The QML cards only lay out what is decided here.
 
 enum class CorrectionState { Correct, Partial, Wrong };
 
@@ -38,13 +39,33 @@ enum class AnswerBodyKind {
     Formatted, // formatted text (plain or markup) in the tinted box
 };
 
+// One pair of a matching answer, as the card lists it.
 struct MatchingEntry {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
     QString key;
     QString value;
     bool operator==(const MatchingEntry&) const = default;
 };
 
+// One labelled answer of a card: "Code initial", "Votre reponse" or "Reponse correcte".
 struct AnswerSection {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QColor accent MEMBER accent)
+    // "empty", "code", "matching", "plain" or "formatted": which body the view draws.
+    Q_PROPERTY(QString kind READ kindName)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(int lineCount MEMBER lineCount)
+    Q_PROPERTY(QList<int> lineStarts MEMBER lineStarts)
+    Q_PROPERTY(QList<MatchingEntry> entries MEMBER entries)
+    // What a screen reader reads for the body: the words, without markup.
+    Q_PROPERTY(QString accessibleDescription READ accessibleDescription)
+
+public:
     QString label;
     QColor accent;
     AnswerBodyKind kind = AnswerBodyKind::Empty;
@@ -57,6 +78,10 @@ struct AnswerSection {
     QList<int> lineStarts;
     // Matching only, in the order of the answer object.
     QList<MatchingEntry> entries;
+
+    [[nodiscard]] QString kindName() const;
+    [[nodiscard]] QString accessibleDescription() const;
+    bool operator==(const AnswerSection&) const = default;
 };
 
 struct CorrectionCard {
@@ -70,7 +95,6 @@ struct CorrectionCard {
 };
 
 inline const QString kNoAnswerText = QStringLiteral("(Aucune reponse)");
-inline const QString kNoFeedbackText = QStringLiteral("Aucun commentaire.");
 inline const QString kYourAnswerLabel = QStringLiteral("Votre reponse");
 inline const QString kCorrectAnswerLabel = QStringLiteral("Reponse correcte");
 inline const QString kInitialCodeLabel = QStringLiteral("Code initial");
@@ -78,17 +102,9 @@ inline const QColor kYourAnswerAccent { 0x17, 0x5C, 0xD3 };
 inline const QColor kCorrectAnswerAccent { 0x02, 0x7A, 0x48 };
 inline const QColor kInitialCodeAccent { 0x66, 0x70, 0x85 };
 
-// The value itself when it is a JSON object (whose keys are text already), nothing otherwise.
-// The pointer refers into `value`.
-const Json* asDynamicMap(const Json& value);
-
 // The object a text holds as JSON; an empty object for any other JSON value, for text that does
 // not parse and for JSON beyond the limits of bounded_json.h. Never throws.
 Json parseJsonSafe(const QString& text);
-
-// The code a debugging question started from: the first of the usual places that holds a JSON
-// string not blank once trimmed, returned as it is.
-std::optional<QString> extractInitialCode(const Json& correction);
 
 // The pairs a matching answer shows, or nothing when its text is not the JSON text of a non-empty
 // object (then the raw text is shown).
@@ -96,11 +112,11 @@ QList<MatchingEntry> matchingEntries(const QString& text);
 
 AnswerSection buildAnswerSection(const QString& label, const QString& text, const QColor& accent, const QString& type);
 
-// Never throws, whatever the kinds of the fields; a correction that is no object reads as an
-// empty one.
-CorrectionCard buildCorrectionCard(const Json& correction);
+CorrectionCard buildCorrectionCard(const Correction& correction);
 
-// The card as the QML card reads it (see CorrectionCardModel).
-QVariantMap cardToVariant(const CorrectionCard& card);
+// What a screen reader says of the card ("Correcte, 7.5/10 : " and the question's words) and of
+// its feedback (the words, without markup).
+QString cardAccessibleName(const CorrectionCard& card);
+QString cardAccessibleDescription(const CorrectionCard& card);
 
 } // namespace korvane

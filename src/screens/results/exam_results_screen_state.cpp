@@ -1,7 +1,6 @@
 #include "screens/results/exam_results_screen_state.h"
 
 #include "screens/refresh_pacing.h"
-#include "screens/results/results_values.h"
 #include "services/api/api_service.h"
 #include "shell/dialog_presenter.h"
 #include "shell/navigator.h"
@@ -29,32 +28,19 @@ QString ExamResultsScreenState::headline() const
     return resultsHeadline(_loading, _pendingStatus, _results ? &*_results : nullptr);
 }
 
-QVariantMap ExamResultsScreenState::pending() const
+PendingNotice ExamResultsScreenState::pending() const
 {
-    if (!_pendingStatus)
-        return {};
-    const PendingLook look = pendingLook(*_pendingStatus);
-    return { { QStringLiteral("title"), look.title },
-        { QStringLiteral("message"), _pendingMessage.value_or(QStringLiteral("Veuillez patienter...")) },
-        { QStringLiteral("accent"), look.accent }, { QStringLiteral("icon"), look.icon } };
+    return _pendingStatus ? pendingNotice(*_pendingStatus, _pendingMessage) : PendingNotice {};
 }
 
-QVariantMap ExamResultsScreenState::overview() const
+ResultsOverview ExamResultsScreenState::overview() const
 {
-    if (!_results)
-        return {};
-    const int score = roundedScore(scoreOf(*_results));
-    const ScoreBand band = scoreBand(score);
-    return { { QStringLiteral("title"), examTitleOf(*_results).value_or(QStringLiteral("Examen")) },
-        { QStringLiteral("duration"), formatResultDuration(durationMinutesOf(*_results)) },
-        { QStringLiteral("questions"), QStringLiteral("%1 questions").arg(correctionObjectsOf(*_results)) },
-        { QStringLiteral("score"), score }, { QStringLiteral("scoreColour"), band.colour },
-        { QStringLiteral("sentence"), band.sentence } };
+    return _results ? resultsOverview(*_results) : ResultsOverview {};
 }
 
 double ExamResultsScreenState::scoreTarget() const
 {
-    return _results ? scoreOf(*_results) : 0.0;
+    return _results ? _results->score : 0.0;
 }
 
 int ExamResultsScreenState::roundScore(double score)
@@ -73,22 +59,21 @@ QCoro::Task<> ExamResultsScreenState::_loadResults()
         std::optional<Json> answer = co_await whileAlive(this, _services.api.getExamResults(_submissionId));
         if (!answer)
             co_return;
-        Json payload = std::move(*answer);
-        if (std::optional<QString> status = pendingStatusOf(payload)) {
-            _pendingStatus = std::move(status);
-            _pendingMessage = pendingMessageOf(payload);
+        ExamResults results = readExamResults(*answer);
+        if (results.pendingStatus) {
+            _pendingStatus = std::move(results.pendingStatus);
+            _pendingMessage = std::move(results.pendingMessage);
             _results.reset();
             _loading = false;
-            _cards.setCorrections(Json::array());
+            _cards.setCorrections({});
             emit stateChanged();
             co_return;
         }
-        const Json* corrections = jsonMember(payload, "corrections");
-        _cards.setCorrections(corrections ? *corrections : Json::array());
-        _results = std::move(payload);
+        _cards.setCorrections(results.corrections);
+        _results = std::move(results);
         _loading = false;
         _pendingStatus.reset();
-        _pendingMessage.reset();
+        _pendingMessage.clear();
         emit stateChanged();
         emit scoreCountUp();
     } catch (...) {

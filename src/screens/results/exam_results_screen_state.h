@@ -1,13 +1,13 @@
 #pragma once
 
 #include "screens/results/correction_card_model.h"
+#include "screens/results/results_values.h"
 #include "screens/screen_services.h"
-#include "utils/json_text.h"
+#include "services/api/exam_results.h"
 
 #include <QAbstractItemModel>
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QVariantMap>
 
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -27,12 +27,11 @@ class ExamResultsScreenState : public QObject {
     Q_PROPERTY(QString headline READ headline NOTIFY stateChanged)
     // "" when the results are there (or nothing is known yet).
     Q_PROPERTY(QString pendingStatus READ pendingStatus NOTIFY stateChanged)
-    // The pending card: "title", "message", "accent" (a colour), "icon".
-    Q_PROPERTY(QVariantMap pending READ pending NOTIFY stateChanged)
+    // The pending card; empty while there is no pending status.
+    Q_PROPERTY(korvane::PendingNotice pending READ pending NOTIFY stateChanged)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged)
-    // The overview card: "title", "duration", "questions", "score" (rounded), "scoreColour",
-    // "sentence".
-    Q_PROPERTY(QVariantMap overview READ overview NOTIFY stateChanged)
+    // The overview card; empty while there are no results.
+    Q_PROPERTY(korvane::ResultsOverview overview READ overview NOTIFY stateChanged)
     // The score the count-up runs to, unrounded.
     Q_PROPERTY(double scoreTarget READ scoreTarget NOTIFY stateChanged)
     Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT)
@@ -47,12 +46,12 @@ public:
     [[nodiscard]] bool refreshing() const { return _refreshing; }
     [[nodiscard]] QString headline() const;
     [[nodiscard]] QString pendingStatus() const { return _pendingStatus.value_or(QString()); }
-    [[nodiscard]] QVariantMap pending() const;
+    [[nodiscard]] PendingNotice pending() const;
     [[nodiscard]] bool hasResults() const { return _results.has_value(); }
-    [[nodiscard]] QVariantMap overview() const;
+    [[nodiscard]] ResultsOverview overview() const;
     [[nodiscard]] double scoreTarget() const;
     [[nodiscard]] QAbstractItemModel* cards() { return &_cards; }
-    [[nodiscard]] const std::optional<Json>& results() const { return _results; }
+    [[nodiscard]] const std::optional<ExamResults>& results() const { return _results; }
 
     Q_INVOKABLE void refresh() { _handleRefresh(); }
     Q_INVOKABLE void back();
@@ -75,9 +74,9 @@ private:
     QString _submissionId;
     bool _loading = true;
     bool _refreshing = false;
-    std::optional<Json> _results;
+    std::optional<ExamResults> _results;
     std::optional<QString> _pendingStatus;
-    std::optional<QString> _pendingMessage;
+    QString _pendingMessage;
     CorrectionCardModel _cards;
 };
 

@@ -1,46 +1,26 @@
 #pragma once
 
-#include "utils/json_text.h"
+#include "services/api/exam_results.h"
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace korvane {
 
-// How a results payload reads. Fields of another kind than expected never fail: they count as
-// absent, so the screen keeps working and shows what it can.
-
-// "pending_correction", "pending_release" or "correction_failed" when the payload says the
-// results are not there yet; nothing otherwise (a status that is no text included).
-std::optional<QString> pendingStatusOf(const Json& payload);
-
-// The payload's "message" when it is text.
-std::optional<QString> pendingMessageOf(const Json& payload);
-
-// "submission"."aiScore": a number, or text that reads as one; 0 otherwise.
-double scoreOf(const Json& payload);
+// How the results screen shows the results it has read: the headline, the overview card and the
+// pending card.
 
 // The score shown: the nearest whole number, halves away from zero.
 int roundedScore(double score);
-
-// "exam"."durationMinutes" in whole minutes (a fraction is cut); 0 when absent or unreadable.
-qint64 durationMinutesOf(const Json& payload);
-
-// "exam"."title" in its text form, untrimmed; nothing when absent or null.
-std::optional<QString> examTitleOf(const Json& payload);
-
-// Every entry of "corrections", objects or not.
-qsizetype correctionEntriesOf(const Json& payload);
-// The entries that are objects: one card each.
-qsizetype correctionObjectsOf(const Json& payload);
 
 // "--" under one minute, then "45 min", "2h", "1h05".
 QString formatResultDuration(qint64 minutes);
 
 // The line under "Resultats": loading, pending, nothing, or title - duration - question count.
-QString resultsHeadline(bool loading, const std::optional<QString>& pendingStatus, const Json* results);
+QString resultsHeadline(bool loading, const std::optional<QString>& pendingStatus, const ExamResults* results);
 
 struct ScoreBand {
     QColor colour;
@@ -48,11 +28,44 @@ struct ScoreBand {
 };
 ScoreBand scoreBand(int score);
 
-struct PendingLook {
-    QString title;
-    QColor accent;
-    QString icon;
+// The score overview above the cards.
+struct ResultsOverview {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString duration MEMBER duration)
+    Q_PROPERTY(QString questions MEMBER questions)
+    Q_PROPERTY(int score MEMBER score)
+    Q_PROPERTY(QColor scoreColour MEMBER scoreColour)
+    Q_PROPERTY(QString sentence MEMBER sentence)
+
+public:
+    QString title; // untrimmed; "Examen" when the exam names none
+    QString duration; // "1h30"
+    QString questions; // "3 questions": the correction objects, one card each
+    int score = 0; // rounded
+    QColor scoreColour;
+    QString sentence;
+
+    bool operator==(const ResultsOverview&) const = default;
 };
-PendingLook pendingLook(const QString& status);
+ResultsOverview resultsOverview(const ExamResults& results);
+
+// The card of a pending state: what is happening, in the colour of its kind.
+struct PendingNotice {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString message MEMBER message)
+    Q_PROPERTY(QColor accent MEMBER accent)
+    Q_PROPERTY(QString icon MEMBER icon)
+
+public:
+    QString title;
+    QString message;
+    QColor accent;
+    QString icon; // name in the bundled icon set
+
+    bool operator==(const PendingNotice&) const = default;
+};
+PendingNotice pendingNotice(const QString& status, const QString& message);
 
 } // namespace korvane
