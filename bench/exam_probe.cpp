@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     ExamServices services { ScreenServices { api, preferences, appInfo, navigator, dialogs, messages, urlOpener,
                                 QStringLiteral("support@example.org"), timings, {} },
         window, connectivity, clipboard, displays, host, QCoreApplication::applicationPid() };
-    ExamScreenState state(services, examData(), QStringLiteral("Salma Benali"));
+    ExamScreenState state(services, readExamPayload(examData()), QStringLiteral("Salma Benali"));
     state.start();
 
     QQmlApplicationEngine engine;

@@ -229,8 +229,8 @@ Scene examListScene(const QString& hostile)
     auto parts = std::make_shared<Parts>();
     EvaluationsServices services { parts->screen.services(), parts->window, parts->host, parts->displays,
         [](QString) -> QCoro::Task<bool> { co_return false; } };
-    parts->controller
-        = std::make_unique<HomeScreenController>(std::move(services), Json { { "id", "u1" }, { "name", h } }, list);
+    parts->controller = std::make_unique<HomeScreenController>(
+        std::move(services), readUserProfile(Json { { "id", "u1" }, { "name", h } }), readExamSummaries(list));
     parts->controller->start();
     return Scene { parts, showOver(screenWindow("HomeScreen"), parts->controller.get()) };
 }
