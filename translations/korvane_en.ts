@@ -21,6 +21,21 @@
     </message>
 </context>
 <context>
+    <name>BoundedJson</name>
+    <message>
+        <source>plus de %1 Mio de JSON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON imbriqué sur plus de %1 niveaux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON mal formé</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CodingWidget</name>
     <message>
         <source>Code %1</source>
@@ -129,6 +144,34 @@
     </message>
 </context>
 <context>
+    <name>FriendlyError</name>
+    <message>
+        <source>Service momentanément indisponible.
+
+Vos réponses ont été sauvegardées localement.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de charger les donnees.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de se connecter au serveur.
+
+Vérifiez votre connexion internet ou réessayez plus tard.
+(Le serveur est peut-être en maintenance)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service indisponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service momentanément indisponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HomeScreen</name>
     <message>
         <source>Korvane - Student Hub</source>
@@ -136,6 +179,48 @@
     </message>
     <message>
         <source>Evaluations</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HttpClient</name>
+    <message>
+        <source>plus de %1 Mio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Délai dépassé : le serveur n&apos;a pas répondu en %1 secondes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HubValues</name>
+    <message>
+        <source>Votre classe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etudiant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non renseigne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acces direct a %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salle securisee et acces direct a vos sessions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indisponible</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -257,6 +342,17 @@
     </message>
 </context>
 <context>
+    <name>ProfileInUse</name>
+    <message>
+        <source>Korvane est déjà ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korvane est déjà ouvert sur ce profil. Fermez l&apos;autre fenêtre de Korvane avant d&apos;en ouvrir une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileInUseWindow</name>
     <message>
         <source>Korvane - Student Hub</source>
@@ -294,6 +390,17 @@
     </message>
     <message>
         <source>Déjà un compte ? Se connecter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResponseBody</name>
+    <message>
+        <source>octets invalides en %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réponse du serveur illisible (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -389,6 +496,104 @@
     </message>
 </context>
 <context>
+    <name>UpdateDecision</name>
+    <message>
+        <source>Application a jour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1 disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une mise a jour est disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>URL invalide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lien de mise à jour non sécurisé (HTTPS requis).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intégrité indisponible: SHA-256 invalide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue ! (Windows)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Windows installer signature verification failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only HTTPS download URLs are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid SHA-256 hash format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid installer content type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not create a folder in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not restrict %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloaded installer is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installer integrity verification failed (SHA-256 mismatch)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not make %1 read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticode signatures can only be checked on Windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the check did not finish within %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer can only be started on Windows; it was kept at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer did not start within %1 seconds; it was kept at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WorkspaceBanner</name>
     <message>
         <source>Retour</source>
@@ -411,6 +616,293 @@
     </message>
     <message>
         <source>Parametres</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::AccountFormController</name>
+    <message>
+        <source>Veuillez remplir tous les champs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::ExamGuidelinesController</name>
+    <message>
+        <source>Ne quittez pas Korvane pendant toute l’évaluation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne réduisez pas la fenêtre et ne quittez pas le mode plein écran.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N’essayez pas de faire de capture d’écran.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Branchez votre PC au secteur.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activez le mode Ne pas déranger.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1re violation : avertissement.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2e violation : arrêt immédiat de l’examen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;accepte et je commence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;accepte et je commence (%1s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::ForcedUpdateDialogController</name>
+    <message>
+        <source>%1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La version %1 est prête</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une nouvelle version est prête</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version actuelle : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::HomeScreenController</name>
+    <message>
+        <source>Examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Termine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restreint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disponible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouverture de l evaluation en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronisation des evaluations en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune evaluation disponible pour le moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 evaluation disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 evaluations disponibles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identifiant d&apos;examen invalide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profil etudiant incomplet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de rejoindre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune soumission trouvée pour cet examen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::IntegrityMonitor</name>
+    <message>
+        <source>Tentative de capture d&apos;écran</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ecrans multiples detectes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez deconnecter les ecrans externes pour continuer l&apos;examen.
+L&apos;application doit etre utilisee sur un seul ecran.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;ai deconnecte les ecrans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perte de focus détectée (Application en arrière-plan)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perte de focus détectée (Application différente active)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortie du mode plein écran</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenêtre minimisée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perte de focus (Switch application)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tentative de capture d&apos;écran (Win+Shift+S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Violation detectee : %1.
+
+Ceci est votre premier avertissement. Une autre violation entrainera l&apos;arret immediat de l&apos;examen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Je comprends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examen termine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seconde violation detectee : %1.
+
+Votre examen a ete termine pour non-respect des regles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de finalisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::StudentHubController</name>
+    <message>
+        <source>Cours et Exos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ressources, revision et exercices de classe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bientot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rendus, consignes et livrables.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evaluations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ressources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparation libre et repetition des parcours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronisation du workspace en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bienvenue sur votre espace Korvane - Student Hub By Melvora x Maroc Dastrel Campus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d ouvrir votre client mail.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 indisponible pour le moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification impossible pour le moment.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

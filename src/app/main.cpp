@@ -41,10 +41,12 @@ int finish(const korvane::ConfigurationOutcome& outcome)
 int refuseProfileInUse(const QString& profileDir)
 {
     constexpr int kProfileInUseExitCode = 3;
-    const QString heading = QStringLiteral("Korvane est déjà ouvert");
-    const QString message = QStringLiteral("Korvane est déjà ouvert sur ce profil. Fermez l'autre fenêtre de "
-                                           "Korvane avant d'en ouvrir une nouvelle.");
-    std::fputs(QStringLiteral("%1 (%2)\n").arg(message, profileDir).toLocal8Bit().constData(), stderr);
+    const char* const heading = QT_TRANSLATE_NOOP("ProfileInUse", "Korvane est déjà ouvert");
+    const char* const message = QT_TRANSLATE_NOOP("ProfileInUse",
+        "Korvane est déjà ouvert sur ce profil. Fermez l'autre fenêtre de Korvane avant d'en ouvrir une nouvelle.");
+    // The console keeps the sentence as written; the window speaks the person's language.
+    std::fputs(
+        QStringLiteral("%1 (%2)\n").arg(QString::fromUtf8(message), profileDir).toLocal8Bit().constData(), stderr);
 
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
@@ -53,7 +55,8 @@ int refuseProfileInUse(const QString& profileDir)
     QQmlApplicationEngine engine;
     korvane::installLocalOnlyNetwork(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({ { QStringLiteral("heading"), heading }, { QStringLiteral("message"), message } });
+    engine.setInitialProperties({ { QStringLiteral("heading"), QCoreApplication::translate("ProfileInUse", heading) },
+        { QStringLiteral("message"), QCoreApplication::translate("ProfileInUse", message) } });
     engine.load(QUrl(QStringLiteral("qrc:/Korvane/App/ProfileInUseWindow.qml")));
     if (!engine.rootObjects().isEmpty())
         QGuiApplication::exec();

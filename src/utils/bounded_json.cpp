@@ -1,5 +1,7 @@
 #include "utils/bounded_json.h"
 
+#include <QCoreApplication>
+
 namespace korvane {
 
 int jsonNestingDepth(std::string_view text, int limit)
@@ -59,11 +61,11 @@ QString jsonRefusalReason(JsonRefusal refusal)
 {
     switch (refusal) {
     case JsonRefusal::TooLarge:
-        return QStringLiteral("plus de %1 Mio de JSON").arg(kJsonMaxBytes >> 20);
+        return QCoreApplication::translate("BoundedJson", "plus de %1 Mio de JSON").arg(kJsonMaxBytes >> 20);
     case JsonRefusal::TooDeep:
-        return QStringLiteral("JSON imbriqué sur plus de %1 niveaux").arg(kJsonMaxDepth);
+        return QCoreApplication::translate("BoundedJson", "JSON imbriqué sur plus de %1 niveaux").arg(kJsonMaxDepth);
     case JsonRefusal::Malformed:
-        return QStringLiteral("JSON mal formé");
+        return QCoreApplication::translate("BoundedJson", "JSON mal formé");
     case JsonRefusal::None:
         break;
     }

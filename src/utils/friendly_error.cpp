@@ -2,32 +2,40 @@
 
 #include "utils/failure.h"
 
+#include <QCoreApplication>
+
 namespace korvane {
 
 namespace {
 
-const QString kCannotConnect = QStringLiteral("Impossible de se connecter au serveur.\n\n"
-                                              "Vérifiez votre connexion internet ou réessayez plus tard.\n"
-                                              "(Le serveur est peut-être en maintenance)");
-const QString kExamUnavailable
-    = QStringLiteral("Service momentanément indisponible.\n\nVos réponses ont été sauvegardées localement.");
+// Translated when asked for, not once at start: the translator is installed after statics.
+QString examUnavailable()
+{
+    return QCoreApplication::translate(
+        "FriendlyError", "Service momentanément indisponible.\n\nVos réponses ont été sauvegardées localement.");
+}
 
 QString cannotConnect(FriendlyVariant variant)
 {
-    return variant == FriendlyVariant::Hub ? QStringLiteral("Impossible de charger les donnees.") : kCannotConnect;
+    if (variant == FriendlyVariant::Hub)
+        return QCoreApplication::translate("FriendlyError", "Impossible de charger les donnees.");
+    return QCoreApplication::translate("FriendlyError",
+        "Impossible de se connecter au serveur.\n\n"
+        "Vérifiez votre connexion internet ou réessayez plus tard.\n"
+        "(Le serveur est peut-être en maintenance)");
 }
 
 QString serviceUnavailable(FriendlyVariant variant)
 {
     switch (variant) {
     case FriendlyVariant::Exam:
-        return kExamUnavailable;
+        return examUnavailable();
     case FriendlyVariant::Hub:
-        return QStringLiteral("Service indisponible.");
+        return QCoreApplication::translate("FriendlyError", "Service indisponible.");
     case FriendlyVariant::General:
         break;
     }
-    return QStringLiteral("Service momentanément indisponible.");
+    return QCoreApplication::translate("FriendlyError", "Service momentanément indisponible.");
 }
 
 } // namespace
@@ -54,7 +62,7 @@ QString friendlyErrorMessage(const Failure& failure, FriendlyVariant variant)
         if (failure.isUnexplainedRefusalOf(Failure::Request::Load))
             return serviceUnavailable(variant);
         if (variant == FriendlyVariant::Exam && failure.isUnexplainedRefusalOf(Failure::Request::Submit))
-            return kExamUnavailable;
+            return examUnavailable();
         break;
     case Failure::Kind::TimedOut:
     case Failure::Kind::Format:

@@ -15,7 +15,7 @@ private slots:
     void fixedTexts()
     {
         int characters = 0;
-        for (const QString& line : ExamGuidelinesController::avoidRules + ExamGuidelinesController::consequences)
+        for (const QString& line : ExamGuidelinesController::avoidRules() + ExamGuidelinesController::consequences())
             characters += int(line.size());
         QCOMPARE(characters, 290);
         QCOMPARE(ExamGuidelinesController(QStringLiteral("Reseaux"), Timings {}).typewriterPeriodMs(), 34);
@@ -34,7 +34,7 @@ private slots:
 
         state.typewriterTick();
         QCOMPARE(state.avoidLines().constFirst(), QStringLiteral("N|"));
-        const QString first = ExamGuidelinesController::avoidRules.constFirst();
+        const QString first = ExamGuidelinesController::avoidRules().constFirst();
         for (qsizetype i = 1; i < first.size(); ++i)
             state.typewriterTick();
         QCOMPARE(state.avoidLines().constFirst(), first + QLatin1Char('|'));
@@ -49,8 +49,8 @@ private slots:
             ++ticks;
         }
         QCOMPARE(ticks, 297);
-        QCOMPARE(state.consequenceLines(), ExamGuidelinesController::consequences);
-        QCOMPARE(state.avoidLines(), ExamGuidelinesController::avoidRules);
+        QCOMPARE(state.consequenceLines(), ExamGuidelinesController::consequences());
+        QCOMPARE(state.avoidLines(), ExamGuidelinesController::avoidRules());
     }
 
     // Ten seconds before the accept button works; refusing works at once.

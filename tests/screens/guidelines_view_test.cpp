@@ -203,7 +203,8 @@ private slots:
         // The rules typed out to their end, in their order, without a cursor.
         while (state->isTyping())
             state->typewriterTick();
-        QTRY_COMPARE(shownLines(view), ExamGuidelinesController::avoidRules + ExamGuidelinesController::consequences);
+        QTRY_COMPARE(
+            shownLines(view), ExamGuidelinesController::avoidRules() + ExamGuidelinesController::consequences());
         QCOMPARE(view.item(QStringLiteral("guidelinesExamTitle"))->property("text").toString(),
             QStringLiteral("Algorithmique"));
         QVERIFY(view.window->grabWindow().save(QStringLiteral("/tmp/views_b/guidelines-ready.png")));

@@ -3,6 +3,7 @@
 #include "exam_fixture.h"
 
 #include <QKeyEvent>
+#include <QTranslator>
 #include <QWindow>
 #include <QtTest>
 
@@ -26,6 +27,18 @@ QStringList incidentTypes(const ExamScreenState& state)
 struct KeyCountingWindow : QWindow {
     int keys = 0;
     void keyPressEvent(QKeyEvent* /*event*/) override { ++keys; }
+};
+
+// Brackets every text of the monitor it is asked for: what went through a translation shows them.
+struct BracketingTranslator : QTranslator {
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    [[nodiscard]] QString translate(
+        const char* context, const char* sourceText, const char* /*disambiguation*/, int /*n*/) const override
+    {
+        if (qstrcmp(context, "korvane::IntegrityMonitor") != 0)
+            return {};
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(sourceText));
+    }
 };
 
 } // namespace
@@ -84,6 +97,35 @@ private slots:
         QCOMPARE(report.at("details").get<std::string>(), std::string("Sortie du mode plein écran"));
         const Json incident = state.incidentLogger().incidents().at(0);
         QCOMPARE(incident.at("metadata").at("foreground").at("pid").get<int>(), 4242);
+    }
+
+    // Under a translation the student reads the violation in their language, while the incident and
+    // the report keep the details the server knows, as written.
+    void translatedDialogsKeepTheDetailsSentInFrench()
+    {
+        BracketingTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        exam.window.emitLeaveFullScreen();
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("[Attention]"));
+        QCOMPARE(exam.screen.dialogs.newestOpen().message,
+            QStringLiteral("[Violation detectee : [Sortie du mode plein écran].\n\nCeci est votre premier "
+                           "avertissement. Une autre violation entrainera l'arret immediat de l'examen.]"));
+        QCOMPARE(state.incidentLogger().incidents().at(0).at("details").get<std::string>(),
+            std::string("Sortie du mode plein écran"));
+        QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/violation").size(), std::size_t(1));
+        const Json report = Json::parse(requestsTo(exam.peer, "/api/exam/violation").front().body);
+        QCOMPARE(report.at("details").get<std::string>(), std::string("Sortie du mode plein écran"));
+
+        QWindow window;
+        QKeyEvent print(QEvent::KeyPress, Qt::Key_Print, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &print);
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("[Examen termine]"));
+        QVERIFY(exam.screen.dialogs.newestOpen().message.startsWith(
+            QStringLiteral("[Seconde violation detectee : [Tentative de capture d'écran].")));
+        QCOMPARE(state.incidentLogger().incidents().at(1).at("details").get<std::string>(),
+            std::string("Tentative de capture d'écran"));
     }
 
     // The periodic checks: another process in front is a loss of focus; a window that stays windowed

@@ -10,6 +10,7 @@
 #include "utils/friendly_error.h"
 #include "utils/while_alive.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 
@@ -19,7 +20,10 @@ namespace {
 
 const QColor kSlate(0x1D, 0x29, 0x39);
 
-const QString kNoTitle = QStringLiteral("Examen");
+QString noTitle()
+{
+    return QCoreApplication::translate("korvane::HomeScreenController", "Examen");
+}
 
 QString required(const std::optional<QString>& value, const QString& what)
 {
@@ -36,12 +40,15 @@ struct StateBadge {
 StateBadge badgeFor(const QString& status)
 {
     if (status == QLatin1String("completed"))
-        return { QStringLiteral("Termine"), ExamListModel::Tone::Success };
+        return { QCoreApplication::translate("korvane::HomeScreenController", "Termine"),
+            ExamListModel::Tone::Success };
     if (status == QLatin1String("ongoing"))
-        return { QStringLiteral("En cours"), ExamListModel::Tone::Warning };
+        return { QCoreApplication::translate("korvane::HomeScreenController", "En cours"),
+            ExamListModel::Tone::Warning };
     if (status == QLatin1String("restricted"))
-        return { QStringLiteral("Restreint"), ExamListModel::Tone::Danger };
-    return { QStringLiteral("Disponible"), ExamListModel::Tone::Neutral };
+        return { QCoreApplication::translate("korvane::HomeScreenController", "Restreint"),
+            ExamListModel::Tone::Danger };
+    return { QCoreApplication::translate("korvane::HomeScreenController", "Disponible"), ExamListModel::Tone::Neutral };
 }
 
 } // namespace
@@ -75,8 +82,8 @@ void HomeScreenController::_updateRows()
         const QString schedule
             = exam.scheduledStart ? formatExamSchedule(*exam.scheduledStart, exam.scheduledEnd) : QString();
         const StateBadge badge = badgeFor(exam.status);
-        rows.push_back({ exam.title.value_or(kNoTitle), formatDuration(exam.durationMinutes),
-            exam.questionCount.value_or(QStringLiteral("0")) + QStringLiteral(" questions"), schedule, badge.label,
+        rows.push_back({ exam.title.value_or(noTitle()), formatDuration(exam.durationMinutes),
+            tr("%1 questions").arg(exam.questionCount.value_or(QStringLiteral("0"))), schedule, badge.label,
             badge.tone });
     }
     _rows.setRows(std::move(rows));
@@ -85,15 +92,15 @@ void HomeScreenController::_updateRows()
 QString HomeScreenController::statusLine() const
 {
     if (_joining)
-        return QStringLiteral("Ouverture de l evaluation en cours...");
+        return tr("Ouverture de l evaluation en cours...");
     if (_loading)
-        return QStringLiteral("Synchronisation des evaluations en cours...");
+        return tr("Synchronisation des evaluations en cours...");
     const int count = examCount();
     if (count == 0)
-        return QStringLiteral("Aucune evaluation disponible pour le moment.");
+        return tr("Aucune evaluation disponible pour le moment.");
     if (count == 1)
-        return QStringLiteral("1 evaluation disponible.");
-    return QStringLiteral("%1 evaluations disponibles.").arg(count);
+        return tr("1 evaluation disponible.");
+    return tr("%1 evaluations disponibles.").arg(count);
 }
 
 void HomeScreenController::_setState(bool loading, bool joining, bool refreshing)
@@ -127,8 +134,7 @@ QCoro::Task<> HomeScreenController::_loadData(bool silent)
         const Failure failure = Failure::caught(std::current_exception());
         _setState(false, _joining, _refreshing);
         if (!silent)
-            _showErrorPopup(
-                QStringLiteral("Erreur de connexion"), friendlyErrorMessage(failure, FriendlyVariant::General));
+            _showErrorPopup(tr("Erreur de connexion"), friendlyErrorMessage(failure, FriendlyVariant::General));
     }
     _loadInFlight = false;
 }
@@ -181,9 +187,9 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
             = co_await whileAlive(this, _proctoringContext.getVirtualization());
         if (!virtualization)
             co_return;
-        const QString examId = required(exam.id, QStringLiteral("Identifiant d'examen invalide"));
-        const QString name = required(_user->name, QStringLiteral("Profil etudiant incomplet"));
-        const QString email = required(_user->email, QStringLiteral("Profil etudiant incomplet"));
+        const QString examId = required(exam.id, tr("Identifiant d'examen invalide"));
+        const QString name = required(_user->name, tr("Profil etudiant incomplet"));
+        const QString email = required(_user->email, tr("Profil etudiant incomplet"));
         Json metadata = Json::object();
         if (*virtualization)
             metadata["virtualization"] = **virtualization;
@@ -208,7 +214,7 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         _loadData(false);
     } catch (...) {
         const QString failure = failureText(std::current_exception());
-        _showErrorPopup(QStringLiteral("Impossible de rejoindre"), withoutExceptionPrefix(failure));
+        _showErrorPopup(tr("Impossible de rejoindre"), withoutExceptionPrefix(failure));
     }
     _setState(_loading, false, _refreshing);
 }
@@ -219,13 +225,13 @@ QCoro::Task<bool> HomeScreenController::_confirmExamStart(ExamSummary exam)
         co_return true;
     if (!_services.showGuidelines)
         co_return false;
-    co_return co_await _services.showGuidelines(exam.title.value_or(kNoTitle));
+    co_return co_await _services.showGuidelines(exam.title.value_or(noTitle()));
 }
 
 void HomeScreenController::_showResultsFlow(const ExamSummary& exam)
 {
     if (!exam.hasSubmission) {
-        _showErrorPopup(QStringLiteral("Erreur"), QStringLiteral("Aucune soumission trouvée pour cet examen."));
+        _showErrorPopup(tr("Erreur"), tr("Aucune soumission trouvée pour cet examen."));
         return;
     }
     // Only a text identifier leads anywhere; the screen expects nothing else there.
@@ -249,7 +255,7 @@ void HomeScreenController::_showErrorPopup(const QString& title, const QString& 
     spec.message = message;
     spec.icon = QStringLiteral("info-circle");
     spec.accent = kSlate;
-    spec.actions = { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } };
+    spec.actions = { DialogAction { QStringLiteral("ok"), tr("OK") } };
     spec.dismissible = true;
     _services.screen.dialogs.show(spec);
 }

@@ -1,58 +1,70 @@
 #include "screens/guidelines/exam_guidelines_controller.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 namespace korvane {
 
-const QStringList ExamGuidelinesController::avoidRules {
-    QStringLiteral("Ne quittez pas Korvane pendant toute l\u2019\u00e9valuation."),
-    QStringLiteral("Ne r\u00e9duisez pas la fen\u00eatre et ne quittez pas le mode plein \u00e9cran."),
-    QStringLiteral("N\u2019essayez pas de faire de capture d\u2019\u00e9cran."),
-    QStringLiteral("Branchez votre PC au secteur."),
-    QStringLiteral("Activez le mode Ne pas d\u00e9ranger."),
-};
-
-const QStringList ExamGuidelinesController::consequences {
-    QStringLiteral("1re violation : avertissement."),
-    QStringLiteral("2e violation : arr\u00eat imm\u00e9diat de l\u2019examen."),
-};
-
 namespace {
 
-// The lines in typing order: the rules, then the consequences.
-int lineCount()
+const char* const kAvoidRules[] = {
+    QT_TRANSLATE_NOOP("korvane::ExamGuidelinesController", "Ne quittez pas Korvane pendant toute l’évaluation."),
+    QT_TRANSLATE_NOOP(
+        "korvane::ExamGuidelinesController", "Ne réduisez pas la fenêtre et ne quittez pas le mode plein écran."),
+    QT_TRANSLATE_NOOP("korvane::ExamGuidelinesController", "N’essayez pas de faire de capture d’écran."),
+    QT_TRANSLATE_NOOP("korvane::ExamGuidelinesController", "Branchez votre PC au secteur."),
+    QT_TRANSLATE_NOOP("korvane::ExamGuidelinesController", "Activez le mode Ne pas déranger."),
+};
+
+const char* const kConsequences[] = {
+    QT_TRANSLATE_NOOP("korvane::ExamGuidelinesController", "1re violation : avertissement."),
+    QT_TRANSLATE_NOOP("korvane::ExamGuidelinesController", "2e violation : arrêt immédiat de l’examen."),
+};
+
+constexpr int kAvoidRuleCount = static_cast<int>(std::size(kAvoidRules));
+
+QStringList translated(std::span<const char* const> texts)
 {
-    return static_cast<int>(
-        ExamGuidelinesController::avoidRules.size() + ExamGuidelinesController::consequences.size());
+    QStringList lines;
+    for (const char* text : texts)
+        lines.append(QCoreApplication::translate("korvane::ExamGuidelinesController", text));
+    return lines;
 }
 
-const QString& fullLine(int index)
-{
-    const int rules = static_cast<int>(ExamGuidelinesController::avoidRules.size());
-    return index < rules ? ExamGuidelinesController::avoidRules.at(index)
-                         : ExamGuidelinesController::consequences.at(index - rules);
-}
-
-int totalCharacters()
+int totalCharacters(const QStringList& lines)
 {
     int total = 0;
-    for (int index = 0; index < lineCount(); ++index)
-        total += static_cast<int>(fullLine(index).size());
+    for (const QString& line : lines)
+        total += static_cast<int>(line.size());
     return total;
 }
 
 } // namespace
 
+QStringList ExamGuidelinesController::avoidRules()
+{
+    return translated(kAvoidRules);
+}
+
+QStringList ExamGuidelinesController::consequences()
+{
+    return translated(kConsequences);
+}
+
 ExamGuidelinesController::ExamGuidelinesController(QString examTitle, const Timings& timings, QObject* parent)
     : QObject(parent)
     , _examTitle(std::move(examTitle))
-    , _typedAvoidRules(static_cast<int>(avoidRules.size()))
-    , _typedConsequences(static_cast<int>(consequences.size()))
+    , _lines(avoidRules() + consequences())
+    , _typedAvoidRules(kAvoidRuleCount)
+    , _typedConsequences(static_cast<int>(std::size(kConsequences)))
     , _secondsLeft(static_cast<int>(timings.guidelineCountdown.count() / 1000))
 {
     _countdown.setInterval(timings.examTick);
     connect(&_countdown, &QTimer::timeout, this, &ExamGuidelinesController::countdownTick);
-    _typewriter.setInterval(typewriterPeriod(totalCharacters(), timings.typewriterBudget));
+    _typewriter.setInterval(typewriterPeriod(totalCharacters(_lines), timings.typewriterBudget));
     connect(&_typewriter, &QTimer::timeout, this, &ExamGuidelinesController::typewriterTick);
 }
 
@@ -85,20 +97,20 @@ void ExamGuidelinesController::typewriterTick()
 {
     if (_closed)
         return;
-    if (_lineIndex >= lineCount()) {
+    if (_lineIndex >= _lines.size()) {
         _typewriter.stop();
         return;
     }
-    const QString& line = fullLine(_lineIndex);
+    const QString& line = _lines.at(_lineIndex);
     if (_typedCharacters < line.size()) {
         ++_typedCharacters;
-        const int rules = static_cast<int>(avoidRules.size());
+        const int rules = kAvoidRuleCount;
         QStringList& group = _lineIndex < rules ? _typedAvoidRules : _typedConsequences;
         group[_lineIndex < rules ? _lineIndex : _lineIndex - rules] = line.left(_typedCharacters);
     } else {
         ++_lineIndex;
         _typedCharacters = 0;
-        if (_lineIndex >= lineCount())
+        if (_lineIndex >= _lines.size())
             _typewriter.stop();
     }
     emit typingChanged();
@@ -106,9 +118,9 @@ void ExamGuidelinesController::typewriterTick()
 
 bool ExamGuidelinesController::_isActiveLine(bool consequence, int index) const
 {
-    if (_lineIndex >= lineCount())
+    if (_lineIndex >= _lines.size())
         return false;
-    const int rules = static_cast<int>(avoidRules.size());
+    const int rules = kAvoidRuleCount;
     return consequence ? _lineIndex == rules + index : _lineIndex == index;
 }
 
@@ -138,8 +150,8 @@ QStringList ExamGuidelinesController::consequenceLines() const
 QString ExamGuidelinesController::acceptLabel() const
 {
     if (acceptEnabled())
-        return QStringLiteral("J'accepte et je commence");
-    return QStringLiteral("J'accepte et je commence (%1s)").arg(_secondsLeft);
+        return tr("J'accepte et je commence");
+    return tr("J'accepte et je commence (%1s)").arg(_secondsLeft);
 }
 
 void ExamGuidelinesController::accept()

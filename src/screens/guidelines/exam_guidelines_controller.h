@@ -26,8 +26,9 @@ class ExamGuidelinesController : public QObject {
     Q_PROPERTY(QString acceptLabel READ acceptLabel NOTIFY secondsLeftChanged)
 
 public:
-    static const QStringList avoidRules;
-    static const QStringList consequences;
+    // In the language installed when asked.
+    static QStringList avoidRules();
+    static QStringList consequences();
 
     ExamGuidelinesController(QString examTitle, const Timings& timings, QObject* parent = nullptr);
 
@@ -66,6 +67,8 @@ private:
     void _close(bool accepted);
 
     QString _examTitle;
+    // Every line to type, the rules then the consequences, in the language of the moment it opened.
+    QStringList _lines;
     QStringList _typedAvoidRules;
     QStringList _typedConsequences;
     int _lineIndex = 0;

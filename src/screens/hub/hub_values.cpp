@@ -2,6 +2,7 @@
 
 #include "platform/app_info.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -10,7 +11,11 @@ namespace korvane::hub {
 
 namespace {
 
-const QString kNoClass = QStringLiteral("Votre classe");
+// Also what tells a user without a class apart, so asked for anew in the language of the moment.
+QString noClass()
+{
+    return QCoreApplication::translate("HubValues", "Votre classe");
+}
 
 int priority(const QString& status)
 {
@@ -27,12 +32,13 @@ int priority(const QString& status)
 
 QString displayName(const std::optional<UserProfile>& user)
 {
-    return (user ? user->displayName : std::nullopt).value_or(QStringLiteral("Etudiant"));
+    return (user ? user->displayName : std::nullopt).value_or(QCoreApplication::translate("HubValues", "Etudiant"));
 }
 
 QString displayEmail(const std::optional<UserProfile>& user)
 {
-    return (user ? user->contactEmail : std::nullopt).value_or(QStringLiteral("Non renseigne"));
+    return (user ? user->contactEmail : std::nullopt)
+        .value_or(QCoreApplication::translate("HubValues", "Non renseigne"));
 }
 
 std::optional<QString> displayCampus(const std::optional<UserProfile>& user)
@@ -42,13 +48,13 @@ std::optional<QString> displayCampus(const std::optional<UserProfile>& user)
 
 QString displayClassName(const std::optional<UserProfile>& user)
 {
-    return (user ? user->className : std::nullopt).value_or(kNoClass);
+    return (user ? user->className : std::nullopt).value_or(noClass());
 }
 
 QString displayClassCode(const std::optional<UserProfile>& user)
 {
     const QString name = displayClassName(user);
-    if (name == kNoClass)
+    if (name == noClass())
         return QStringLiteral("--");
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     const QString code = QString(name).remove(whiteSpace).toUpper();
@@ -64,7 +70,7 @@ QString classLabel(const std::optional<UserProfile>& user)
 QString examTitle(const ExamSummary& exam)
 {
     const QString title = exam.title.value_or(QString()).trimmed();
-    return title.isEmpty() ? QStringLiteral("Evaluation") : title;
+    return title.isEmpty() ? QCoreApplication::translate("HubValues", "Evaluation") : title;
 }
 
 std::optional<QDateTime> examStart(const ExamSummary& exam)
@@ -119,8 +125,8 @@ std::optional<ExamSummary> nextExam(const std::vector<ExamSummary>& exams)
 QString evaluationsSubtitle(const std::vector<ExamSummary>& exams)
 {
     const auto next = nextExam(exams);
-    return next ? QStringLiteral("Acces direct a %1.").arg(examTitle(*next))
-                : QStringLiteral("Salle securisee et acces direct a vos sessions.");
+    return next ? QCoreApplication::translate("HubValues", "Acces direct a %1.").arg(examTitle(*next))
+                : QCoreApplication::translate("HubValues", "Salle securisee et acces direct a vos sessions.");
 }
 
 QString versionText(const AppInfo& appInfo)
@@ -130,7 +136,7 @@ QString versionText(const AppInfo& appInfo)
         const QString build = appInfo.buildNumber().trimmed();
         return build.isEmpty() ? version : QStringLiteral("%1 (%2)").arg(version, build);
     } catch (...) {
-        return QStringLiteral("Indisponible");
+        return QCoreApplication::translate("HubValues", "Indisponible");
     }
 }
 

@@ -11,10 +11,13 @@
 #include "utils/friendly_error.h"
 #include "utils/while_alive.h"
 
+#include <QCoreApplication>
+
 namespace korvane {
 
 namespace {
 
+// Titles, subtitles and badges are translated where a tile is made or named.
 struct Module {
     const char* title;
     const char* subtitle; // empty: computed
@@ -24,21 +27,32 @@ struct Module {
 };
 
 constexpr Module kModules[] = {
-    { "Cours et Exos", "Ressources, revision et exercices de classe.", "Bientot", "book", false },
-    { "Projets", "Rendus, consignes et livrables.", "Bientot", "file-check", false },
-    { "Evaluations", "", "", "list-check", true },
-    { "Ressources", "Preparation libre et repetition des parcours.", "Bientot", "bulb", false },
+    { QT_TRANSLATE_NOOP("korvane::StudentHubController", "Cours et Exos"),
+        QT_TRANSLATE_NOOP("korvane::StudentHubController", "Ressources, revision et exercices de classe."),
+        QT_TRANSLATE_NOOP("korvane::StudentHubController", "Bientot"), "book", false },
+    { QT_TRANSLATE_NOOP("korvane::StudentHubController", "Projets"),
+        QT_TRANSLATE_NOOP("korvane::StudentHubController", "Rendus, consignes et livrables."),
+        QT_TRANSLATE_NOOP("korvane::StudentHubController", "Bientot"), "file-check", false },
+    { QT_TRANSLATE_NOOP("korvane::StudentHubController", "Evaluations"), "", "", "list-check", true },
+    { QT_TRANSLATE_NOOP("korvane::StudentHubController", "Ressources"),
+        QT_TRANSLATE_NOOP("korvane::StudentHubController", "Preparation libre et repetition des parcours."),
+        QT_TRANSLATE_NOOP("korvane::StudentHubController", "Bientot"), "bulb", false },
 };
 constexpr int kEvaluations = 2;
+
+QString translated(const char* text)
+{
+    return *text ? QCoreApplication::translate("korvane::StudentHubController", text) : QString();
+}
 
 std::vector<ModuleTileModel::Tile> moduleTiles()
 {
     std::vector<ModuleTileModel::Tile> tiles;
     for (int i = 0; i < int(std::size(kModules)); ++i) {
         const Module& module = kModules[i];
-        tiles.push_back({ QString::fromUtf8(module.title),
-            i == kEvaluations ? hub::evaluationsSubtitle({}) : QString::fromUtf8(module.subtitle),
-            QString::fromUtf8(module.badge), QString::fromUtf8(module.icon), module.highlighted });
+        tiles.push_back(
+            { translated(module.title), i == kEvaluations ? hub::evaluationsSubtitle({}) : translated(module.subtitle),
+                translated(module.badge), QString::fromUtf8(module.icon), module.highlighted });
     }
     return tiles;
 }
@@ -158,9 +172,8 @@ QString StudentHubController::heroLine() const
 {
     if (_error)
         return *_error;
-    return _loading
-        ? QStringLiteral("Synchronisation du workspace en cours...")
-        : QStringLiteral("Bienvenue sur votre espace Korvane - Student Hub By Melvora x Maroc Dastrel Campus");
+    return _loading ? tr("Synchronisation du workspace en cours...")
+                    : tr("Bienvenue sur votre espace Korvane - Student Hub By Melvora x Maroc Dastrel Campus");
 }
 
 int StudentHubController::examCount() const
@@ -188,7 +201,7 @@ void StudentHubController::openModule(int index)
     if (index == kEvaluations)
         _openEvaluations();
     else if (index >= 0 && index < int(std::size(kModules)))
-        _showUnavailable(QString::fromUtf8(kModules[index].title));
+        _showUnavailable(translated(kModules[index].title));
 }
 
 ProfileSummary StudentHubController::profile() const
@@ -216,11 +229,11 @@ ProfileSummary StudentHubController::profile() const
     if (!campus.isEmpty())
         summary.tags.append(campus);
     if (separateCode) {
-        summary.detailLabels.append(QStringLiteral("Code"));
+        summary.detailLabels.append(tr("Code"));
         summary.detailValues.append(classCode);
     }
     if (!campus.isEmpty()) {
-        summary.detailLabels.append(QStringLiteral("Campus"));
+        summary.detailLabels.append(tr("Campus"));
         summary.detailValues.append(campus);
     }
     return summary;
@@ -232,12 +245,12 @@ void StudentHubController::contactSupport()
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(_services.supportEmail);
     if (!_services.urlOpener.open(mail))
-        _showMessage(QStringLiteral("Impossible d ouvrir votre client mail."));
+        _showMessage(tr("Impossible d ouvrir votre client mail."));
 }
 
 void StudentHubController::_showUnavailable(const QString& name)
 {
-    _showMessage(name + QStringLiteral(" indisponible pour le moment."));
+    _showMessage(tr("%1 indisponible pour le moment.").arg(name));
 }
 
 QCoro::Task<> StudentHubController::_checkForUpdates()
@@ -253,9 +266,9 @@ QCoro::Task<> StudentHubController::_checkForUpdates()
             co_return;
         }
         if (!_services.openForcedUpdate || !_services.openForcedUpdate(update.request))
-            _showMessage(QStringLiteral("Verification impossible pour le moment."));
+            _showMessage(tr("Verification impossible pour le moment."));
     } catch (...) {
-        _showMessage(QStringLiteral("Verification impossible pour le moment."));
+        _showMessage(tr("Verification impossible pour le moment."));
     }
 }
 

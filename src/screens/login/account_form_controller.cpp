@@ -54,7 +54,8 @@ void AccountFormController::submit()
 QCoro::Task<> AccountFormController::run()
 {
     if (hasEmptyField()) {
-        _services.messages.show(emptyFieldsMessage, MessageBar::Kind::Warning, std::chrono::seconds(4));
+        _services.messages.show(
+            tr("Veuillez remplir tous les champs"), MessageBar::Kind::Warning, std::chrono::seconds(4));
         co_return;
     }
     setBusy(true);
@@ -77,10 +78,10 @@ QCoro::Task<> AccountFormController::run()
 void AccountFormController::_showErrorPopup(const QString& message)
 {
     DialogRequest spec;
-    spec.title = errorTitle;
+    spec.title = tr("Erreur de connexion");
     spec.message = message;
     spec.accent = kErrorRed;
-    spec.actions = { DialogAction { QStringLiteral("ok"), QStringLiteral("OK"), DialogAction::Style::Filled } };
+    spec.actions = { DialogAction { QStringLiteral("ok"), tr("OK"), DialogAction::Style::Filled } };
     spec.dismissible = true;
     spec.look = DialogRequest::Look::Standard;
     // Not awaited: the form is usable again at once.

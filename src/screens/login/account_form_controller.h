@@ -19,9 +19,6 @@ class AccountFormController : public QObject {
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
 
 public:
-    static inline const QString emptyFieldsMessage = QStringLiteral("Veuillez remplir tous les champs");
-    static inline const QString errorTitle = QStringLiteral("Erreur de connexion");
-
     explicit AccountFormController(ScreenServices services, QObject* parent = nullptr);
 
     [[nodiscard]] bool busy() const { return _busy; }

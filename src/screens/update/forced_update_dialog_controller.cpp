@@ -32,7 +32,7 @@ std::optional<double> ForcedUpdateDialogController::progressOf(bool downloading,
 
 QString ForcedUpdateDialogController::formatBytes(qint64 bytes)
 {
-    return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+    return tr("%1 MB").arg(QString::number(double(bytes) / 1048576.0, 'f', 1));
 }
 
 QVariant ForcedUpdateDialogController::progress() const
@@ -56,14 +56,13 @@ QString ForcedUpdateDialogController::bytesText() const
 
 QString ForcedUpdateDialogController::versionLine() const
 {
-    return _request.latestVersion
-        ? QStringLiteral("La version ") + *_request.latestVersion + QStringLiteral(" est prête")
-        : QStringLiteral("Une nouvelle version est prête");
+    return _request.latestVersion ? tr("La version %1 est prête").arg(*_request.latestVersion)
+                                  : tr("Une nouvelle version est prête");
 }
 
 QString ForcedUpdateDialogController::currentVersionLine() const
 {
-    return QStringLiteral("Version actuelle : ") + _request.currentVersion;
+    return tr("Version actuelle : %1").arg(_request.currentVersion);
 }
 
 QCoro::Task<> ForcedUpdateDialogController::_startUpdate()

@@ -5,6 +5,7 @@
 #include "utils/bounded_json.h"
 #include "utils/failure.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
@@ -23,7 +24,7 @@ constexpr qint64 kReplyBuffer = qint64(1) * 1024 * 1024;
 
 Failure bodyTooLarge()
 {
-    return unreadableResponse(QStringLiteral("plus de %1 Mio").arg(kBodyLimit >> 20));
+    return unreadableResponse(QCoreApplication::translate("HttpClient", "plus de %1 Mio").arg(kBodyLimit >> 20));
 }
 
 bool isTransportError(QNetworkReply::NetworkError error)
@@ -151,8 +152,9 @@ QCoro::Task<HttpResponse> HttpClient::exchange(
     if (tooLarge)
         throw bodyTooLarge();
     if (timedOut) {
-        throw Failure::timedOut(QStringLiteral("Délai dépassé : le serveur n'a pas répondu en %1 secondes.")
-                                    .arg(double(exchangeBound.count()) / 1000.0));
+        throw Failure::timedOut(
+            QCoreApplication::translate("HttpClient", "Délai dépassé : le serveur n'a pas répondu en %1 secondes.")
+                .arg(double(exchangeBound.count()) / 1000.0));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!isAnswer(*reply, status))

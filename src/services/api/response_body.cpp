@@ -3,6 +3,7 @@
 #include "utils/bounded_json.h"
 #include "utils/failure.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace korvane {
@@ -34,7 +35,8 @@ MediaType parseContentType(const QByteArray& header)
 
 Failure invalidBytes(const QByteArray& charset)
 {
-    return unreadableResponse(QStringLiteral("octets invalides en %1").arg(QString::fromLatin1(charset)));
+    return unreadableResponse(
+        QCoreApplication::translate("ResponseBody", "octets invalides en %1").arg(QString::fromLatin1(charset)));
 }
 
 qsizetype codeUnitBytes(const QByteArray& charset)
@@ -57,7 +59,8 @@ qsizetype codeUnitBytes(const QByteArray& charset)
 
 Failure unreadableResponse(const QString& reason)
 {
-    return Failure::format(QStringLiteral("Réponse du serveur illisible (%1)").arg(reason));
+    return Failure::format(
+        QCoreApplication::translate("ResponseBody", "Réponse du serveur illisible (%1)").arg(reason));
 }
 
 QString decodeBody(const HttpResponse& response)

@@ -5,6 +5,7 @@
 #include "services/update/file_digest.h"
 #include "utils/failure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +24,12 @@ namespace korvane {
 namespace {
 
 const QString kInstallerName = QStringLiteral("KorvaneSetup.exe");
-const QString kSignatureFailed = QStringLiteral("Windows installer signature verification failed: ");
+
+// The failed check's own words follow the sentence: what PowerShell said, or why it did not run.
+QString signatureFailed(const QString& detail)
+{
+    return QCoreApplication::translate("Updater", "Windows installer signature verification failed: %1").arg(detail);
+}
 
 // The check reads the file and the signers from its environment, so the script is the same
 // text whatever they hold: PowerShell reads quotes, typographic quotes, "$(…)" and line
@@ -151,11 +157,11 @@ Updater::Updater(ProcessRunner& processes, const Timings& timings, QSslConfigura
 QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256, Progress onProgress)
 {
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        throw Failure::client(QStringLiteral("Only HTTPS download URLs are allowed"));
+        throw Failure::client(QCoreApplication::translate("Updater", "Only HTTPS download URLs are allowed"));
     const QString expected = expectedSha256.trimmed().toLower();
     static const QRegularExpression digestForm(QStringLiteral("^[a-f0-9]{64}$"));
     if (!digestForm.match(expected).hasMatch())
-        throw Failure::client(QStringLiteral("Invalid SHA-256 hash format"));
+        throw Failure::client(QCoreApplication::translate("Updater", "Invalid SHA-256 hash format"));
 
     // Everything needed after the first wait is taken now: the download does not depend on
     // this object staying alive.
@@ -164,10 +170,11 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     DownloadClient client({ _timings.downloadConnectBound, _rules.transferStall, _rules.sizeCap }, _tls);
     const DownloadHead head = co_await client.open(std::move(url));
     if (head.status < 200 || head.status > 299)
-        throw Failure::refusal(head.status, Failure::Request::Other, std::nullopt, QStringLiteral("Download failed"));
+        throw Failure::refusal(head.status, Failure::Request::Other, std::nullopt,
+            QCoreApplication::translate("Updater", "Download failed"));
     // A text answer is a login or error page, never an installer.
     if (isTextMediaType(head.contentType))
-        throw Failure::format(QStringLiteral("Invalid installer content type"));
+        throw Failure::format(QCoreApplication::translate("Updater", "Invalid installer content type"));
 
     // A folder of its own with a name nobody can guess in advance, open to this user only:
     // in the shared temporary folder anyone could place a file or a link under a fixed name,
@@ -176,15 +183,16 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     QDir().mkpath(temporaryFolder);
     QTemporaryDir folder(QDir(temporaryFolder).filePath(downloadFolderPrefix + QStringLiteral("XXXXXX")));
     if (!folder.isValid()) {
-        throw Failure::client(
-            QStringLiteral("Could not create a folder in %1: %2").arg(temporaryFolder, folder.errorString()));
+        throw Failure::client(QCoreApplication::translate("Updater", "Could not create a folder in %1: %2")
+                                  .arg(temporaryFolder, folder.errorString()));
     }
     if (!QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        throw Failure::client(QStringLiteral("Could not restrict %1").arg(folder.path()));
+        throw Failure::client(QCoreApplication::translate("Updater", "Could not restrict %1").arg(folder.path()));
     const QString path = folder.filePath(kInstallerName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Failure::client(QStringLiteral("Could not create %1: %2").arg(path, file.errorString()));
+        throw Failure::client(
+            QCoreApplication::translate("Updater", "Could not create %1: %2").arg(path, file.errorString()));
 
     // Written piece by piece as it arrives, so the installer's size never sits in memory. The
     // digest is taken of the same pieces on their way to the file: what is proven is what was
@@ -196,23 +204,26 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
         if (!chunk)
             break;
         if (file.write(*chunk) != chunk->size())
-            throw Failure::client(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+            throw Failure::client(
+                QCoreApplication::translate("Updater", "Could not write %1: %2").arg(path, file.errorString()));
         digest.add(*chunk);
         received += chunk->size();
         if (onProgress)
             onProgress(received, head.declaredLength);
     }
     if (!file.flush())
-        throw Failure::client(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+        throw Failure::client(
+            QCoreApplication::translate("Updater", "Could not write %1: %2").arg(path, file.errorString()));
     file.close();
 
     if (received == 0)
-        throw Failure::client(QStringLiteral("Downloaded installer is empty"));
+        throw Failure::client(QCoreApplication::translate("Updater", "Downloaded installer is empty"));
     // The digest, not the announced length, decides whether this is the installer.
     if (digest.finishHex() != expected)
-        throw Failure::client(QStringLiteral("Installer integrity verification failed (SHA-256 mismatch)"));
+        throw Failure::client(
+            QCoreApplication::translate("Updater", "Installer integrity verification failed (SHA-256 mismatch)"));
     if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
-        throw Failure::client(QStringLiteral("Could not make %1 read-only").arg(path));
+        throw Failure::client(QCoreApplication::translate("Updater", "Could not make %1 read-only").arg(path));
 
     folder.setAutoRemove(false);
     removeEarlierDownloads(temporaryFolder, folder.path());
@@ -233,8 +244,8 @@ QCoro::Task<> Updater::verifyInstallerSignature(QString filePath, std::optional<
 QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString requiredSigner, QString namedSigner)
 {
     if (!_system.runsWindowsInstallers) {
-        throw Failure::client(
-            kSignatureFailed + QStringLiteral("Authenticode signatures can only be checked on Windows"));
+        throw Failure::client(signatureFailed(
+            QCoreApplication::translate("Updater", "Authenticode signatures can only be checked on Windows")));
     }
     RunOptions options;
     options.environment.insert(kPathVariable, QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
@@ -251,13 +262,13 @@ QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString require
     try {
         result = co_await _processes.run(QStringLiteral("powershell"), arguments, std::move(options));
     } catch (const ProcessTimeout&) {
-        throw Failure::client(
-            kSignatureFailed + QStringLiteral("the check did not finish within %1 seconds").arg(seconds(limit)));
+        throw Failure::client(signatureFailed(
+            QCoreApplication::translate("Updater", "the check did not finish within %1 seconds").arg(seconds(limit))));
     } catch (const ProcessError& error) {
-        throw Failure::client(kSignatureFailed + QString::fromLocal8Bit(error.what()));
+        throw Failure::client(signatureFailed(QString::fromLocal8Bit(error.what())));
     }
     if (result.crashed || result.exitCode != 0)
-        throw Failure::client(kSignatureFailed + readableErrorOutput(decodedOutput(result.errorOutput)).trimmed());
+        throw Failure::client(signatureFailed(readableErrorOutput(decodedOutput(result.errorOutput)).trimmed()));
 }
 
 QCoro::Task<> Updater::runInstallerWindows(QString filePath)
@@ -265,7 +276,8 @@ QCoro::Task<> Updater::runInstallerWindows(QString filePath)
     const QString path = QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath());
     if (!_system.runsWindowsInstallers) {
         throw Failure::client(
-            QStringLiteral("The installer can only be started on Windows; it was kept at %1").arg(path));
+            QCoreApplication::translate("Updater", "The installer can only be started on Windows; it was kept at %1")
+                .arg(path));
     }
     const std::chrono::milliseconds limit = _rules.installerStart;
     const QStringList switches { QStringLiteral("/VERYSILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
@@ -275,8 +287,9 @@ QCoro::Task<> Updater::runInstallerWindows(QString filePath)
     try {
         co_await _processes.startDetached(path, switches, limit);
     } catch (const ProcessTimeout&) {
-        throw Failure::client(QStringLiteral("The installer did not start within %1 seconds; it was kept at %2")
-                                       .arg(seconds(limit), path));
+        throw Failure::client(
+            QCoreApplication::translate("Updater", "The installer did not start within %1 seconds; it was kept at %2")
+                .arg(seconds(limit), path));
     } catch (const ProcessError& error) {
         throw Failure::client(QString::fromLocal8Bit(error.what()));
     }
