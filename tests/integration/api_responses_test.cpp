@@ -42,6 +42,11 @@ QString ok(const UpdatePolicy& policy)
     return QStringLiteral("ok policy, update %1").arg(policy.requireUpdate ? "required" : "not required");
 }
 
+QString ok(const ExamResults& results)
+{
+    return QStringLiteral("ok results, %1 corrections").arg(results.corrections.size());
+}
+
 QString ok(const std::vector<ExamSummary>& exams)
 {
     return QStringLiteral("ok %1 exams").arg(exams.size());
@@ -165,6 +170,7 @@ private slots:
         row("results: server text", "getExamResults", 404, R"({"error":"Résultats introuvables"})",
             "fail Exception: Résultats introuvables");
         row("results: fallback", "getExamResults", 500, "", "fail Exception: Failed to load exam results");
+        row("results: object", "getExamResults", 200, R"({"corrections":[{},5]})", "ok results, 1 corrections");
         row("policy: true", "getUpdatePolicy", 200, "true", "fail Exception: Invalid update policy payload");
         row("policy: fallback", "getUpdatePolicy", 500, "", "fail Exception: Failed to load update policy");
         row("policy: object", "getUpdatePolicy", 200, R"({"requireUpdate":true})", "ok policy, update required");

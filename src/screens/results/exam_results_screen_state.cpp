@@ -56,10 +56,10 @@ void ExamResultsScreenState::back()
 QCoro::Task<> ExamResultsScreenState::_loadResults()
 {
     try {
-        std::optional<Json> answer = co_await whileAlive(this, _services.api.getExamResults(_submissionId));
+        std::optional<ExamResults> answer = co_await whileAlive(this, _services.api.getExamResults(_submissionId));
         if (!answer)
             co_return;
-        ExamResults results = readExamResults(*answer);
+        ExamResults results = std::move(*answer);
         if (results.pendingStatus) {
             _pendingStatus = std::move(results.pendingStatus);
             _pendingMessage = std::move(results.pendingMessage);

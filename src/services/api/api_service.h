@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/api/exam_payload.h"
+#include "services/api/exam_results.h"
 #include "services/api/exam_summary.h"
 #include "services/api/http_client.h"
 #include "services/api/update_policy.h"
@@ -55,7 +56,7 @@ public:
     QCoro::Task<Json> terminateExam(QString submissionId, Json answers, Json incidents,
         QString reason = QStringLiteral("violation"), std::optional<QString> details = std::nullopt);
     QCoro::Task<> logViolation(QString submissionId, QString type, QString details, Json metadata);
-    QCoro::Task<Json> getExamResults(QString submissionId);
+    QCoro::Task<ExamResults> getExamResults(QString submissionId);
     QCoro::Task<UpdatePolicy> getUpdatePolicy(QString currentVersion);
 
     // The server's own error text from a failed response, or the fallback.

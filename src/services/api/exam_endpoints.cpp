@@ -121,7 +121,7 @@ QCoro::Task<> ApiService::logViolation(QString submissionId, QString type, QStri
     }
 }
 
-QCoro::Task<Json> ApiService::getExamResults(QString submissionId)
+QCoro::Task<ExamResults> ApiService::getExamResults(QString submissionId)
 {
     Query query { { QStringLiteral("submissionId"), submissionId } };
     if (const auto userId = _currentUserId())
@@ -130,7 +130,7 @@ QCoro::Task<Json> ApiService::getExamResults(QString submissionId)
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/exam/results"), query));
     if (response.status != 200)
         throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exam results"));
-    co_return objectOrFail(response, QStringLiteral("Invalid exam results payload"));
+    co_return readExamResults(objectOrFail(response, QStringLiteral("Invalid exam results payload")));
 }
 
 QCoro::Task<UpdatePolicy> ApiService::getUpdatePolicy(QString currentVersion)
