@@ -13,7 +13,7 @@ CodePanel {
     // From the card: one number per piece of the code split at "\n", and where each piece starts.
     property int lineCount: 1
     property list<int> lineStarts: [0]
-    property string accessibleName: "CODE"
+    property string accessibleName: qsTr("CODE")
 
     readonly property real lineHeight: 1.55
     readonly property int codeSize: 12
@@ -27,7 +27,7 @@ CodePanel {
         },
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: "CODE"
+            text: qsTr("CODE")
             font.family: Theme.fontFamily
             font.pixelSize: 11
             font.weight: Font.DemiBold

@@ -134,7 +134,7 @@ Rectangle {
             border.width: 1
             border.color: Theme.commentBorder
             Accessible.role: Accessible.StaticText
-            Accessible.name: "Commentaire"
+            Accessible.name: qsTr("Commentaire")
             Accessible.description: root.accessibleDescription
 
             AppIcon {

@@ -21,7 +21,7 @@ Rectangle {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        title: "Korvane - Student Hub"
+        title: qsTr("Korvane - Student Hub")
         backgroundColor: screen.color
         showLogo: true
         heroLogo: true
@@ -48,7 +48,7 @@ Rectangle {
             anchors.top: parent.top
             anchors.margins: screen.compact ? 10 : 14
             compact: screen.compact
-            title: "Resultats"
+            title: qsTr("Resultats")
             headline: screen.controller.headline
             headlineMaxWidth: screen.compact ? 420 : 620
             refreshing: screen.controller.refreshing

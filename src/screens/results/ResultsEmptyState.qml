@@ -5,7 +5,7 @@ import Korvane.Widgets
 Column {
     spacing: 12
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Aucune donnee disponible"
+    Accessible.name: qsTr("Aucune donnee disponible")
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -24,7 +24,7 @@ Column {
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "Aucune donnee disponible"
+        text: qsTr("Aucune donnee disponible")
         color: Theme.muted
         font.family: Theme.fontFamily
         font.pixelSize: 15

@@ -45,7 +45,7 @@ Rectangle {
         spacing: 10
 
         Text {
-            text: "Correction"
+            text: qsTr("Correction")
             color: Theme.muted
             font.family: Theme.fontFamily
             font.pixelSize: 13
@@ -103,7 +103,7 @@ Rectangle {
             GradientStop { position: 1; color: Theme.darkCardBottom }
         }
         Accessible.role: Accessible.StaticText
-        Accessible.name: "Score final " + card.overview.score + "%"
+        Accessible.name: qsTr("Score final %1%").arg(card.overview.score)
 
         Column {
             id: tileColumn
@@ -113,7 +113,7 @@ Rectangle {
             spacing: 6
 
             Text {
-                text: "Score final"
+                text: qsTr("Score final")
                 color: Theme.onDarkMuted
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
