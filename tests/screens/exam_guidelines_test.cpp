@@ -2,6 +2,7 @@
 #include "screens/guidelines/exam_guidelines_controller.h"
 #include "services/app_settings_service.h"
 #include "support/api_fixture.h"
+#include "support/bracketing_translator.h"
 #include "support/wait_for.h"
 
 #include <QtTest>
@@ -51,6 +52,22 @@ private slots:
         QCOMPARE(ticks, 297);
         QCOMPARE(state.consequenceLines(), ExamGuidelinesController::consequences());
         QCOMPARE(state.avoidLines(), ExamGuidelinesController::avoidRules());
+    }
+
+    // A dialog opened under a translation types the translated rules, at the pace of their length.
+    void typesTheRulesInTheInstalledLanguage()
+    {
+        const test::BracketingTranslator translator("korvane::ExamGuidelinesController");
+        ExamGuidelinesController state(QStringLiteral("Reseaux"), Timings {});
+        QCOMPARE(state.acceptLabel(), QStringLiteral("[J'accepte et je commence (%1s)]").arg(10));
+        for (int tick = 0; tick < 400; ++tick) // past the end of the 311 it takes
+            state.typewriterTick();
+        QCOMPARE(
+            state.avoidLines().constFirst(), QStringLiteral("[Ne quittez pas Korvane pendant toute l’évaluation.]"));
+        QCOMPARE(state.consequenceLines().constLast(), QStringLiteral("[2e violation : arrêt immédiat de l’examen.]"));
+        // Two brackets more on each of the seven lines.
+        QCOMPARE(
+            state.typewriterPeriodMs(), ExamGuidelinesController::typewriterPeriod(290 + 14, std::chrono::seconds(10)));
     }
 
     // Ten seconds before the accept button works; refusing works at once.

@@ -1,9 +1,9 @@
 // The exam's integrity monitor through its controller: window events, ticks, keys, monitors,
 // and the policy of one warning, then termination.
 #include "exam_fixture.h"
+#include "support/bracketing_translator.h"
 
 #include <QKeyEvent>
-#include <QTranslator>
 #include <QWindow>
 #include <QtTest>
 
@@ -27,18 +27,6 @@ QStringList incidentTypes(const ExamScreenState& state)
 struct KeyCountingWindow : QWindow {
     int keys = 0;
     void keyPressEvent(QKeyEvent* /*event*/) override { ++keys; }
-};
-
-// Brackets every text of the monitor it is asked for: what went through a translation shows them.
-struct BracketingTranslator : QTranslator {
-    [[nodiscard]] bool isEmpty() const override { return false; }
-    [[nodiscard]] QString translate(
-        const char* context, const char* sourceText, const char* /*disambiguation*/, int /*n*/) const override
-    {
-        if (qstrcmp(context, "korvane::IntegrityMonitor") != 0)
-            return {};
-        return QStringLiteral("[%1]").arg(QString::fromUtf8(sourceText));
-    }
 };
 
 } // namespace
@@ -103,8 +91,7 @@ private slots:
     // the report keep the details the server knows, as written.
     void translatedDialogsKeepTheDetailsSentInFrench()
     {
-        BracketingTranslator translator;
-        QVERIFY(QCoreApplication::installTranslator(&translator));
+        const test::BracketingTranslator translator("korvane::IntegrityMonitor");
         Exam exam;
         ExamScreenState& state = exam.open(payload());
         exam.window.emitLeaveFullScreen();

@@ -1,3 +1,4 @@
+#include "support/bracketing_translator.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 
@@ -85,6 +86,30 @@ private slots:
         QCOMPARE(korvane::friendlyErrorMessage(failure, FriendlyVariant::Hub), hub);
     }
 
+    // The sentences follow a translation installed after start, as the client installs its own;
+    // the server's words and the time-out's stay as they came.
+    void sentencesFollowTheInstalledTranslation()
+    {
+        const korvane::test::BracketingTranslator translator("FriendlyError");
+        const Failure refused = Failure::noConnection(QStringLiteral("refused"), QStringLiteral("127.0.0.1"), 8787);
+        QCOMPARE(korvane::friendlyErrorMessage(refused, FriendlyVariant::General),
+            QLatin1Char('[') + kCannotConnect + QLatin1Char(']'));
+        QCOMPARE(korvane::friendlyErrorMessage(refused, FriendlyVariant::Hub),
+            QLatin1Char('[') + kHubCannotConnect + QLatin1Char(']'));
+        const Failure submit
+            = Failure::refusal(503, Failure::Request::Submit, std::nullopt, QStringLiteral("Failed to submit exam"));
+        QCOMPARE(korvane::friendlyErrorMessage(submit, FriendlyVariant::Exam),
+            QLatin1Char('[') + kExamUnavailable + QLatin1Char(']'));
+        const Failure load
+            = Failure::refusal(500, Failure::Request::Load, std::nullopt, QStringLiteral("Failed to load exams"));
+        QCOMPARE(korvane::friendlyErrorMessage(load, FriendlyVariant::General),
+            QStringLiteral("[Service momentanément indisponible.]"));
+        QCOMPARE(korvane::friendlyErrorMessage(load, FriendlyVariant::Hub), QStringLiteral("[Service indisponible.]"));
+        const Failure reason
+            = Failure::refusal(422, Failure::Request::Load, QStringLiteral("Examen clos"), QStringLiteral("x"));
+        QCOMPARE(korvane::friendlyErrorMessage(reason, FriendlyVariant::General), QStringLiteral("Examen clos"));
+    }
+
     // The text forms a screen shows where it shows the failure itself.
     void textForms()
     {
@@ -105,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(FriendlyErrorTest)
+QTEST_GUILESS_MAIN(FriendlyErrorTest)
 #include "friendly_error_test.moc"
