@@ -34,7 +34,7 @@ QCoro::Task<Json> ApiService::login(QString email, QString password)
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/auth/login")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Other, QStringLiteral("Login failed"));
+        throw refusal(response, Failure::Request::Other, QStringLiteral("Login failed"));
     co_return co_await storeCredentials(response);
 }
 
@@ -45,7 +45,7 @@ QCoro::Task<Json> ApiService::register_(QString name, QString email, QString pas
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/auth/register")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Other, QStringLiteral("Registration failed"));
+        throw refusal(response, Failure::Request::Other, QStringLiteral("Registration failed"));
     co_return co_await storeCredentials(response);
 }
 
@@ -57,7 +57,7 @@ QCoro::Task<bool> ApiService::verifySession(QString userId)
     if (response.status == 401 || response.status == 404)
         co_return false;
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Other, QStringLiteral("Session verification failed"));
+        throw refusal(response, Failure::Request::Other, QStringLiteral("Session verification failed"));
 
     if (const std::optional<Json> decoded = tryDecodeMap(decodeBody(response))) {
         co_await _saveSessionTokenFromPayload(*decoded);
@@ -74,7 +74,7 @@ QCoro::Task<std::optional<UserProfile>> ApiService::fetchUserProfile()
     if (response.status == 401 || response.status == 404)
         co_return std::nullopt;
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load profile"));
+        throw refusal(response, Failure::Request::Load, QStringLiteral("Failed to load profile"));
 
     const Json body = objectOrFail(response, kInvalidResponse);
     const Json& user = userOrWholeBody(body);

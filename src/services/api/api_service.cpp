@@ -161,7 +161,7 @@ QString ApiService::_extractErrorMessage(const HttpResponse& response, const QSt
     return serverReason(response).value_or(fallback);
 }
 
-Failure ApiService::_refusal(const HttpResponse& response, Failure::Request request, const QString& fallback)
+Failure ApiService::refusal(const HttpResponse& response, Failure::Request request, const QString& fallback)
 {
     return Failure::refusal(response.status, request, serverReason(response), fallback);
 }

@@ -61,8 +61,6 @@ public:
 
     // The server's own error text from a failed response, or the fallback.
     static QString _extractErrorMessage(const HttpResponse& response, const QString& fallback);
-    // The failure for a refused request: the server's reason, or the fallback when it gave none.
-    static Failure _refusal(const HttpResponse& response, Failure::Request request, const QString& fallback);
 
 private:
     friend class ApiWireTest; // checks the header rules through _post
@@ -79,6 +77,8 @@ private:
     [[nodiscard]] std::optional<Json> storedUser() const;
     [[nodiscard]] std::optional<QString> _currentUserId() const;
 
+    // The failure for a refused request: the server's reason, or the fallback when it gave none.
+    static Failure refusal(const HttpResponse& response, Failure::Request request, const QString& fallback);
     // The non-blank "error" text of a failed response.
     static std::optional<QString> serverReason(const HttpResponse& response);
     // Reads the decoded object of a 200 response; a body that is not one fails with `invalid`.

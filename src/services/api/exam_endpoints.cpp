@@ -28,7 +28,7 @@ QCoro::Task<std::vector<ExamSummary>> ApiService::getExams()
 
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/exams"), query));
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exams"));
+        throw refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exams"));
     const std::optional<Json> body = tryDecodeMap(decodeBody(response));
     if (body) {
         if (const Json* exams = jsonMember(*body, "exams"))
@@ -47,7 +47,7 @@ QCoro::Task<ExamPayload> ApiService::startExam(Json examId, QString name, QStrin
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/exam/start")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Other, QStringLiteral("Impossible de démarrer l'examen"));
+        throw refusal(response, Failure::Request::Other, QStringLiteral("Impossible de démarrer l'examen"));
     const Json payload = objectOrFail(response, QStringLiteral("Réponse invalide du serveur"));
     co_await _saveSessionTokenFromPayload(payload);
     co_return readExamPayload(payload);
@@ -79,7 +79,7 @@ QCoro::Task<Json> ApiService::submitExam(QString submissionId, Json answers, Jso
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/exam/submit")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Submit, QStringLiteral("Failed to submit exam"));
+        throw refusal(response, Failure::Request::Submit, QStringLiteral("Failed to submit exam"));
     co_return objectOrFail(response, QStringLiteral("Invalid submit response payload"));
 }
 
@@ -97,7 +97,7 @@ QCoro::Task<Json> ApiService::terminateExam(
     const HttpResponse response
         = co_await _post(endpoint(QStringLiteral("/api/exam/terminate")), jsonBody(body), jsonContent);
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Other, QStringLiteral("Failed to finalize exam"));
+        throw refusal(response, Failure::Request::Other, QStringLiteral("Failed to finalize exam"));
     co_return objectOrFail(response, QStringLiteral("Invalid termination response payload"));
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<ExamResults> ApiService::getExamResults(QString submissionId)
 
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/exam/results"), query));
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exam results"));
+        throw refusal(response, Failure::Request::Load, QStringLiteral("Failed to load exam results"));
     co_return readExamResults(objectOrFail(response, QStringLiteral("Invalid exam results payload")));
 }
 
@@ -139,7 +139,7 @@ QCoro::Task<UpdatePolicy> ApiService::getUpdatePolicy(QString currentVersion)
         { QStringLiteral("currentVersion"), currentVersion } };
     const HttpResponse response = co_await _get(endpoint(QStringLiteral("/api/app/version"), query));
     if (response.status != 200)
-        throw _refusal(response, Failure::Request::Load, QStringLiteral("Failed to load update policy"));
+        throw refusal(response, Failure::Request::Load, QStringLiteral("Failed to load update policy"));
     co_return readUpdatePolicy(objectOrFail(response, QStringLiteral("Invalid update policy payload")));
 }
 
