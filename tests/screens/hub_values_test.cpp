@@ -1,4 +1,5 @@
 #include "screens/hub/hub_values.h"
+#include "support/bracketing_translator.h"
 
 #include <QtTest>
 
@@ -116,6 +117,22 @@ private slots:
         QCOMPARE(displayClassName(record), className);
         QCOMPARE(displayClassCode(record), classCode);
         QCOMPARE(classLabel(record), badge);
+    }
+
+    // Under a translation the fallbacks are translated, and a student without a class still has
+    // no code: the fallback name is recognised in the language it is shown in.
+    void fallbacksUnderATranslation()
+    {
+        const test::BracketingTranslator translator("HubValues");
+        QCOMPARE(displayName(std::nullopt), QStringLiteral("[Etudiant]"));
+        QCOMPARE(displayEmail(std::nullopt), QStringLiteral("[Non renseigne]"));
+        QCOMPARE(displayClassName(std::nullopt), QStringLiteral("[Votre classe]"));
+        QCOMPARE(displayClassCode(std::nullopt), QStringLiteral("--"));
+        QCOMPARE(classLabel(std::nullopt), QStringLiteral("[Votre classe]"));
+        QCOMPARE(displayClassCode(userOf(R"({"className":"TC 2 A"})")), QStringLiteral("TC2A"));
+        QCOMPARE(evaluationsSubtitle({}), QStringLiteral("[Salle securisee et acces direct a vos sessions.]"));
+        QCOMPARE(evaluationsSubtitle(examsOf(R"([{"status":"new","title":"Reseaux %1"}])")),
+            QStringLiteral("[Acces direct a Reseaux %1.]"));
     }
 
     void nextExamOrder()
