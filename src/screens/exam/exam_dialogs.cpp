@@ -1,5 +1,7 @@
 #include "screens/exam/exam_dialogs.h"
 
+#include <QCoreApplication>
+
 namespace korvane {
 
 DialogRequest examAlert(QString title, QString message, QString icon, QColor accent, std::vector<DialogAction> actions)
@@ -16,7 +18,7 @@ DialogRequest examAlert(QString title, QString message, QString icon, QColor acc
 DialogRequest examErrorPopup(const QString& title, const QString& message)
 {
     DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamRed,
-        { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
+        { DialogAction { QStringLiteral("ok"), QCoreApplication::translate("ExamDialogs", "OK") } });
     spec.dismissible = true;
     return spec;
 }

@@ -44,9 +44,9 @@ QCoro::Task<> forgettingDraftOnceAccepted(QCoro::Task<Json> submission, Preferen
 // that fails there is tried again this many times in all before the failure is shown.
 constexpr int submissionTriesAfterTimeUp = 3;
 
-const QString storageWarningText
-    = QStringLiteral("Vos réponses ne peuvent pas être enregistrées sur cet ordinateur : ne fermez pas l'application "
-                     "avant d'avoir soumis l'examen.");
+const char* const storageWarningText = QT_TRANSLATE_NOOP("korvane::ExamScreenState",
+    "Vos réponses ne peuvent pas être enregistrées sur cet ordinateur : "
+    "ne fermez pas l'application avant d'avoir soumis l'examen.");
 
 } // namespace
 
@@ -107,7 +107,7 @@ void ExamScreenState::start()
 
 QString ExamScreenState::storageWarning() const
 {
-    return _draftsInMemory || _sync.draftWriteFailed() ? storageWarningText : QString();
+    return _draftsInMemory || _sync.draftWriteFailed() ? tr(storageWarningText) : QString();
 }
 
 int ExamScreenState::answeredCount() const
@@ -197,7 +197,7 @@ QString ExamScreenState::progressLine() const
 {
     const int total = questionCount();
     const int answered = std::clamp(answeredCount(), 0, total);
-    return QStringLiteral("Progression: %1/%2 \u2022 Restantes: %3").arg(answered).arg(total).arg(total - answered);
+    return tr("Progression: %1/%2 • Restantes: %3").arg(answered).arg(total).arg(total - answered);
 }
 
 void ExamScreenState::goToNextQuestion()
@@ -219,11 +219,11 @@ void ExamScreenState::goToNextQuestion()
     }
     const Json* type = question.contains("type") ? &question.at("type") : nullptr;
     const QString kind = type && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString();
-    QString reminder = QStringLiteral("Veuillez répondre à la question avant de continuer.");
+    QString reminder = tr("Veuillez répondre à la question avant de continuer.");
     if (kind == QLatin1String("coding") || kind == QLatin1String("debugging"))
-        reminder = QStringLiteral("Veuillez modifier le code par défaut pour répondre.");
+        reminder = tr("Veuillez modifier le code par défaut pour répondre.");
     else if (kind == QLatin1String("matching"))
-        reminder = QStringLiteral("Veuillez associer au moins un élément.");
+        reminder = tr("Veuillez associer au moins un élément.");
     _services.screen.messages.show(reminder, MessageBar::Kind::Warning, std::chrono::seconds(2));
 }
 
@@ -313,9 +313,8 @@ QCoro::Task<> ExamScreenState::_handleTimeUp()
     // A handed-in attempt has no time left to run out.
     if (_attempt.examFinished)
         co_return;
-    const DialogRequest spec = examAlert(QStringLiteral("Temps ecoule"),
-        QStringLiteral("Soumission de l'examen en cours..."), QStringLiteral("hourglass-off"), kExamDark,
-        { DialogAction { QStringLiteral("ok"), QStringLiteral("OK") } });
+    const DialogRequest spec = examAlert(tr("Temps ecoule"), tr("Soumission de l'examen en cours..."),
+        QStringLiteral("hourglass-off"), kExamDark, { DialogAction { QStringLiteral("ok"), tr("OK") } });
     const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.screen.dialogs.show(spec));
     if (chosen && *chosen == QStringLiteral("ok") && !_attempt.examFinished)
         _submitExam(true);
@@ -326,7 +325,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     if (_attempt.isSubmitting || _attempt.examFinished)
         co_return; // the finish control is disabled meanwhile
     if (_attempt.submissionId.isEmpty()) {
-        _showErrorPopup(QStringLiteral("Erreur"), QStringLiteral("Soumission invalide. Réessayez depuis l'accueil."));
+        _showErrorPopup(tr("Erreur"), tr("Soumission invalide. Réessayez depuis l'accueil."));
         co_return;
     }
     _setFlags(true, _attempt.isTerminating);
@@ -346,8 +345,7 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     if (failure) {
         _sync.resume();
         _setFlags(false, _attempt.isTerminating);
-        const DialogRequest error
-            = examErrorPopup(QStringLiteral("Erreur de soumission"), _getFriendlyErrorMessage(*failure));
+        const DialogRequest error = examErrorPopup(tr("Erreur de soumission"), _getFriendlyErrorMessage(*failure));
         if (!afterTimeUp) {
             _services.screen.dialogs.show(error);
             co_return;
@@ -363,10 +361,9 @@ QCoro::Task<> ExamScreenState::_submitExam(bool afterTimeUp)
     }
 
     _finishAttempt();
-    const DialogRequest spec = examAlert(QStringLiteral("Soumis"),
-        QStringLiteral("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
-        QStringLiteral("circle-check"), kExamGreen,
-        { DialogAction { QStringLiteral("done"), QStringLiteral("Terminer") } });
+    const DialogRequest spec
+        = examAlert(tr("Soumis"), tr("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
+            QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("done"), tr("Terminer") } });
     const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.screen.dialogs.show(spec));
     if (chosen && *chosen == QStringLiteral("done"))
         _services.screen.navigator.pop();
@@ -415,11 +412,11 @@ QCoro::Task<> ExamScreenState::_confirmQuitExam()
     if (_quitConfirmationShown)
         co_return;
     _quitConfirmationShown = true;
-    const DialogRequest spec = examAlert(QStringLiteral("Quitter l'examen ?"),
-        QStringLiteral("Votre examen sera termine et vous ne pourrez pas revenir en arriere."),
-        QStringLiteral("door-exit"), kExamRed,
-        { DialogAction { QStringLiteral("cancel"), QStringLiteral("Annuler"), DialogAction::Style::Outlined },
-            DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter") } });
+    const DialogRequest spec = examAlert(tr("Quitter l'examen ?"),
+        tr("Votre examen sera termine et vous ne pourrez pas revenir en arriere."), QStringLiteral("door-exit"),
+        kExamRed,
+        { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
+            DialogAction { QStringLiteral("quit"), tr("Quitter") } });
     const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.screen.dialogs.show(spec));
     if (!chosen)
         co_return;
@@ -509,7 +506,7 @@ QCoro::Task<> ExamScreenState::_quitExam()
     if (failure) {
         _setFlags(false, false);
         _sync.resume();
-        _showErrorPopup(QStringLiteral("Erreur de finalisation"), _getFriendlyErrorMessage(*failure));
+        _showErrorPopup(tr("Erreur de finalisation"), _getFriendlyErrorMessage(*failure));
         co_return;
     }
     _finishAttempt();

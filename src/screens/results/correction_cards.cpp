@@ -4,6 +4,7 @@
 #include "utils/bounded_json.h"
 #include "utils/formatted_text.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace korvane {
@@ -27,13 +28,13 @@ QString correctionStateLabel(CorrectionState state)
 {
     switch (state) {
     case CorrectionState::Correct:
-        return QStringLiteral("Correcte");
+        return QCoreApplication::translate("CorrectionCards", "Correcte");
     case CorrectionState::Partial:
-        return QStringLiteral("Partiellement correcte");
+        return QCoreApplication::translate("CorrectionCards", "Partiellement correcte");
     case CorrectionState::Wrong:
         break;
     }
-    return QStringLiteral("Incorrecte");
+    return QCoreApplication::translate("CorrectionCards", "Incorrecte");
 }
 
 Json parseJsonSafe(const QString& text)

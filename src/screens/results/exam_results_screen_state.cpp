@@ -107,11 +107,11 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
 QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
 {
     DialogRequest spec;
-    spec.title = QStringLiteral("Erreur de chargement");
+    spec.title = tr("Erreur de chargement");
     spec.message = std::move(message);
     spec.icon = QStringLiteral("alert-triangle");
     spec.accent = QColor(0xD9, 0x2D, 0x20);
-    spec.actions = { DialogAction { QStringLiteral("back"), QStringLiteral("Retour") } };
+    spec.actions = { DialogAction { QStringLiteral("back"), tr("Retour") } };
     spec.dismissible = true;
     const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.dialogs.show(spec));
     if (chosen && *chosen == QStringLiteral("back"))
