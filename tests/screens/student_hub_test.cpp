@@ -1,6 +1,7 @@
 #include "screens/hub/hub_values.h"
 #include "screens/hub/student_hub_controller.h"
 #include "services/update/update_decision.h"
+#include "support/bracketing_translator.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
@@ -162,6 +163,27 @@ private slots:
         QCOMPARE(hub.messages.shown.size(), 1);
         QCOMPARE(hub.messages.shown.constFirst().text, QStringLiteral("Projets indisponible pour le moment."));
         QVERIFY(hub.navigator.history.isEmpty());
+    }
+
+    // Under a translation the tiles read in it, icons aside, and a module that is not ready is
+    // named in it too; the empty badge of the Evaluations tile stays empty.
+    void tilesUnderATranslation()
+    {
+        const test::BracketingTranslator translator("korvane::StudentHubController");
+        LoopbackPeer peer;
+        peer.answerWith(server({ 404, "" }, { 200, R"({"exams":[]})" }));
+        Hub hub(peer.baseAddress());
+        auto screen = hub.open();
+        const ModuleTileModel* tiles = screen->modules();
+        QCOMPARE(tiles->index(0).data(ModuleTileModel::TitleRole).toString(), QStringLiteral("[Cours et Exos]"));
+        QCOMPARE(tiles->index(0).data(ModuleTileModel::SubtitleRole).toString(),
+            QStringLiteral("[Ressources, revision et exercices de classe.]"));
+        QCOMPARE(tiles->index(0).data(ModuleTileModel::BadgeRole).toString(), QStringLiteral("[Bientot]"));
+        QCOMPARE(tiles->index(0).data(ModuleTileModel::IconRole).toString(), QStringLiteral("book"));
+        QCOMPARE(tiles->index(2).data(ModuleTileModel::BadgeRole).toString(), QString());
+        QCOMPARE(screen->heroLine(), QStringLiteral("[Synchronisation du workspace en cours...]"));
+        screen->openModule(1);
+        QCOMPARE(hub.messages.shown.constFirst().text, QStringLiteral("[[Projets] indisponible pour le moment.]"));
     }
 
     void profileValues_data()
