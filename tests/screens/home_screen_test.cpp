@@ -4,6 +4,7 @@
 #include "platform/fakes/fake_proctoring_host.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/evaluations/home_screen_controller.h"
+#include "support/bracketing_translator.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
@@ -113,6 +114,27 @@ private slots:
         QCOMPARE(home.exams()->rowCount(), 4);
         QTest::qWait(50);
         QVERIFY(screen.peer.requests().empty());
+    }
+
+    // Under a translation the rows, the status line and the rules' fallback title read in it; the
+    // exam's own title and its figures stay as they came.
+    void shownUnderATranslation()
+    {
+        const test::BracketingTranslator translator("korvane::HomeScreenController");
+        Evaluations screen;
+        Json list = screen.list;
+        list.push_back(Json { { "id", "e5" }, { "status", "new" }, { "questionCount", 3 } });
+        HomeScreenController& home = screen.open(user(), list);
+        QCOMPARE(home.statusLine(), QStringLiteral("[5 evaluations disponibles.]"));
+        const ExamListModel::Row& first = home.exams()->rows().front();
+        QCOMPARE(first.title, QStringLiteral("Examen e1"));
+        QCOMPARE(first.questions, QStringLiteral("[12 questions]"));
+        QCOMPARE(first.statusLabel, QStringLiteral("[Disponible]"));
+        QCOMPARE(home.exams()->rows().at(2).statusLabel, QStringLiteral("[Termine]"));
+        QCOMPARE(home.exams()->rows().back().title, QStringLiteral("[Examen]"));
+        screen.acceptGuidelines = false;
+        home.join(4);
+        QTRY_COMPARE(screen.guidelinesAskedFor, QStringList { QStringLiteral("[Examen]") });
     }
 
     // Without a list the screen loads with its spinner; a failed load shows the connection popup.
