@@ -36,9 +36,38 @@
     </message>
 </context>
 <context>
+    <name>CodeBlock</name>
+    <message>
+        <source>CODE</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CodingWidget</name>
     <message>
         <source>Code %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionCard</name>
+    <message>
+        <source>Commentaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionCards</name>
+    <message>
+        <source>Correcte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partiellement correcte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrecte</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -65,6 +94,32 @@
     <name>DialogHero</name>
     <message>
         <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DisplayFormat</name>
+    <message>
+        <source>Duree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1h%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExamDialogs</name>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -117,6 +172,17 @@
     </message>
     <message>
         <source>Terminer l&apos;Examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExamResultsScreen</name>
+    <message>
+        <source>Korvane - Student Hub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resultats</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -405,6 +471,87 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
 </context>
 <context>
+    <name>ResultsEmptyState</name>
+    <message>
+        <source>Aucune donnee disponible</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsOverviewCard</name>
+    <message>
+        <source>Correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Score final %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Score final</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultsValues</name>
+    <message>
+        <source>Chargement des resultats en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La correction est en cours pour cet examen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La publication des resultats est en attente.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue pendant la correction.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune donnee disponible pour cette soumission.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excellente maitrise des notions evaluees.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tres bon resultat sur cet examen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bon resultat avec quelques points a revoir.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resultat correct. Des revisions restent utiles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Des revisions sont recommandees avant la prochaine evaluation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En attente de validation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Correction en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScenarioWidget</name>
     <message>
         <source>SCÉNARIO</source>
@@ -670,6 +817,97 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
     <message>
         <source>J&apos;accepte et je commence (%1s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::ExamResultsScreenState</name>
+    <message>
+        <source>Erreur de chargement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retour</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::ExamScreenState</name>
+    <message>
+        <source>Vos réponses ne peuvent pas être enregistrées sur cet ordinateur : ne fermez pas l&apos;application avant d&apos;avoir soumis l&apos;examen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progression: %1/%2 • Restantes: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez répondre à la question avant de continuer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez modifier le code par défaut pour répondre.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez associer au moins un élément.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps ecoule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumission de l&apos;examen en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumission invalide. Réessayez depuis l&apos;accueil.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de soumission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre examen a ete soumis avec succes.
+Merci pour votre participation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;examen ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre examen sera termine et vous ne pourrez pas revenir en arriere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de finalisation</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include "utils/iso_time.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
@@ -27,18 +28,18 @@ QString clock(const QDateTime& time)
 
 QString formatDuration(std::optional<qint64> minutes)
 {
-    return !minutes || *minutes <= 0 ? QStringLiteral("Duree") : formatMinutes(*minutes);
+    return !minutes || *minutes <= 0 ? QCoreApplication::translate("DisplayFormat", "Duree") : formatMinutes(*minutes);
 }
 
 QString formatMinutes(qint64 minutes)
 {
     if (minutes < 60)
-        return QStringLiteral("%1 min").arg(minutes);
+        return QCoreApplication::translate("DisplayFormat", "%1 min").arg(minutes);
     const qint64 hours = minutes / 60;
     const qint64 rest = minutes % 60;
     if (rest == 0)
-        return QStringLiteral("%1h").arg(hours);
-    return QStringLiteral("%1h%2").arg(hours).arg(rest, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("DisplayFormat", "%1h").arg(hours);
+    return QCoreApplication::translate("DisplayFormat", "%1h%2").arg(hours).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
 QString formatCountdown(qint64 seconds)
