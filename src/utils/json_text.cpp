@@ -56,4 +56,20 @@ QString jsonText(const Json& value)
     return QString::fromStdString(jsonTextUtf8(value));
 }
 
+std::optional<QString> jsonStringMember(const Json& object, std::string_view key)
+{
+    const Json* value = jsonMember(object, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get_ref<const std::string&>());
+}
+
+std::optional<QString> jsonTextMember(const Json& object, std::string_view key)
+{
+    const Json* value = jsonMember(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return jsonText(*value);
+}
+
 } // namespace korvane

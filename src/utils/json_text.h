@@ -3,6 +3,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string_view>
 
 namespace korvane {
@@ -11,6 +12,12 @@ using Json = nlohmann::ordered_json;
 
 // The member `key` of an object, or nothing when the value is no object or has no such member.
 const Json* jsonMember(const Json& object, std::string_view key);
+
+// The member `key` when it is a JSON string; nothing when it is missing or of another kind.
+std::optional<QString> jsonStringMember(const Json& object, std::string_view key);
+
+// The text form (below) of the member `key`; nothing when it is missing or null.
+std::optional<QString> jsonTextMember(const Json& object, std::string_view key);
 
 // The text form of a JSON value, as used for ids, titles and points:
 // strings as they are, whole numbers in decimal, fractions in the shortest form

@@ -36,26 +36,6 @@ std::optional<double> numberOf(const Json* value)
     return std::nullopt;
 }
 
-// Text fields must be JSON strings; one of another kind counts as absent, so the card shows the
-// field's default ("Question", "Aucun commentaire.") rather than a number or a JSON dump where a
-// sentence is expected.
-std::optional<QString> textField(const Json& object, std::string_view key)
-{
-    const Json* value = jsonMember(object, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return fromUtf8(*value);
-}
-
-// Scalars shown by their text form: a number title reads "12". Null counts as absent.
-std::optional<QString> textFormField(const Json& object, std::string_view key)
-{
-    const Json* value = jsonMember(object, key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return jsonText(*value);
-}
-
 // Answers are text, but a server may send a matching answer as the object itself, or a number for
 // a numeric answer: those read as their JSON text (an object then still shows as pairs) rather
 // than as no answer, which would tell the student they gave none.
@@ -134,16 +114,18 @@ Correction readCorrection(const Json& object)
     Correction correction;
     correction.isCorrect = flagField(object, "isCorrect");
     correction.isPartial = flagField(object, "isPartial");
-    if (std::optional<QString> type = textFormField(object, "questionType"))
+    if (std::optional<QString> type = jsonTextMember(object, "questionType"))
         correction.questionType = std::move(*type);
-    if (std::optional<QString> text = textField(object, "questionText"))
+    // Sentences must be JSON strings: another kind counts as absent, so the card shows its default
+    // rather than a number or a JSON dump where a sentence is expected.
+    if (std::optional<QString> text = jsonStringMember(object, "questionText"))
         correction.questionText = std::move(*text);
     correction.pointsEarned = pointsField(object, "pointsEarned", correction.pointsEarned);
     correction.maxPoints = pointsField(object, "maxPoints", correction.maxPoints);
     correction.userAnswer = answerField(object, "userAnswer");
     correction.correctAnswer = answerField(object, "correctAnswer");
     correction.initialCode = initialCodeOf(object);
-    if (std::optional<QString> feedback = textField(object, "feedback"))
+    if (std::optional<QString> feedback = jsonStringMember(object, "feedback"))
         correction.feedback = std::move(*feedback);
     return correction;
 }
@@ -153,18 +135,18 @@ Correction readCorrection(const Json& object)
 ExamResults readExamResults(const Json& payload)
 {
     ExamResults results;
-    if (const std::optional<QString> status = textField(payload, "status");
+    if (const std::optional<QString> status = jsonStringMember(payload, "status");
         status == QLatin1String("pending_correction") || status == QLatin1String("pending_release")
         || status == QLatin1String("correction_failed"))
         results.pendingStatus = status;
-    if (std::optional<QString> message = textField(payload, "message"))
+    if (std::optional<QString> message = jsonStringMember(payload, "message"))
         results.pendingMessage = std::move(*message);
 
     if (const Json* submission = objectMember(&payload, "submission"))
         results.score = numberOf(jsonMember(*submission, "aiScore")).value_or(0.0);
 
     if (const Json* exam = objectMember(&payload, "exam")) {
-        results.examTitle = textFormField(*exam, "title");
+        results.examTitle = jsonTextMember(*exam, "title");
         const std::optional<double> minutes = numberOf(jsonMember(*exam, "durationMinutes"));
         if (minutes && *minutes >= 0 && *minutes <= 1e12)
             results.durationMinutes = static_cast<qint64>(*minutes);

@@ -6,14 +6,6 @@ namespace korvane {
 
 namespace {
 
-std::optional<QString> text(const Json& user, const char* key)
-{
-    const Json* value = jsonMember(user, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
 // The value as trimmed text when it is present, not null and not blank.
 std::optional<QString> usableText(const Json& object, const char* key)
 {
@@ -50,8 +42,8 @@ UserProfile readUserProfile(const Json& user)
     UserProfile profile;
     const Json* id = jsonMember(user, "id");
     profile.id = !id || id->is_null() ? QString() : jsonText(*id);
-    profile.name = text(user, "name");
-    profile.email = text(user, "email");
+    profile.name = jsonStringMember(user, "name");
+    profile.email = jsonStringMember(user, "email");
     profile.displayName = usableText(user, "name");
     profile.contactEmail = firstUsable(user, { "email", "mail", "studentEmail", "student_email" }, true);
     profile.campus = firstUsable(user, { "campus", "campusName", "school", "schoolName", "center" }, true);
