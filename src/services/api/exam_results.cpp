@@ -41,10 +41,7 @@ std::optional<double> numberOf(const Json* value)
 // than as no answer, which would tell the student they gave none.
 QString answerField(const Json& correction, std::string_view key)
 {
-    const Json* value = jsonMember(correction, key);
-    if (!value || value->is_null())
-        return {};
-    return value->is_string() ? fromUtf8(*value) : jsonText(*value);
+    return jsonTextMember(correction, key).value_or(QString());
 }
 
 bool flagField(const Json& correction, std::string_view key)
@@ -99,12 +96,9 @@ std::optional<QString> initialCodeOf(const Json& correction)
         { ownOptions, "template" },
     } };
     for (const Place& place : places) {
-        const Json* value = place.object ? jsonMember(*place.object, place.key) : nullptr;
-        if (value && value->is_string()) {
-            QString code = fromUtf8(*value);
-            if (!code.trimmed().isEmpty())
-                return code;
-        }
+        std::optional<QString> code = place.object ? jsonStringMember(*place.object, place.key) : std::nullopt;
+        if (code && !code->trimmed().isEmpty())
+            return code;
     }
     return std::nullopt;
 }
