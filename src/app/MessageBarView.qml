@@ -21,7 +21,7 @@ Rectangle {
     visible: false
     width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
     height: label.implicitHeight + 24
-    radius: 10
+    radius: Theme.controlRadius
     color: tone === QmlMessageBar.Error ? Theme.dangerText
          : tone === QmlMessageBar.Warning ? Theme.warningText
          : tone === QmlMessageBar.Success ? Theme.successText : Theme.neutral
@@ -43,7 +43,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40)
         color: Theme.onDark
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         font.weight: Font.Medium
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter

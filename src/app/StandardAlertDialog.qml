@@ -24,7 +24,7 @@ Dialog {
     closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
     background: Rectangle {
-        radius: 16
+        radius: Theme.cornerPanel
         color: Theme.surface
         border.color: Theme.rule
     }
@@ -34,7 +34,7 @@ Dialog {
         textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontHeading
         font.weight: Font.Bold
         color: dialog.accentColor
         wrapMode: Text.Wrap
@@ -44,7 +44,7 @@ Dialog {
         text: dialog.message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontControl
         color: Theme.body
         lineHeight: 1.25
     }

@@ -13,7 +13,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Korvane")
             color: Theme.ink
-            font.pixelSize: 44
+            font.pixelSize: Theme.fontSplashTitle
             font.weight: Font.Bold
             font.letterSpacing: -0.5
         }
@@ -22,7 +22,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Student Hub")
             color: Theme.muted
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSplashTagline
             font.weight: Font.Medium
             font.letterSpacing: 2
         }

@@ -34,7 +34,7 @@ Item {
             width: frame.width + 2 * spread
             height: frame.height + 2 * spread
             radius: frame.radius + spread
-            color: Qt.rgba(0.06, 0.09, 0.16, 0.035)
+            color: Theme.codeShadow
         }
     }
 
@@ -42,7 +42,7 @@ Item {
         id: frame
         width: panel.width
         height: stripBox.height + body.height
-        radius: 12
+        radius: Theme.cornerCard
         color: panel.fill
 
         Rectangle {

@@ -51,7 +51,7 @@ CodePanel {
                     required property color modelData
                     width: 10
                     height: 10
-                    radius: 5
+                    radius: width / 2
                     color: modelData
                 }
             }
@@ -64,7 +64,7 @@ CodePanel {
             anchors.verticalCenter: parent.verticalCenter
             width: badge.implicitWidth + 16
             height: 22
-            radius: 6
+            radius: Theme.cornerBadge
             color: root.ruleColour
 
             Text {
@@ -74,7 +74,7 @@ CodePanel {
                 text: QuestionSupport.languageBadge(root.language)
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontTag
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.6
                 color: Theme.codeLabel
@@ -118,7 +118,7 @@ CodePanel {
                     horizontalAlignment: Text.AlignRight
                     text: index + 1
                     font.family: root.codeFont
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontLabel
                     lineHeight: root.lineHeight
                     color: root.gutterText
                 }
@@ -142,7 +142,7 @@ CodePanel {
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             font.family: root.codeFont
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
             color: root.codeText
             selectionColor: Theme.codeSelection
             selectedTextColor: Theme.onDark

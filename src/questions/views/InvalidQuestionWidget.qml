@@ -9,7 +9,7 @@ Rectangle {
 
     implicitWidth: 480
     implicitHeight: content.implicitHeight + 2 * 18
-    radius: 12
+    radius: Theme.cornerCard
     color: Theme.warningSoft
     border.color: Theme.warningBorder
     Accessible.role: Accessible.AlertMessage
@@ -39,7 +39,7 @@ Rectangle {
                 width: parent.width
                 text: qsTr("Question indisponible")
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontLead
                 font.bold: true
                 color: Theme.warningHeading
                 wrapMode: Text.Wrap
@@ -50,7 +50,7 @@ Rectangle {
                 width: parent.width
                 text: qsTr("Le contenu de cette question est invalide. Vous pouvez continuer l'examen.")
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 lineHeight: 1.3
                 color: Theme.warningInk
                 wrapMode: Text.Wrap

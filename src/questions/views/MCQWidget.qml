@@ -37,7 +37,7 @@ Column {
             y: Math.max(0, (Math.max(24, metrics.height) - height) / 2)
             width: 20
             height: 20
-            radius: 10
+            radius: Theme.controlRadius
             color: Theme.surface
             border.width: 2
             border.color: content.chosen ? Theme.selected : Theme.placeholder
@@ -46,7 +46,7 @@ Column {
                 anchors.centerIn: parent
                 width: 10
                 height: 10
-                radius: 5
+                radius: width / 2
                 visible: content.chosen
                 color: Theme.selected
             }
@@ -59,7 +59,7 @@ Column {
             width: parent.width - x
             source: content.text
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontLead
             font.weight: content.chosen ? Font.Medium : Font.Normal
             color: content.chosen ? Theme.selectedText : Theme.ink
         }
@@ -99,7 +99,7 @@ Column {
 
             background: Rectangle {
                 objectName: "cardBackground"
-                radius: 12
+                radius: Theme.cornerCard
                 color: card.chosen ? Theme.selectedSoft : Theme.surface
                 border.width: card.chosen ? 2 : 1
                 border.color: card.chosen ? Theme.selected : (card.hovered ? Theme.placeholder : Theme.border)

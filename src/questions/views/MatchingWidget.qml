@@ -52,7 +52,7 @@ Column {
         objectName: "header"
         width: root.width
         height: 40
-        radius: 10
+        radius: Theme.controlRadius
         color: Theme.surfaceHeader
 
         Text {
@@ -60,7 +60,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Élément")
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
             font.weight: Font.DemiBold
             color: Theme.muted
         }
@@ -69,7 +69,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Correspondance")
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
             font.weight: Font.DemiBold
             color: Theme.muted
         }
@@ -79,7 +79,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: counter.implicitWidth + 18
             height: 24
-            radius: 12
+            radius: Theme.cornerCard
             color: Theme.surface
             border.color: Theme.border
 
@@ -89,7 +89,7 @@ Column {
                 anchors.centerIn: parent
                 text: root._matches.counter(root.leftItems.length)
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontCaption
                 font.weight: Font.DemiBold
                 color: Theme.body
                 Accessible.role: Accessible.StaticText
@@ -112,7 +112,7 @@ Column {
             objectName: "pair" + index
             width: root.width
             height: Math.max(leftSide.implicitHeight, selector.implicitHeight) + 2 * 12
-            radius: 12
+            radius: Theme.cornerCard
             color: Theme.surface
             border.width: matched ? 1.5 : 1
             border.color: matched ? Theme.accent : Theme.border
@@ -132,14 +132,14 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 28
                     height: 28
-                    radius: 8
+                    radius: Theme.cornerSmall
                     color: row.matched ? Theme.accent : Theme.surfaceMuted
 
                     Text {
                         anchors.centerIn: parent
                         text: row.index + 1
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontLabel
                         font.weight: Font.DemiBold
                         color: row.matched ? Theme.onDark : Theme.muted
                     }
@@ -152,7 +152,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     source: row.pairLeft
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontControl
                     font.weight: Font.DemiBold
                     color: Theme.ink
                 }
@@ -169,7 +169,7 @@ Column {
                 currentIndex: root._matches.partnerIndex(row.pairLeft, root._options)
                 displayText: currentIndex >= 0 ? root._options[currentIndex] : ""
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontControl
                 Accessible.name: QuestionSupport.plainText(row.pairLeft)
 
                 onActivated: index => {
@@ -185,13 +185,13 @@ Column {
                     verticalAlignment: Text.AlignVCenter
                     source: selector.displayText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontControl
                     color: Theme.ink
                 }
 
                 background: Rectangle {
                     objectName: "selectorBackground"
-                    radius: 8
+                    radius: Theme.cornerSmall
                     color: Theme.surface
                     border.width: selector.activeFocus ? 2 : 1
                     border.color: row.matched || selector.activeFocus ? Theme.accent : Theme.border
@@ -216,12 +216,12 @@ Column {
                     contentItem: FormattedHtmlText {
                         source: entry.modelData
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontControl
                         font.weight: selector.currentIndex === entry.index ? Font.DemiBold : Font.Normal
                         color: selector.currentIndex === entry.index ? Theme.accent : Theme.ink
                     }
                     background: Rectangle {
-                        radius: 6
+                        radius: Theme.cornerBadge
                         color: entry.highlighted || entry.hovered ? Theme.accentSoft : Theme.surface
                     }
                 }
@@ -243,7 +243,7 @@ Column {
                         ScrollIndicator.vertical: ScrollIndicator {}
                     }
                     background: Rectangle {
-                        radius: 10
+                        radius: Theme.controlRadius
                         color: Theme.surface
                         border.color: Theme.border
                     }

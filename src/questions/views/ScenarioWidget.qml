@@ -18,7 +18,7 @@ Column {
         objectName: "scenarioPanel"
         width: root.width
         height: panelContent.implicitHeight + 2 * 18
-        radius: 12
+        radius: Theme.cornerCard
         color: Theme.scenarioSoft
         border.color: Theme.scenarioBorder
         Accessible.role: Accessible.StaticText
@@ -45,7 +45,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("SCÉNARIO")
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontLabel
                     font.bold: true
                     font.letterSpacing: 0.8
                     color: Theme.scenario
@@ -56,7 +56,7 @@ Column {
                 width: parent.width
                 source: root.scenario
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontControl
                 lineHeight: 1.4
                 color: Theme.body
             }
@@ -68,7 +68,7 @@ Column {
         width: root.width
         source: root.subQuestion
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLead
         font.bold: true
         color: Theme.ink
     }

@@ -70,7 +70,7 @@ Item {
                 selectionColor: Theme.textSelection
                 selectedTextColor: Theme.ink
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontControl
                 topPadding: 0
                 bottomPadding: 0
                 leftPadding: 14

@@ -36,7 +36,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("TRAÇAGE")
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontCaption
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.8
                 color: Theme.codeLabel
@@ -75,7 +75,7 @@ Column {
                             horizontalAlignment: Text.AlignRight
                             text: line.index + 1
                             font.family: panel.codeFont
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontLabel
                             lineHeight: 1.5
                             color: panel.gutterText
                         }
@@ -88,7 +88,7 @@ Column {
                             textFormat: Text.PlainText
                             wrapMode: Text.WrapAnywhere
                             font.family: panel.codeFont
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontLabel
                             lineHeight: 1.5
                             color: panel.codeText
                         }
@@ -103,7 +103,7 @@ Column {
         width: root.width
         text: qsTr("Quelle est la sortie de ce code ?")
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLead
         font.weight: Font.DemiBold
         color: Theme.ink
         wrapMode: Text.Wrap

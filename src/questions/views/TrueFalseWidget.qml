@@ -83,7 +83,7 @@ Row {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     color: !card.chosen ? Theme.ink : (card.affirmative ? Theme.successStrong : Theme.dangerText)
                 }
@@ -91,7 +91,7 @@ Row {
 
             background: Rectangle {
                 objectName: "cardBackground"
-                radius: 12
+                radius: Theme.cornerCard
                 border.width: 2
                 color: !card.chosen ? Theme.surface : (card.affirmative ? Theme.successSoft : Theme.dangerSoft)
                 border.color: card.chosen ? card.tone : (card.hovered ? Theme.placeholder : Theme.border)

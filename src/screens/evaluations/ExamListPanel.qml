@@ -11,8 +11,8 @@ Rectangle {
 
     required property HomeScreenController controller
 
-    radius: 20
-    color: "white"
+    radius: Theme.cornerDialog
+    color: Theme.surface
     border.color: Theme.sandRule
 
     BusyIndicator {
@@ -32,14 +32,14 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64
             height: 64
-            radius: 32
+            radius: width / 2
             color: Theme.sand
             AppIcon { objectName: "emptyStateIcon"; anchors.centerIn: parent; icon: "bulb-question"; size: 32; color: Theme.sandInk }
         }
         Text {
             text: qsTr("Aucune evaluation")
             color: Theme.muted
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontControl
             font.weight: Font.DemiBold
         }
     }

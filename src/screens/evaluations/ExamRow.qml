@@ -17,7 +17,7 @@ Rectangle {
     signal clicked
 
     implicitHeight: content.implicitHeight + 28
-    radius: 16
+    radius: Theme.cornerPanel
     color: hover.hovered && row.enabled ? Theme.sandHover : Theme.surface
     border.color: Theme.sandBorder
     Accessible.role: Accessible.Button
@@ -45,7 +45,7 @@ Rectangle {
                 text: row.title
                 textFormat: Text.PlainText
                 color: Theme.ink
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontLead
                 font.weight: Font.Bold
                 elide: Text.ElideRight
             }
@@ -66,7 +66,7 @@ Rectangle {
                             text: parent.modelData
                             textFormat: Text.PlainText
                             color: Theme.body
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontCaption
                             font.weight: Font.DemiBold
                         }
                     }
@@ -91,7 +91,7 @@ Rectangle {
                 text: row.statusLabel
                 textFormat: Text.PlainText
                 color: parent.tone
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontCaption
                 font.weight: Font.Bold
             }
         }

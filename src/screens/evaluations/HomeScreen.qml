@@ -33,7 +33,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: home.compact ? 14 : 24
         anchors.topMargin: home.compact ? 6 : 10
-        radius: home.compact ? 22 : 28
+        radius: home.compact ? Theme.cornerWorkspaceCompact : Theme.cornerWorkspace
         color: Theme.sandSurface
         border.color: Theme.sandOutline
 

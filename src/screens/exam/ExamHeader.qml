@@ -24,7 +24,7 @@ Rectangle {
         elide: Text.ElideRight
         color: Theme.ink
         font.family: Theme.fontFamily
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontSubtitle
         font.weight: Font.Bold
         Accessible.role: Accessible.Heading
         Accessible.name: text

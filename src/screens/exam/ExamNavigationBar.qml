@@ -53,7 +53,7 @@ Item {
                 text: finish.text
                 color: Theme.onDark
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontControl
                 font.weight: Font.DemiBold
             }
         }

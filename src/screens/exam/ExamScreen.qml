@@ -72,7 +72,7 @@ Item {
                         text: screen.controller.progressLine
                         color: Theme.muted
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         font.weight: Font.Medium
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -84,7 +84,7 @@ Item {
                         textFormat: Text.PlainText
                         color: Theme.placeholder
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontLabel
                     }
                 }
 
@@ -129,7 +129,7 @@ Item {
                             source: screen.question.text || ""
                             color: Theme.ink
                             font.family: Theme.fontFamily
-                            font.pixelSize: 22
+                            font.pixelSize: Theme.fontTitle
                             font.weight: Font.Bold
                             lineHeight: 1.3
                             Accessible.role: Accessible.StaticText

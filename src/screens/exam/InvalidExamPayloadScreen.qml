@@ -48,7 +48,7 @@ Rectangle {
             elide: Text.ElideRight
             color: Theme.ink
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSubtitle
             font.weight: Font.Bold
         }
         Rectangle {
@@ -64,7 +64,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 48)
         height: column.implicitHeight + 64
-        radius: 16
+        radius: Theme.cornerPanel
         color: Theme.surface
         border.color: Theme.rule
 
@@ -88,7 +88,7 @@ Rectangle {
                 text: qsTr("Impossible de démarrer cet examen.")
                 color: Theme.ink
                 font.family: Theme.fontFamily
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontHeading
                 font.weight: Font.Bold
             }
             Text {
@@ -98,7 +98,7 @@ Rectangle {
                 text: qsTr("Les données reçues sont incomplètes. Retournez à l'accueil et réessayez.")
                 color: Theme.body
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontControl
                 lineHeight: 1.3
             }
             Item { width: 1; height: 6 }

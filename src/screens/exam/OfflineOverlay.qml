@@ -62,8 +62,8 @@ Item {
             width: 112
             height: 112
             radius: width / 2
-            color: Qt.rgba(1, 1, 1, 0.08)
-            border.color: Qt.rgba(1, 1, 1, 0.14)
+            color: Theme.veilRing
+            border.color: Theme.veilRingBorder
 
             AppIcon {
                 anchors.centerIn: parent
@@ -78,7 +78,7 @@ Item {
             text: qsTr("Connexion Perdue")
             color: Theme.onDark
             font.family: Theme.fontFamily
-            font.pixelSize: 34
+            font.pixelSize: Theme.fontVeilTitle
             font.weight: Font.Light
             font.letterSpacing: 4
             Accessible.role: Accessible.AlertMessage
@@ -87,9 +87,9 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Tentative de reconnexion au serveur...")
-            color: Qt.rgba(1, 1, 1, 0.62)
+            color: Theme.onDarkDim
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontLead
             font.letterSpacing: 1
         }
     }

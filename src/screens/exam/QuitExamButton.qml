@@ -27,12 +27,12 @@ Button {
             text: button.text
             color: Theme.danger
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontControl
             font.weight: Font.DemiBold
         }
     }
     background: Rectangle {
-        radius: 8
+        radius: Theme.cornerSmall
         color: button.down ? Theme.dangerSoftPressed : button.hovered && button.enabled ? Theme.dangerSoft : "transparent"
     }
 }

@@ -10,7 +10,7 @@ Rectangle {
 
     visible: text.length > 0
     implicitHeight: visible ? Math.max(44, message.implicitHeight + 20) : 0
-    radius: 8
+    radius: Theme.cornerSmall
     color: Theme.warningSoft
     border.color: Theme.warningBorderStrong
     border.width: 1
@@ -42,7 +42,7 @@ Rectangle {
         wrapMode: Text.Wrap
         color: Theme.warningInk
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         font.weight: Font.Medium
     }
 }

@@ -39,7 +39,7 @@ Rectangle {
             text: badge.text
             color: badge.tone
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontControl
             font.weight: Font.Bold
             // As wide as its widest digits, so the pill does not twitch every second.
             width: Math.max(implicitWidth, widest.width)

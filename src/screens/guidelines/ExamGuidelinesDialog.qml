@@ -19,7 +19,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
 
     background: Rectangle {
-        radius: 20
+        radius: Theme.cornerDialog
         color: Theme.sandDialog
         border.color: Theme.sandOutline
     }
@@ -41,7 +41,7 @@ Popup {
             BannerBackground {
                 anchors.fill: parent
                 anchors.margins: 10
-                radius: 16
+                radius: Theme.cornerPanel
                 compact: true
             }
             Column {
@@ -50,21 +50,21 @@ Popup {
                 anchors.right: close.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                Text { text: qsTr("Avant de commencer"); color: "white"; font.pixelSize: 22; font.weight: Font.Bold }
+                Text { text: qsTr("Avant de commencer"); color: Theme.onDark; font.pixelSize: Theme.fontTitle; font.weight: Font.Bold }
                 Text {
                     objectName: "guidelinesExamTitle"
                     width: parent.width
                     text: dialog.controller.examTitle
                     textFormat: Text.PlainText
                     color: Theme.heroText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontControl
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                 }
                 Text {
                     text: qsTr("Quelques rappels essentiels avant d entrer dans la salle.")
                     color: Theme.onDarkMuted
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontCaption
                 }
             }
             Item {
@@ -80,7 +80,7 @@ Popup {
                 Accessible.onPressAction: dialog.controller.refuse()
                 ToolTip.visible: closeArea.containsMouse
                 ToolTip.text: qsTr("Fermer")
-                AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: "white" }
+                AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: Theme.onDark }
                 MouseArea {
                     id: closeArea
                     anchors.fill: parent
@@ -95,8 +95,8 @@ Popup {
             Layout.margins: 20
             Layout.topMargin: 10
             implicitHeight: rules.implicitHeight + 36
-            radius: 16
-            color: "white"
+            radius: Theme.cornerPanel
+            color: Theme.surface
             border.color: Theme.sandBorder
 
             Column {
@@ -107,12 +107,12 @@ Popup {
                 anchors.margins: 18
                 spacing: 10
 
-                Text { text: qsTr("A éviter"); color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold }
+                Text { text: qsTr("A éviter"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold }
                 Repeater {
                     model: dialog.controller.avoidLines
                     delegate: typedLine
                 }
-                Text { text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: 16; font.weight: Font.Bold; topPadding: 6 }
+                Text { text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold; topPadding: 6 }
                 Repeater {
                     model: dialog.controller.consequenceLines
                     delegate: typedLine
@@ -139,7 +139,7 @@ Popup {
                 contentItem: Text {
                     text: cancel.text
                     color: Theme.ink
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontControl
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -167,13 +167,13 @@ Popup {
         Row {
             required property string modelData
             spacing: 10
-            Rectangle { width: 14; height: 3; radius: 1.5; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle { width: 14; height: 3; radius: height / 2; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "typedLine"
                 text: parent.modelData
                 textFormat: Text.PlainText
                 color: Theme.body
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 font.weight: Font.DemiBold
             }
         }

@@ -34,14 +34,14 @@ Item {
             text: hero.eyebrow
             textFormat: Text.PlainText
             color: Theme.heroText
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontCaption
             font.weight: Font.Bold
         }
         Text {
             text: hero.title
             textFormat: Text.PlainText
             color: Theme.onDark
-            font.pixelSize: 24
+            font.pixelSize: Theme.fontTitleLarge
             font.weight: Font.Bold
         }
         Text {
@@ -50,7 +50,7 @@ Item {
             text: hero.subtitle
             textFormat: Text.PlainText
             color: Theme.heroText
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
             elide: Text.ElideRight
         }
         Text {
@@ -59,7 +59,7 @@ Item {
             text: hero.detail
             textFormat: Text.PlainText
             color: Theme.onDarkMuted
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
             elide: Text.ElideRight
         }
     }
@@ -73,7 +73,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
-        radius: 10
+        radius: Theme.controlRadius
         color: closeArea.containsMouse ? Theme.onDarkOverlayHover : Theme.onDarkOverlay
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Fermer")

@@ -37,7 +37,7 @@ Item {
         width: tile.width
         height: tile.height
         y: tile._isHovered ? -4 : 0
-        radius: tile.compact ? 18 : 22
+        radius: tile.compact ? Theme.cornerTileCompact : Theme.cornerTile
         color: tile.highlighted ? Theme.ink : Theme.surface
         border.color: tile.highlighted ? Theme.ink : Theme.sandBorder
 
@@ -59,7 +59,7 @@ Item {
                 text: tile.badge
                 textFormat: Text.PlainText
                 color: tile.highlighted ? Theme.tileSelectedText : Theme.sandInk
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontTag
                 font.weight: Font.DemiBold
             }
         }
@@ -85,7 +85,7 @@ Item {
                 text: tile.title
                 textFormat: Text.PlainText
                 color: tile.highlighted ? Theme.onDark : Theme.ink
-                font.pixelSize: tile.compact ? 19 : 23
+                font.pixelSize: tile.compact ? Theme.fontTileTitleCompact : Theme.fontTileTitle
                 font.weight: Font.Bold
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -95,7 +95,7 @@ Item {
                 text: tile.subtitle
                 textFormat: Text.PlainText
                 color: tile.highlighted ? Theme.tileSelectedText : Theme.muted
-                font.pixelSize: tile.compact ? 12 : 13.5
+                font.pixelSize: tile.compact ? Theme.fontCaption : Theme.fontHeroLead
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
                 maximumLineCount: 2

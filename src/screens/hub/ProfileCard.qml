@@ -9,7 +9,7 @@ Rectangle {
     default property alias content: column.data
 
     implicitHeight: column.implicitHeight + 32
-    radius: 16
+    radius: Theme.cornerPanel
     color: Theme.surface
     border.color: Theme.sandBorder
 
@@ -25,7 +25,7 @@ Rectangle {
             text: card.label
             textFormat: Text.PlainText
             color: Theme.placeholder
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontCaption
             font.weight: Font.DemiBold
         }
     }

@@ -24,7 +24,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     background: Rectangle {
-        radius: 20
+        radius: Theme.cornerDialog
         color: Theme.sandDialog
         border.color: Theme.sandOutline
     }
@@ -78,7 +78,7 @@ Popup {
                             text: dialog.profile.displayName
                             textFormat: Text.PlainText
                             color: Theme.ink
-                            font.pixelSize: 22
+                            font.pixelSize: Theme.fontTitle
                             font.weight: Font.ExtraBold
                             elide: Text.ElideRight
                         }
@@ -87,7 +87,7 @@ Popup {
                             text: dialog.profile.email
                             textFormat: Text.PlainText
                             color: Theme.muted
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                             elide: Text.ElideRight
                         }
                         Flow {
@@ -105,7 +105,7 @@ Popup {
                                     height: tagText.implicitHeight + 8
                                     radius: height / 2
                                     color: Theme.sand
-                                    Text { id: tagText; anchors.centerIn: parent; text: tag.modelData; textFormat: Text.PlainText; color: Theme.sandInk; font.pixelSize: 12; font.weight: Font.DemiBold }
+                                    Text { id: tagText; anchors.centerIn: parent; text: tag.modelData; textFormat: Text.PlainText; color: Theme.sandInk; font.pixelSize: Theme.fontCaption; font.weight: Font.DemiBold }
                                 }
                             }
                         }
@@ -118,7 +118,7 @@ Popup {
                             text: dialog.profile.versionText
                             textFormat: Text.PlainText
                             color: Theme.ink
-                            font.pixelSize: 22
+                            font.pixelSize: Theme.fontTitle
                             font.weight: Font.ExtraBold
                         }
                     }
@@ -149,14 +149,14 @@ Popup {
 
                                 width: (stats.width - 8) / 2
                                 height: 74
-                                radius: 12
+                                radius: Theme.cornerCard
                                 color: Theme.sandHover
                                 Column {
                                     anchors.left: parent.left
                                     anchors.leftMargin: 14
                                     anchors.verticalCenter: parent.verticalCenter
-                                    Text { text: String(stat.modelData.value); textFormat: Text.PlainText; color: Theme.ink; font.pixelSize: 24; font.weight: Font.ExtraBold }
-                                    Text { text: stat.modelData.label; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                                    Text { text: String(stat.modelData.value); textFormat: Text.PlainText; color: Theme.ink; font.pixelSize: Theme.fontTitleLarge; font.weight: Font.ExtraBold }
+                                    Text { text: stat.modelData.label; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
                                 }
                             }
                         }
@@ -185,7 +185,7 @@ Popup {
                             text: detail.modelData
                             textFormat: Text.PlainText
                             color: Theme.muted
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                         }
                         Text {
                             anchors.right: parent.right
@@ -195,7 +195,7 @@ Popup {
                             text: dialog.profile.detailValues[detail.index] ?? ""
                             textFormat: Text.PlainText
                             color: Theme.ink
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                             font.weight: Font.Bold
                             elide: Text.ElideRight
                         }

@@ -18,7 +18,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: 4
-        radius: 12
+        radius: Theme.cornerCard
         color: area.containsMouse ? Theme.sandHover : "transparent"
     }
 
@@ -30,7 +30,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
-        radius: 10
+        radius: Theme.controlRadius
         color: Theme.sand
 
         AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: Theme.ink }
@@ -44,7 +44,7 @@ Item {
         text: row.label
         textFormat: Text.PlainText
         color: Theme.ink
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontControl
         font.weight: Font.Bold
     }
 
@@ -57,7 +57,7 @@ Item {
         text: row.value
         textFormat: Text.PlainText
         color: Theme.muted
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
     }
 
     AppIcon {

@@ -18,7 +18,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     background: Rectangle {
-        radius: 20
+        radius: Theme.cornerDialog
         color: Theme.sandDialog
         border.color: Theme.sandOutline
     }
@@ -37,7 +37,7 @@ Popup {
             x: 18
             width: parent.width - 36
             height: actions.implicitHeight
-            radius: 16
+            radius: Theme.cornerPanel
             color: Theme.surface
             border.color: Theme.sandBorder
 

@@ -17,7 +17,7 @@ Item {
 
     BannerBackground {
         anchors.fill: parent
-        radius: hero.compact ? 16 : 20
+        radius: hero.compact ? Theme.cornerPanel : Theme.cornerDialog
         compact: hero.compact
     }
 
@@ -35,7 +35,7 @@ Item {
             text: qsTr("Bonjour, %1").arg(hero.controller.displayName)
             textFormat: Text.PlainText
             color: Theme.onDark
-            font.pixelSize: hero.compact ? 22 : 27
+            font.pixelSize: hero.compact ? Theme.fontTitle : Theme.fontHero
             font.weight: Font.Bold
             elide: Text.ElideRight
         }
@@ -45,7 +45,7 @@ Item {
             text: hero.controller.heroLine
             textFormat: Text.PlainText
             color: hero.controller.error.length > 0 ? Theme.dangerBorder : Theme.onDarkMuted
-            font.pixelSize: hero.compact ? 12 : 13.5
+            font.pixelSize: hero.compact ? Theme.fontCaption : Theme.fontHeroLead
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -59,7 +59,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: classArea.width + divider.width + settingsArea.width
         height: hero.compact ? 52 : 60
-        radius: 14
+        radius: Theme.cornerToolbar
         color: Theme.sandDialog
 
         Item {
@@ -80,7 +80,7 @@ Item {
                 text: hero.controller.classLabel
                 textFormat: Text.PlainText
                 color: Theme.ink
-                font.pixelSize: hero.compact ? 20 : 24
+                font.pixelSize: hero.compact ? Theme.fontHeading : Theme.fontTitleLarge
                 font.weight: Font.ExtraBold
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 10

@@ -14,7 +14,7 @@ Rectangle {
     signal openProfile
     signal openSettings
 
-    radius: compact ? 22 : 28
+    radius: compact ? Theme.cornerWorkspaceCompact : Theme.cornerWorkspace
     color: Theme.sandSurface
     border.color: Theme.sandOutline
     clip: true

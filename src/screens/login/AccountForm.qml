@@ -60,7 +60,7 @@ Rectangle {
             Layout.topMargin: 8
             text: form.heading
             color: Theme.ink
-            font.pixelSize: 26
+            font.pixelSize: Theme.fontDisplay
             font.weight: Font.Bold
         }
         Text {
@@ -69,7 +69,7 @@ Rectangle {
             Layout.bottomMargin: 10
             text: form.subtitle
             color: Theme.muted
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
         }
 
         InputField {
@@ -119,7 +119,7 @@ Rectangle {
             contentItem: Text {
                 text: form.linkLabel
                 color: Theme.accent
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 font.weight: Font.Medium
             }
             background: Item {}

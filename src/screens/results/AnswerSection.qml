@@ -22,7 +22,7 @@ Column {
         text: root.section.label
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontCaption
         font.weight: Font.Bold
         font.letterSpacing: 0.3
         color: root.accent
@@ -66,7 +66,7 @@ Column {
             // Plain text keeps its last line's extra spacing below it; the box pads both sides alike.
             readonly property real trailingGap: answer.markup ? 0 : (answer.lineHeight - 1) * answerMetrics.height
             implicitHeight: (empty ? noAnswer.implicitHeight : answer.implicitHeight - trailingGap) + 2 * 12
-            radius: 10
+            radius: Theme.controlRadius
             color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.06)
             border.width: 1
             border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.18)
@@ -81,7 +81,7 @@ Column {
                 text: root.section.text
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 font.italic: true
                 color: Theme.muted
             }
@@ -94,7 +94,7 @@ Column {
                 width: parent.width - 2 * 14
                 source: parent.empty ? "" : root.section.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 lineHeight: 1.35
                 color: Theme.ink
             }

@@ -16,7 +16,7 @@ CodePanel {
     property string accessibleName: qsTr("CODE")
 
     readonly property real lineHeight: 1.55
-    readonly property int codeSize: 12
+    readonly property int codeSize: Theme.fontCaption
 
     strip: [
         AppIcon {
@@ -29,7 +29,7 @@ CodePanel {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("CODE")
             font.family: Theme.fontFamily
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontTag
             font.weight: Font.DemiBold
             font.letterSpacing: 0.8
             color: Theme.codeLabel
@@ -99,7 +99,7 @@ CodePanel {
             font.pixelSize: root.codeSize
             color: root.codeText
             selectionColor: Theme.codeSelection
-            selectedTextColor: "white"
+            selectedTextColor: Theme.onDark
             Accessible.name: root.accessibleName
             Accessible.description: root.code
 

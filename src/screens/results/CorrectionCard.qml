@@ -26,8 +26,8 @@ Rectangle {
 
     implicitWidth: 720
     implicitHeight: content.height + 2 * padding
-    radius: 16
-    color: Qt.rgba(1, 1, 1, 0.88)
+    radius: Theme.cornerPanel
+    color: Theme.surfaceTranslucent
     border.width: 1
     border.color: root.borderColour
 
@@ -52,7 +52,7 @@ Rectangle {
                 objectName: "stateTile"
                 width: 40
                 height: 40
-                radius: 10
+                radius: Theme.controlRadius
                 color: root.soft
 
                 AppIcon {
@@ -76,7 +76,7 @@ Rectangle {
                 width: pill.x - x - 16
                 source: root.questionText
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontControl
                 font.weight: Font.Bold
                 lineHeight: 1.3
                 color: Theme.ink
@@ -106,7 +106,7 @@ Rectangle {
                     text: root.points
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontLabel
                     font.weight: Font.Bold
                     color: root.accent
                 }
@@ -129,7 +129,7 @@ Rectangle {
             objectName: "feedbackBox"
             width: content.width
             height: feedbackText.height - feedbackText.trailingGap + 2 * 14
-            radius: 12
+            radius: Theme.cornerCard
             color: Theme.commentSoft
             border.width: 1
             border.color: Theme.commentBorder
@@ -154,7 +154,7 @@ Rectangle {
                 width: feedbackBox.width - x - 16
                 source: root.feedback
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 lineHeight: 1.35
                 color: Theme.body
             }

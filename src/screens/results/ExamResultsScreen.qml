@@ -36,7 +36,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: screen.compact ? 14 : 24
         anchors.topMargin: screen.compact ? 6 : 10
-        radius: screen.compact ? 22 : 28
+        radius: screen.compact ? Theme.cornerWorkspaceCompact : Theme.cornerWorkspace
         color: Theme.sandSurface
         border.color: Theme.sandOutline
 
@@ -65,8 +65,8 @@ Rectangle {
             anchors.top: hero.bottom
             anchors.bottom: parent.bottom
             anchors.margins: screen.compact ? 10 : 14
-            radius: 20
-            color: "white"
+            radius: Theme.cornerDialog
+            color: Theme.surface
             border.color: Theme.sandRule
 
             BusyIndicator {

@@ -22,7 +22,7 @@ Rectangle {
     implicitWidth: 480
     // Both texts keep their last line's extra spacing below them; the box pads both sides alike.
     implicitHeight: (hasEntries ? pairs.height : raw.implicitHeight) - (raw.lineHeight - 1) * pairMetrics.height + 2 * 12
-    radius: 10
+    radius: Theme.controlRadius
     color: Qt.rgba(accent.r, accent.g, accent.b, 0.06)
     border.width: 1
     border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.18)
@@ -50,7 +50,7 @@ Rectangle {
                     y: pairMetrics.ascent - pairMetrics.xHeight / 2 - height / 2
                     width: 6
                     height: 6
-                    radius: 3
+                    radius: width / 2
                     color: root.accent
                 }
                 Text {
@@ -62,7 +62,7 @@ Rectangle {
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                     lineHeight: 1.35
                     color: Theme.ink
                 }
@@ -73,7 +73,7 @@ Rectangle {
     FontMetrics {
         id: pairMetrics
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
     }
 
     // Not read as markup: it is the student's text as stored.
@@ -88,7 +88,7 @@ Rectangle {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         lineHeight: 1.35
         color: Theme.ink
     }

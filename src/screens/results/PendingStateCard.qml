@@ -10,8 +10,8 @@ Rectangle {
     readonly property color accent: pending.accent
 
     implicitHeight: column.implicitHeight + 56
-    radius: 18
-    color: "white"
+    radius: Theme.cornerRaised
+    color: Theme.surface
     border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.25)
     Accessible.role: Accessible.StaticText
     Accessible.name: pending.title + ". " + pending.message
@@ -27,7 +27,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64
             height: 64
-            radius: 32
+            radius: width / 2
             color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
 
             AppIcon {
@@ -46,7 +46,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: Theme.ink
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeading
             font.weight: Font.Bold
         }
         Text {
@@ -58,7 +58,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: Theme.body
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontControl
             lineHeight: 1.3
         }
     }

@@ -11,7 +11,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 72
         height: 72
-        radius: 36
+        radius: width / 2
         color: Theme.sand
 
         AppIcon {
@@ -27,7 +27,7 @@ Column {
         text: qsTr("Aucune donnee disponible")
         color: Theme.muted
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontControl
         font.weight: Font.DemiBold
     }
 }

@@ -17,8 +17,8 @@ Rectangle {
     implicitHeight: (wide ? Math.max(details.implicitHeight, tile.height) : details.implicitHeight + 16 + tile.height)
                     + 2 * padding
     height: implicitHeight
-    radius: 18
-    color: "white"
+    radius: Theme.cornerRaised
+    color: Theme.surface
     border.color: Theme.sandBorder
 
     NumberAnimation {
@@ -48,7 +48,7 @@ Rectangle {
             text: qsTr("Correction")
             color: Theme.muted
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
             font.weight: Font.DemiBold
         }
         Text {
@@ -59,7 +59,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: Theme.ink
             font.family: Theme.fontFamily
-            font.pixelSize: card.compact ? 22 : 26
+            font.pixelSize: card.compact ? Theme.fontTitle : Theme.fontDisplay
             font.weight: Font.Bold
         }
         Row {
@@ -71,7 +71,7 @@ Rectangle {
                     objectName: "metaChip"
                     width: chipText.implicitWidth + 24
                     height: 30
-                    radius: 15
+                    radius: height / 2
                     color: Theme.sand
                     border.color: Theme.sandOutline
                     Text {
@@ -81,7 +81,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         color: Theme.body
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontLabel
                         font.weight: Font.Medium
                     }
                 }
@@ -97,7 +97,7 @@ Rectangle {
         y: card.wide ? card.padding : details.y + details.implicitHeight + 16
         width: card.wide ? 210 : card.width - 2 * card.padding
         height: tileColumn.implicitHeight + 32
-        radius: 16
+        radius: Theme.cornerPanel
         gradient: Gradient {
             GradientStop { position: 0; color: Theme.darkCardTop }
             GradientStop { position: 1; color: Theme.darkCardBottom }
@@ -116,7 +116,7 @@ Rectangle {
                 text: qsTr("Score final")
                 color: Theme.onDarkMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontLabel
                 font.weight: Font.DemiBold
             }
             Text {
@@ -124,7 +124,7 @@ Rectangle {
                 text: card.controller.roundScore(card.animatedScore) + "%"
                 color: card.overview.scoreColour
                 font.family: Theme.fontFamily
-                font.pixelSize: 40
+                font.pixelSize: Theme.fontScore
                 font.weight: Font.Bold
             }
             Text {
@@ -135,7 +135,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: Theme.onDarkSoft
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontLabel
                 lineHeight: 1.25
             }
         }

@@ -18,14 +18,14 @@ Popup {
     closePolicy: Popup.NoAutoClose
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.55)
+        color: Theme.scrimStrong
     }
 
     // A border stands in for a shadow: shader effects draw nothing on the software renderer.
     background: Rectangle {
-        radius: 18
-        color: "white"
-        border.color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.18)
+        radius: Theme.cornerRaised
+        color: Theme.surface
+        border.color: Theme.dialogOutlineSoft
     }
 
     // The popup takes its size from its one child.
@@ -37,7 +37,7 @@ Popup {
         Rectangle {
             width: parent.width
             height: header.implicitHeight + 48
-            radius: 18
+            radius: Theme.cornerRaised
             color: Theme.surfaceSubtle
 
             Rectangle {
@@ -66,8 +66,8 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 64
                     height: 64
-                    radius: 32
-                    color: "white"
+                    radius: width / 2
+                    color: Theme.surface
                     border.color: Theme.rule
                     clip: true
 
@@ -89,7 +89,7 @@ Popup {
                     text: qsTr("Mise à jour disponible")
                     color: Theme.ink
                     font.family: Theme.fontFamily
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontHeading
                     font.weight: Font.Bold
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -103,7 +103,7 @@ Popup {
                     textFormat: Text.PlainText
                     color: Theme.muted
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                 }
             }
         }
@@ -140,7 +140,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.body
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                     font.weight: Font.DemiBold
                 }
                 background: Rectangle {
@@ -156,7 +156,7 @@ Popup {
                 textFormat: Text.PlainText
                 color: Theme.placeholder
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontCaption
             }
 
             ProgressBar {
@@ -171,7 +171,7 @@ Popup {
 
                 background: Rectangle {
                     implicitHeight: 6
-                    radius: 3
+                    radius: Theme.cornerTrack
                     color: Theme.rule
                 }
                 contentItem: Item {
@@ -183,7 +183,7 @@ Popup {
                         visible: !bar.indeterminate
                         width: bar.visualPosition * parent.width
                         height: parent.height
-                        radius: 3
+                        radius: Theme.cornerTrack
                         color: Theme.accent
                     }
                     // A short stretch sweeping across while the size is unknown.
@@ -191,7 +191,7 @@ Popup {
                         visible: bar.indeterminate
                         width: parent.width * 0.3
                         height: parent.height
-                        radius: 3
+                        radius: Theme.cornerTrack
                         color: Theme.accent
                         XAnimator on x {
                             running: bar.indeterminate
@@ -213,7 +213,7 @@ Popup {
                     text: qsTr("Téléchargement...")
                     color: Theme.body
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontLabel
                 }
                 Text {
                     objectName: "percentText"
@@ -222,7 +222,7 @@ Popup {
                     textFormat: Text.PlainText
                     color: Theme.ink
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontLabel
                     font.weight: Font.DemiBold
                 }
             }
@@ -235,7 +235,7 @@ Popup {
                 textFormat: Text.PlainText
                 color: Theme.muted
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontCaption
             }
             Text {
                 objectName: "errorLine"
@@ -247,7 +247,7 @@ Popup {
                 textFormat: Text.PlainText
                 color: Theme.errorText
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontLabel
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }

@@ -20,7 +20,7 @@ Item {
 
     BannerBackground {
         anchors.fill: parent
-        radius: hero.compact ? 16 : 20
+        radius: hero.compact ? Theme.cornerPanel : Theme.cornerDialog
         compact: hero.compact
     }
 
@@ -34,9 +34,9 @@ Item {
 
         Text {
             text: hero.title
-            color: "white"
+            color: Theme.onDark
             font.family: Theme.fontFamily
-            font.pixelSize: hero.compact ? 22 : 27
+            font.pixelSize: hero.compact ? Theme.fontTitle : Theme.fontHero
             font.weight: Font.Bold
         }
         Text {
@@ -46,7 +46,7 @@ Item {
             textFormat: Text.PlainText
             color: Theme.onDarkMuted
             font.family: Theme.fontFamily
-            font.pixelSize: hero.compact ? 13 : 14
+            font.pixelSize: hero.compact ? Theme.fontLabel : Theme.fontBody
             elide: Text.ElideRight
         }
     }
@@ -59,7 +59,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 112
         height: 48
-        radius: 24
+        radius: height / 2
         color: Theme.sand
 
         Row {

@@ -16,7 +16,7 @@ Button {
     rightPadding: leftPadding
     topPadding: 9
     bottomPadding: 9
-    font.pixelSize: 14
+    font.pixelSize: Theme.fontBody
     font.weight: Font.DemiBold
 
     contentItem: Text {
@@ -31,7 +31,7 @@ Button {
 
     background: Rectangle {
         implicitHeight: 38
-        radius: 4
+        radius: Theme.cornerTight
         color: {
             if (action.kind === "filled")
                 return action.down ? Qt.darker(action.tint, 1.25)

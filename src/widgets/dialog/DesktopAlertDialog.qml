@@ -66,7 +66,7 @@ Popup {
                 textFormat: Text.PlainText
                 color: Theme.onDark
                 wrapMode: Text.Wrap
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontHeading
                 font.weight: Font.Bold
                 Accessible.role: Accessible.Heading
                 Accessible.name: root.title
@@ -85,7 +85,7 @@ Popup {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 36
                 implicitHeight: 36
-                radius: 4
+                radius: Theme.cornerTight
                 color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.08)
                 border.width: 1
                 border.color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.32)
@@ -111,7 +111,7 @@ Popup {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.body
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 lineHeight: 1.3
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.message

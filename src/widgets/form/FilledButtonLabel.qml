@@ -20,7 +20,7 @@ Item {
         textFormat: Text.PlainText
         color: Theme.onDark
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontControl
         font.weight: Font.DemiBold
     }
     BusyIndicator {

@@ -14,7 +14,7 @@ TextField {
     Accessible.name: label
     implicitHeight: 50
     leftPadding: icon.length > 0 ? 46 : 16
-    font.pixelSize: 15
+    font.pixelSize: Theme.fontControl
     color: Theme.ink
     placeholderTextColor: Theme.placeholder
     selectByMouse: true

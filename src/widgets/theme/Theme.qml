@@ -22,6 +22,8 @@ QtObject {
     readonly property color surface: "#FFFFFF"
     readonly property color surfaceMuted: "#F2F4F7"
     readonly property color surfaceSubtle: "#F8F9FC"
+    // A correction card lets the page's sand show through a little.
+    readonly property color surfaceTranslucent: Qt.rgba(1, 1, 1, 0.88)
     readonly property color surfaceHeader: "#EAECF0"
     readonly property color border: "#D0D5DD"
     readonly property color rule: "#E4E7EC"
@@ -53,6 +55,13 @@ QtObject {
     // What a modal dialog darkens the window with, and the hairline around its card.
     readonly property color scrim: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.45)
     readonly property color dialogOutline: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.22)
+    // The update dialog stands alone over the window: a darker scrim, a fainter hairline.
+    readonly property color scrimStrong: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.55)
+    readonly property color dialogOutlineSoft: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.18)
+    // The offline veil's ring and its dimmed line of text.
+    readonly property color veilRing: Qt.rgba(1, 1, 1, 0.08)
+    readonly property color veilRingBorder: Qt.rgba(1, 1, 1, 0.14)
+    readonly property color onDarkDim: Qt.rgba(1, 1, 1, 0.62)
 
     // Indigo: filled buttons, focus rings and links; blue for the chosen option of a choice.
     readonly property color accent: "#4F46E5"
@@ -131,12 +140,53 @@ QtObject {
     readonly property color codeDotClose: "#FF5F57"
     readonly property color codeDotMinimise: "#FEBC2E"
     readonly property color codeDotZoom: "#28C840"
+    // The faint shadow under a code panel.
+    readonly property color codeShadow: Qt.rgba(0.06, 0.09, 0.16, 0.035)
 
     // Window chrome: the close button turns the platform's red under the pointer.
     readonly property color windowClose: "#E81123"
     readonly property color windowButtonHover: Qt.rgba(0.5, 0.5, 0.5, 0.16)
     readonly property color windowGlyph: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.78)
 
-    readonly property int controlRadius: 10
+    // Type scale, named by the role of the text. A screen that tightens on a small window takes
+    // the compact step of the same role.
+    readonly property int fontTag: 11               // small uppercase tags, code captions
+    readonly property int fontCaption: 12           // meta lines, chips, hints
+    readonly property int fontLabel: 13             // lines that support a title, field labels
+    readonly property int fontBody: 14              // running text of dialogs and cards
+    readonly property int fontControl: 15           // buttons, fields, answers
+    readonly property int fontLead: 16              // prompts, list row titles, section heads
+    readonly property int fontSubtitle: 18          // a screen's header, a question's statement
+    readonly property int fontHeading: 20           // dialog titles
+    readonly property int fontTitle: 22             // screen titles
+    readonly property int fontTitleLarge: 24        // a dialog hero's title, big figures
+    readonly property int fontDisplay: 26           // the sign-in heading, the results title
+    // Sizes that belong to one place.
+    readonly property int fontHero: 27              // the workspace banner's greeting
+    readonly property real fontHeroLead: 13.5       // the banner's and module tiles' lead line
+    readonly property int fontTileTitle: 23
+    readonly property int fontTileTitleCompact: 19
+    readonly property int fontScore: 40             // the results' score
+    readonly property int fontVeilTitle: 34         // the offline veil's title
+    readonly property int fontSplashTitle: 44
+    readonly property int fontSplashTagline: 17
+
+    // Corner radii, from the smallest mark to the workspace's outer panel. Round things (dots,
+    // pills, rings) take half their height instead.
+    readonly property int cornerTrack: 3            // the update's thin progress track
+    readonly property int cornerTight: 4            // the desktop dialog and its buttons
+    readonly property int cornerBadge: 6            // badges, rows of a drop-down
+    readonly property int cornerSmall: 8            // small buttons, inline notices
+    readonly property int controlRadius: 10         // buttons, fields, option rows, icon tiles
+    readonly property int cornerCard: 12            // a card inside a panel
+    readonly property int cornerToolbar: 14         // the banner's class and settings strip
+    readonly property int cornerPanel: 16           // cards standing on the page, dialogs' inner cards
+    readonly property int cornerRaised: 18          // the results' and update's raised cards
+    readonly property int cornerDialog: 20          // modal dialogs, list panels
+    readonly property int cornerTile: 22
+    readonly property int cornerTileCompact: 18
+    readonly property int cornerWorkspace: 28
+    readonly property int cornerWorkspaceCompact: 22
+
     readonly property int animationMs: 200
 }

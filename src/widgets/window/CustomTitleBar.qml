@@ -81,7 +81,7 @@ Rectangle {
             elide: Text.ElideRight
             color: root.foregroundColor
             opacity: 0.72
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontCaption
             font.weight: Font.Medium
         }
     }
