@@ -17,7 +17,7 @@ namespace korvane {
 class StoredAnswer {
     Q_GADGET
     // Whether an answer is stored and is text.
-    Q_PROPERTY(bool isText READ isText)
+    Q_PROPERTY(bool isText READ isText FINAL)
 
 public:
     StoredAnswer() = default; // no answer

@@ -16,15 +16,15 @@ namespace korvane {
 class DialogHost : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(korvane::QmlDialogPresenter* presenter READ presenter WRITE setPresenter NOTIFY changed)
-    Q_PROPERTY(QQuickItem* parentItem READ parentItem WRITE setParentItem NOTIFY changed)
+    Q_PROPERTY(korvane::QmlDialogPresenter* presenter READ presenter WRITE setPresenter NOTIFY changed FINAL)
+    Q_PROPERTY(QQuickItem* parentItem READ parentItem WRITE setParentItem NOTIFY changed FINAL)
     // The toolkit's plain alert dialog and the application's own one.
-    Q_PROPERTY(QQmlComponent* standardDialog MEMBER _standardDialog NOTIFY changed)
-    Q_PROPERTY(QQmlComponent* desktopDialog MEMBER _desktopDialog NOTIFY changed)
+    Q_PROPERTY(QQmlComponent* standardDialog MEMBER _standardDialog NOTIFY changed FINAL)
+    Q_PROPERTY(QQmlComponent* desktopDialog MEMBER _desktopDialog NOTIFY changed FINAL)
     // The exam room's rules; required property: controller.
-    Q_PROPERTY(QQmlComponent* guidelinesDialog MEMBER _guidelinesDialog NOTIFY changed)
+    Q_PROPERTY(QQmlComponent* guidelinesDialog MEMBER _guidelinesDialog NOTIFY changed FINAL)
     // The blocking update dialog; required property: controller.
-    Q_PROPERTY(QQmlComponent* forcedUpdateDialog MEMBER _forcedUpdateDialog NOTIFY changed)
+    Q_PROPERTY(QQmlComponent* forcedUpdateDialog MEMBER _forcedUpdateDialog NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

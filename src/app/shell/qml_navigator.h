@@ -24,11 +24,11 @@ class QmlNavigator : public QObject, public Navigator {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     // How the change under way moves, set before its signal.
-    Q_PROPERTY(ScreenTransition transition READ transition NOTIFY transitionChanged)
+    Q_PROPERTY(ScreenTransition transition READ transition NOTIFY transitionChanged FINAL)
     // How long that change moves, for the element that flies from one screen to the next.
-    Q_PROPERTY(int transitionDuration READ transitionDuration NOTIFY transitionChanged)
-    Q_PROPERTY(int fadeDuration READ fadeDuration WRITE setFadeDuration NOTIFY fadeDurationChanged)
-    Q_PROPERTY(int slideDuration READ slideDuration CONSTANT)
+    Q_PROPERTY(int transitionDuration READ transitionDuration NOTIFY transitionChanged FINAL)
+    Q_PROPERTY(int fadeDuration READ fadeDuration WRITE setFadeDuration NOTIFY fadeDurationChanged FINAL)
+    Q_PROPERTY(int slideDuration READ slideDuration CONSTANT FINAL)
 
 public:
     enum class ScreenTransition { Slide, Fade, None };

@@ -14,9 +14,9 @@ namespace korvane {
 class ChoiceListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QList<QString> choices READ choices WRITE setChoices NOTIFY choicesChanged)
+    Q_PROPERTY(QList<QString> choices READ choices WRITE setChoices NOTIFY choicesChanged FINAL)
     // The stored answer: a choice is chosen when the answer is its exact text.
-    Q_PROPERTY(korvane::StoredAnswer answer READ answer WRITE setAnswer NOTIFY answerChanged)
+    Q_PROPERTY(korvane::StoredAnswer answer READ answer WRITE setAnswer NOTIFY answerChanged FINAL)
 
 public:
     enum Role { ChoiceTextRole = Qt::UserRole + 1, LabelRole, ChosenRole, AffirmativeRole };

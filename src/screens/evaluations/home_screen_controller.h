@@ -23,12 +23,12 @@ class HomeScreenController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
 
-    Q_PROPERTY(korvane::ExamListModel* exams READ exams CONSTANT)
-    Q_PROPERTY(int examCount READ examCount NOTIFY examsChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(bool joining READ joining NOTIFY stateChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
-    Q_PROPERTY(QString statusLine READ statusLine NOTIFY stateChanged)
+    Q_PROPERTY(korvane::ExamListModel* exams READ exams CONSTANT FINAL)
+    Q_PROPERTY(int examCount READ examCount NOTIFY examsChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool joining READ joining NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY stateChanged FINAL)
 
 public:
     // Both inputs come from the hub when it has them.

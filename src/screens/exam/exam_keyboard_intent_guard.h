@@ -16,7 +16,7 @@ namespace korvane {
 class ExamKeyboardIntentGuard : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJSValue predicate READ predicate WRITE setPredicate NOTIFY predicateChanged)
+    Q_PROPERTY(QJSValue predicate READ predicate WRITE setPredicate NOTIFY predicateChanged FINAL)
 
 public:
     explicit ExamKeyboardIntentGuard(QQuickItem* parent = nullptr);

@@ -35,31 +35,31 @@ class ExamScreenState : public QObject, public WindowListener {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
 
-    Q_PROPERTY(bool payloadValid READ payloadValid CONSTANT)
-    Q_PROPERTY(QString examTitle READ examTitle CONSTANT)
-    Q_PROPERTY(QString studentName READ studentName CONSTANT)
-    Q_PROPERTY(int questionCount READ questionCount CONSTANT)
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged)
-    Q_PROPERTY(QString timerText READ timerText NOTIFY remainingSecondsChanged)
+    Q_PROPERTY(bool payloadValid READ payloadValid CONSTANT FINAL)
+    Q_PROPERTY(QString examTitle READ examTitle CONSTANT FINAL)
+    Q_PROPERTY(QString studentName READ studentName CONSTANT FINAL)
+    Q_PROPERTY(int questionCount READ questionCount CONSTANT FINAL)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged FINAL)
+    Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged FINAL)
+    Q_PROPERTY(QString timerText READ timerText NOTIFY remainingSecondsChanged FINAL)
     // Less than five minutes left: the badge turns red.
-    Q_PROPERTY(bool timerUrgent READ timerUrgent NOTIFY remainingSecondsChanged)
-    Q_PROPERTY(double progressValue READ progressValue NOTIFY answersChanged)
-    Q_PROPERTY(QString progressLine READ progressLine NOTIFY answersChanged)
-    Q_PROPERTY(bool onLastQuestion READ onLastQuestion NOTIFY currentIndexChanged)
-    Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answersChanged)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY flagsChanged)
-    Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged)
-    Q_PROPERTY(bool examFinished READ examFinished NOTIFY flagsChanged)
-    Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged)
+    Q_PROPERTY(bool timerUrgent READ timerUrgent NOTIFY remainingSecondsChanged FINAL)
+    Q_PROPERTY(double progressValue READ progressValue NOTIFY answersChanged FINAL)
+    Q_PROPERTY(QString progressLine READ progressLine NOTIFY answersChanged FINAL)
+    Q_PROPERTY(bool onLastQuestion READ onLastQuestion NOTIFY currentIndexChanged FINAL)
+    Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answersChanged FINAL)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(bool examFinished READ examFinished NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged FINAL)
     // The shown question: the factory's decision of which view shows it, with its key, type and
     // statement.
-    Q_PROPERTY(korvane::QuestionView currentQuestion READ currentQuestion NOTIFY currentIndexChanged)
+    Q_PROPERTY(korvane::QuestionView currentQuestion READ currentQuestion NOTIFY currentIndexChanged FINAL)
     // What is stored for the shown question: text, a list of {left, right} for matching, or undefined.
-    Q_PROPERTY(korvane::StoredAnswer currentAnswer READ currentAnswer NOTIFY currentAnswerChanged)
+    Q_PROPERTY(korvane::StoredAnswer currentAnswer READ currentAnswer NOTIFY currentAnswerChanged FINAL)
     // Empty while answers are written to this machine's disk; otherwise the lasting warning
     // that closing the client would lose them.
-    Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY storageWarningChanged)
+    Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY storageWarningChanged FINAL)
 
 public:
     // An unusable payload still opens the screen, which then says the exam cannot start.

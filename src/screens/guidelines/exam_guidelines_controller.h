@@ -16,14 +16,14 @@ class ExamGuidelinesController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the dialog presenter")
 
-    Q_PROPERTY(QString examTitle READ examTitle CONSTANT)
+    Q_PROPERTY(QString examTitle READ examTitle CONSTANT FINAL)
     // What each line shows now: its typed part, "|" after it on the line being typed, and a
     // single blank before anything is typed so that every line keeps its height.
-    Q_PROPERTY(QStringList avoidLines READ avoidLines NOTIFY typingChanged)
-    Q_PROPERTY(QStringList consequenceLines READ consequenceLines NOTIFY typingChanged)
-    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
-    Q_PROPERTY(bool acceptEnabled READ acceptEnabled NOTIFY secondsLeftChanged)
-    Q_PROPERTY(QString acceptLabel READ acceptLabel NOTIFY secondsLeftChanged)
+    Q_PROPERTY(QStringList avoidLines READ avoidLines NOTIFY typingChanged FINAL)
+    Q_PROPERTY(QStringList consequenceLines READ consequenceLines NOTIFY typingChanged FINAL)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged FINAL)
+    Q_PROPERTY(bool acceptEnabled READ acceptEnabled NOTIFY secondsLeftChanged FINAL)
+    Q_PROPERTY(QString acceptLabel READ acceptLabel NOTIFY secondsLeftChanged FINAL)
 
 public:
     // In the language installed when asked.

@@ -13,18 +13,18 @@ namespace korvane {
 struct ProfileSummary {
     Q_GADGET
     QML_VALUE_TYPE(profileSummary)
-    Q_PROPERTY(QString displayName MEMBER displayName)
-    Q_PROPERTY(QString email MEMBER email)
-    Q_PROPERTY(QString campus MEMBER campus)
-    Q_PROPERTY(QString classLabel MEMBER classLabel)
-    Q_PROPERTY(QString versionText MEMBER versionText)
-    Q_PROPERTY(int examCount MEMBER examCount)
-    Q_PROPERTY(int pendingCount MEMBER pendingCount)
-    Q_PROPERTY(int activeCount MEMBER activeCount)
-    Q_PROPERTY(int completedCount MEMBER completedCount)
-    Q_PROPERTY(QStringList tags MEMBER tags)
-    Q_PROPERTY(QStringList detailLabels MEMBER detailLabels)
-    Q_PROPERTY(QStringList detailValues MEMBER detailValues)
+    Q_PROPERTY(QString displayName MEMBER displayName FINAL)
+    Q_PROPERTY(QString email MEMBER email FINAL)
+    Q_PROPERTY(QString campus MEMBER campus FINAL)
+    Q_PROPERTY(QString classLabel MEMBER classLabel FINAL)
+    Q_PROPERTY(QString versionText MEMBER versionText FINAL)
+    Q_PROPERTY(int examCount MEMBER examCount FINAL)
+    Q_PROPERTY(int pendingCount MEMBER pendingCount FINAL)
+    Q_PROPERTY(int activeCount MEMBER activeCount FINAL)
+    Q_PROPERTY(int completedCount MEMBER completedCount FINAL)
+    Q_PROPERTY(QStringList tags MEMBER tags FINAL)
+    Q_PROPERTY(QStringList detailLabels MEMBER detailLabels FINAL)
+    Q_PROPERTY(QStringList detailValues MEMBER detailValues FINAL)
 
 public:
     QString displayName;

@@ -14,9 +14,9 @@ class AccountFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The sign-in and registration screens make their own")
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged FINAL)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged FINAL)
 
 public:
     explicit AccountFormController(ScreenServices services, QObject* parent = nullptr);

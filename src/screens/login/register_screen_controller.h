@@ -12,7 +12,7 @@ class RegisterScreenController : public korvane::AccountFormController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
 
 public:
     using AccountFormController::AccountFormController;

@@ -13,7 +13,7 @@ namespace korvane {
 // Each role is one thing CorrectionCard.qml shows, by the name of its required property.
 class CorrectionCardModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role {

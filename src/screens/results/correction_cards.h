@@ -42,8 +42,8 @@ enum class AnswerBodyKind {
 // One pair of a matching answer, as the card lists it.
 struct MatchingEntry {
     Q_GADGET
-    Q_PROPERTY(QString key MEMBER key)
-    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString value MEMBER value FINAL)
 
 public:
     QString key;
@@ -54,16 +54,16 @@ public:
 // One labelled answer of a card: "Code initial", "Votre reponse" or "Reponse correcte".
 struct AnswerSection {
     Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(QColor accent MEMBER accent)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QColor accent MEMBER accent FINAL)
     // "empty", "code", "matching", "plain" or "formatted": which body the view draws.
-    Q_PROPERTY(QString kind READ kindName)
-    Q_PROPERTY(QString text MEMBER text)
-    Q_PROPERTY(int lineCount MEMBER lineCount)
-    Q_PROPERTY(QList<int> lineStarts MEMBER lineStarts)
-    Q_PROPERTY(QList<MatchingEntry> entries MEMBER entries)
+    Q_PROPERTY(QString kind READ kindName FINAL)
+    Q_PROPERTY(QString text MEMBER text FINAL)
+    Q_PROPERTY(int lineCount MEMBER lineCount FINAL)
+    Q_PROPERTY(QList<int> lineStarts MEMBER lineStarts FINAL)
+    Q_PROPERTY(QList<MatchingEntry> entries MEMBER entries FINAL)
     // What a screen reader reads for the body: the words, without markup.
-    Q_PROPERTY(QString accessibleDescription READ accessibleDescription)
+    Q_PROPERTY(QString accessibleDescription READ accessibleDescription FINAL)
 
 public:
     QString label;

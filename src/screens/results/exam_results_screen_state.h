@@ -22,19 +22,19 @@ class ExamResultsScreenState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
 
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
-    Q_PROPERTY(QString headline READ headline NOTIFY stateChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString headline READ headline NOTIFY stateChanged FINAL)
     // "" when the results are there (or nothing is known yet).
-    Q_PROPERTY(QString pendingStatus READ pendingStatus NOTIFY stateChanged)
+    Q_PROPERTY(QString pendingStatus READ pendingStatus NOTIFY stateChanged FINAL)
     // The pending card; empty while there is no pending status.
-    Q_PROPERTY(korvane::PendingNotice pending READ pending NOTIFY stateChanged)
-    Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged)
+    Q_PROPERTY(korvane::PendingNotice pending READ pending NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged FINAL)
     // The overview card; empty while there are no results.
-    Q_PROPERTY(korvane::ResultsOverview overview READ overview NOTIFY stateChanged)
+    Q_PROPERTY(korvane::ResultsOverview overview READ overview NOTIFY stateChanged FINAL)
     // The score the count-up runs to, unrounded.
-    Q_PROPERTY(double scoreTarget READ scoreTarget NOTIFY stateChanged)
-    Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT)
+    Q_PROPERTY(double scoreTarget READ scoreTarget NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT FINAL)
 
 public:
     ExamResultsScreenState(ScreenServices services, QString submissionId, QObject* parent = nullptr);

@@ -31,12 +31,12 @@ ScoreBand scoreBand(int score);
 // The score overview above the cards.
 struct ResultsOverview {
     Q_GADGET
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString duration MEMBER duration)
-    Q_PROPERTY(QString questions MEMBER questions)
-    Q_PROPERTY(int score MEMBER score)
-    Q_PROPERTY(QColor scoreColour MEMBER scoreColour)
-    Q_PROPERTY(QString sentence MEMBER sentence)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString duration MEMBER duration FINAL)
+    Q_PROPERTY(QString questions MEMBER questions FINAL)
+    Q_PROPERTY(int score MEMBER score FINAL)
+    Q_PROPERTY(QColor scoreColour MEMBER scoreColour FINAL)
+    Q_PROPERTY(QString sentence MEMBER sentence FINAL)
 
 public:
     QString title; // untrimmed; "Examen" when the exam names none
@@ -53,10 +53,10 @@ ResultsOverview resultsOverview(const ExamResults& results);
 // The card of a pending state: what is happening, in the colour of its kind.
 struct PendingNotice {
     Q_GADGET
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString message MEMBER message)
-    Q_PROPERTY(QColor accent MEMBER accent)
-    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString message MEMBER message FINAL)
+    Q_PROPERTY(QColor accent MEMBER accent FINAL)
+    Q_PROPERTY(QString icon MEMBER icon FINAL)
 
 public:
     QString title;

@@ -17,9 +17,9 @@ class SplashScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
-    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(int logoAnimationMs READ logoAnimationMs CONSTANT)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged FINAL)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int logoAnimationMs READ logoAnimationMs CONSTANT FINAL)
 
 public:
     enum class State { Checking, Waiting, UpdateRequired, Routed };

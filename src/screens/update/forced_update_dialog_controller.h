@@ -21,18 +21,18 @@ class ForcedUpdateDialogController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
 
-    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY changed)
-    Q_PROPERTY(double receivedBytes READ receivedBytes NOTIFY changed)
-    Q_PROPERTY(double totalBytes READ totalBytes NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY changed FINAL)
+    Q_PROPERTY(double receivedBytes READ receivedBytes NOTIFY changed FINAL)
+    Q_PROPERTY(double totalBytes READ totalBytes NOTIFY changed FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
     // A fraction from 0 to 1, or undefined while the size is unknown (an indeterminate bar).
-    Q_PROPERTY(QVariant progress READ progress NOTIFY changed)
+    Q_PROPERTY(QVariant progress READ progress NOTIFY changed FINAL)
     // "50%", or "" without a known size.
-    Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
+    Q_PROPERTY(QString percentText READ percentText NOTIFY changed FINAL)
     // "50.0 MB / 100.0 MB", or "" without a known size.
-    Q_PROPERTY(QString bytesText READ bytesText NOTIFY changed)
-    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
-    Q_PROPERTY(QString currentVersionLine READ currentVersionLine CONSTANT)
+    Q_PROPERTY(QString bytesText READ bytesText NOTIFY changed FINAL)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT FINAL)
+    Q_PROPERTY(QString currentVersionLine READ currentVersionLine CONSTANT FINAL)
 
 public:
     // `exitApplication` ends the process with the code given; the dialog calls it with 0.

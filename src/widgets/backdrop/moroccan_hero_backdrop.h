@@ -13,7 +13,7 @@ namespace korvane {
 class MoroccanHeroBackdrop : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
 
 public:
     explicit MoroccanHeroBackdrop(QQuickItem* parent = nullptr);

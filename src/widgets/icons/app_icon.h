@@ -21,11 +21,11 @@ namespace korvane {
 class AppIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY iconChanged)
-    Q_PROPERTY(qreal size READ size WRITE setSize RESET resetSize NOTIFY styleChanged)
-    Q_PROPERTY(QColor color READ color WRITE setColor RESET resetColor NOTIFY styleChanged)
-    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth RESET resetStrokeWidth NOTIFY styleChanged)
-    Q_PROPERTY(bool valid READ valid NOTIFY iconChanged)
+    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY iconChanged FINAL)
+    Q_PROPERTY(qreal size READ size WRITE setSize RESET resetSize NOTIFY styleChanged FINAL)
+    Q_PROPERTY(QColor color READ color WRITE setColor RESET resetColor NOTIFY styleChanged FINAL)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth RESET resetStrokeWidth NOTIFY styleChanged FINAL)
+    Q_PROPERTY(bool valid READ valid NOTIFY iconChanged FINAL)
 
 public:
     explicit AppIcon(QQuickItem* parent = nullptr);

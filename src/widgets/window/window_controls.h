@@ -18,7 +18,7 @@ class WindowControls : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     // Whether the machine has the Windows icon font the window buttons draw their glyphs with.
-    Q_PROPERTY(bool hasIconFont READ hasIconFont CONSTANT)
+    Q_PROPERTY(bool hasIconFont READ hasIconFont CONSTANT FINAL)
 
 public:
     // No default constructor on purpose: QML would create the singleton with `new` and skip create().
