@@ -1,12 +1,19 @@
 // A running attempt killed with SIGKILL at a random moment keeps, in its local draft, every
-// answer recorded at least half a second before the kill: the last value recorded before
-// that point, or a later one. The attempt runs in a child process (draft_crash_child) on a
-// real preferences file, recording a new answer every 20 to 50 ms across several questions.
+// answer whose save was due before the child went on: the last value recorded before that
+// point, or a later one. The attempt runs in a child process (draft_crash_child) on a real
+// preferences file, recording a new answer every 20 to 50 ms across several questions.
+//
+// "Due" is read on the child's own timeline, not the wall clock. An answer recorded at t is
+// saved by a draft debounce that fires by t + the debounce (plus the coarse timer's 5 % slack).
+// The child runs its timers in deadline order, so once it runs a recording whose timer was
+// armed after that moment, the save has run and, being synchronous, has reached the file. This
+// keeps the check exact on a machine so loaded that a fixed age at the kill would not be.
 //
 // The run is seeded; a failure prints the seed, and KORVANE_DRAFT_CRASH_SEED=<seed> replays
 // the same children and kill delays (the exact kill moments still depend on the machine).
 #include "platform/sqlite_preferences.h"
 #include "services/exam/local_exam_draft.h"
+#include "utils/timings.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -23,7 +30,9 @@ namespace {
 constexpr int kTrials = 28;
 constexpr qint64 kEarliestKillMs = 500; // after the child starts recording
 constexpr qint64 kLatestKillMs = 850;
-constexpr qint64 kSafeAgeMs = 500; // an answer this old at the kill must be in the draft
+// When the draft save of an answer recorded at 0 has run, at the latest: the debounce, its
+// coarse timer slack, and a few ms of rounding in the child's printed times.
+constexpr qint64 kSaveDueMs = Timings {}.draftAfterChange.count() * 105 / 100 + 5;
 
 qint64 steadyMs()
 {
@@ -116,10 +125,13 @@ private slots:
             }
             QVERIFY2(!records.empty(), qPrintable(seedNote));
 
-            // For each question, the last value recorded early enough that it must have reached the disk.
+            // For each question, the last value whose save must have run: some recording's timer was
+            // armed (right after that recording printed) later than the save was due, and then fired.
             QMap<QString, std::size_t> mustHold;
-            for (std::size_t i = 0; i < records.size(); ++i) {
-                if (records[i].at + kSafeAgeMs <= killedAt)
+            for (std::size_t i = 0, armedLate = 0; i < records.size(); ++i) {
+                while (armedLate + 1 < records.size() && records[armedLate].at <= records[i].at + kSaveDueMs)
+                    ++armedLate;
+                if (armedLate + 1 < records.size() && records[armedLate].at > records[i].at + kSaveDueMs)
                     mustHold[records[i].key] = i;
             }
 
@@ -151,7 +163,7 @@ private slots:
             }
         }
 
-        const QString summary = QStringLiteral("%1 trials, %2 answers old enough to check, %3 lost, %4 trials "
+        const QString summary = QStringLiteral("%1 trials, %2 answers whose save was due, %3 lost, %4 trials "
                                                "without any draft; %5")
                                     .arg(kTrials)
                                     .arg(checked)
