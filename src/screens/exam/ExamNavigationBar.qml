@@ -33,6 +33,7 @@ Item {
         focusPolicy: Qt.NoFocus
         text: qsTr("Terminer l'Examen")
         Accessible.name: text
+        Accessible.onPressAction: if (finish.enabled) finish.clicked()
         implicitHeight: 44
         leftPadding: 18
         rightPadding: 18

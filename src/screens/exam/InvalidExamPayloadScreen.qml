@@ -35,6 +35,7 @@ Rectangle {
                 color: Theme.ink
             }
             Accessible.name: qsTr("Retour")
+            Accessible.onPressAction: invalid.controller.leave()
             onClicked: invalid.controller.leave()
         }
         Text {

@@ -10,6 +10,7 @@ Button {
     flat: true
     focusPolicy: Qt.NoFocus
     Accessible.name: qsTr("Quitter l'examen")
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     implicitHeight: 36
 
     contentItem: Row {

@@ -134,6 +134,7 @@ Popup {
                 text: qsTr("Annuler")
                 focusPolicy: Qt.NoFocus
                 Accessible.name: text
+                Accessible.onPressAction: dialog.controller.refuse()
                 implicitHeight: 44
                 onClicked: dialog.controller.refuse()
                 contentItem: Text {

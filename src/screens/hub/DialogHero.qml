@@ -77,6 +77,7 @@ Item {
         color: closeArea.containsMouse ? Theme.onDarkOverlayHover : Theme.onDarkOverlay
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Fermer")
+        Accessible.onPressAction: hero.closeRequested()
 
         AppIcon {
             anchors.centerIn: parent

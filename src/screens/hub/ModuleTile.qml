@@ -18,6 +18,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.onPressAction: tile.clicked()
 
     // Stands in for a soft shadow: the software renderer draws no blur.
     Rectangle {

@@ -14,6 +14,7 @@ Item {
     height: 60
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("%1 : %2").arg(label).arg(value)
+    Accessible.onPressAction: row.triggered()
 
     Rectangle {
         anchors.fill: parent

@@ -70,6 +70,7 @@ Item {
             height: parent.height
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Profil : %1").arg(hero.controller.classLabel)
+            Accessible.onPressAction: hero.openProfile()
 
             Text {
                 id: classText
@@ -113,6 +114,7 @@ Item {
             height: parent.height
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Parametres")
+            Accessible.onPressAction: hero.openSettings()
 
             AppIcon {
                 anchors.centerIn: parent

@@ -115,6 +115,7 @@ Rectangle {
             focusPolicy: Qt.NoFocus
             text: form.linkLabel
             Accessible.name: form.linkLabel
+            Accessible.onPressAction: form.linkClicked()
             onClicked: form.linkClicked()
             contentItem: Text {
                 text: form.linkLabel

@@ -134,6 +134,7 @@ Popup {
                 focusPolicy: Qt.NoFocus
                 text: qsTr("Fermer l'application")
                 Accessible.name: text
+                Accessible.onPressAction: dialog.controller.closeApplication()
                 onClicked: dialog.controller.closeApplication()
                 contentItem: Text {
                     text: quit.text

@@ -16,6 +16,8 @@ Button {
     enabled: !busy
     focusPolicy: Qt.NoFocus
     Accessible.name: text
+    // Qt Quick Controls publish a press action that clicks nothing: it is wired to the click here.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     contentItem: FilledButtonLabel {
         text: button.text

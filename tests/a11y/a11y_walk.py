@@ -1,0 +1,381 @@
+#!/usr/bin/python3
+"""Walks the real client's accessibility tree over AT-SPI, screen by screen.
+
+It starts the development server and the client itself, then gets from one screen to the next
+only through what an assistive technology has: the actions the client publishes on its nodes and
+key strokes sent through the AT-SPI registry. On every screen each interactive node must carry a
+name a person understands and a fitting role, and its default action must do what a click does
+(the walk only moves on when pressing a node really opened what it names).
+
+Run it inside a private D-Bus session and an X server (run_a11y.sh does both). Exit status: 0 when
+every screen passed, 1 with the list of offending nodes, 77 when AT-SPI cannot run here.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+# Roles a person acts on. Each must be named; all but the text fields must publish a default
+# action that is not only "SetFocus".
+INTERACTIVE = {
+    "push button", "toggle button", "check box", "radio button", "combo box", "list item",
+    "text", "entry", "password text", "link", "menu item", "page tab", "spin button", "slider",
+}
+TEXT_ROLES = {"text", "entry", "password text", "spin button"}
+DEFAULT_ACTIONS = {"press", "toggle", "click", "activate", "jump", "open", "select"}
+# Names that tell a person nothing: the role read back, or a placeholder left by the toolkit.
+MEANINGLESS = {"button", "bouton", "item", "text", "label", "image", "icon", "unknown", "null", "undefined"}
+
+WAIT = float(os.environ.get("KORVANE_A11Y_WAIT", "60"))
+VERBOSE = os.environ.get("KORVANE_A11Y_VERBOSE") == "1"
+
+
+def log(*parts):
+    print("a11y:", *parts, flush=True)
+
+
+class Skip(Exception):
+    pass
+
+
+class StepFailed(Exception):
+    pass
+
+
+def start_bus():
+    """The AT-SPI bus of this session: launched here so that its failure is told, not guessed."""
+    launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+                     if os.path.exists(p)), None)
+    if launcher is None:
+        raise Skip("at-spi-bus-launcher is not installed (Debian package at-spi2-core)")
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        raise Skip("no D-Bus session bus (run under dbus-run-session)")
+    process = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        probe = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
+        if probe.returncode == 0 and "unix:" in probe.stdout:
+            return process
+        if process.poll() is not None:
+            break
+        time.sleep(0.2)
+    process.kill()
+    raise Skip("the AT-SPI bus did not start: " + (probe.stderr.strip() or "no address"))
+
+
+class Node:
+    """One showing node of a snapshot, with what the checks and the steps need."""
+
+    def __init__(self, accessible, role, name, description, actions, path, states):
+        self.accessible = accessible
+        self.role = role
+        self.name = name
+        self.description = description
+        self.actions = actions
+        self.path = path
+        self.states = states
+
+    def label(self):
+        return '%s "%s"' % (self.role, self.name) if self.name else "%s (unnamed)" % self.role
+
+
+class Walker:
+    def __init__(self, pyatspi, client_pid):
+        self.pyatspi = pyatspi
+        self.client_pid = client_pid
+        self.offences = []
+        self.counts = {}
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.client_pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def snapshot(self):
+        """Every showing node of the client's windows, depth first, with its path from the window."""
+        app = self.application()
+        if app is None:
+            return []
+        nodes = []
+        S = self.pyatspi
+
+        def visit(accessible, path, depth):
+            if depth > 60:
+                return
+            try:
+                role = accessible.getRoleName()
+                name = accessible.name or ""
+                state = accessible.getState()
+                showing = state.contains(S.STATE_SHOWING) and state.contains(S.STATE_VISIBLE)
+                description = accessible.description or ""
+                count = accessible.childCount
+            except Exception:
+                return  # gone while walking: the next snapshot sees the new tree
+            if not showing and depth > 1:
+                return
+            here = path + ["%s[%s]" % (role, name or "?")]
+            actions = []
+            try:
+                action = accessible.queryAction()
+                actions = [action.getName(i) for i in range(action.nActions)]
+            except (NotImplementedError, Exception):
+                pass
+            states = {
+                "focusable": state.contains(S.STATE_FOCUSABLE),
+                "focused": state.contains(S.STATE_FOCUSED),
+                "enabled": state.contains(S.STATE_ENABLED),
+                "checked": state.contains(S.STATE_CHECKED),
+            }
+            nodes.append(Node(accessible, role, name.strip(), description.strip(), actions, " / ".join(here), states))
+            for index in range(count):
+                try:
+                    child = accessible.getChildAtIndex(index)
+                except Exception:
+                    continue
+                if child is not None:
+                    visit(child, here, depth + 1)
+
+        for index in range(app.childCount):
+            window = app.getChildAtIndex(index)
+            if window is not None:
+                visit(window, [], 0)
+        return nodes
+
+    def wait_for(self, what, predicate, timeout=WAIT):
+        """Polls the tree until predicate(nodes) gives something true; that value is returned."""
+        deadline = time.monotonic() + timeout
+        nodes = []
+        while True:
+            nodes = self.snapshot()
+            found = predicate(nodes)
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                shown = "\n    ".join(n.label() for n in nodes if n.role in INTERACTIVE) or "(nothing interactive)"
+                raise StepFailed("%s: not seen within %d s; interactive nodes showing:\n    %s" % (what, timeout, shown))
+            time.sleep(0.25)
+
+    def find(self, role, name, exact=True):
+        def predicate(nodes):
+            for node in nodes:
+                if node.role == role and (node.name == name if exact else name in node.name):
+                    return node
+            return None
+        return predicate
+
+    def wait_node(self, role, name, exact=True, timeout=WAIT):
+        return self.wait_for('%s "%s"' % (role, name), self.find(role, name, exact), timeout)
+
+    def wait_gone(self, role, name, timeout=WAIT):
+        self.wait_for('%s "%s" to go' % (role, name), lambda nodes: self.find(role, name)(nodes) is None, timeout)
+
+    def settled(self):
+        """The tree once a screen has finished coming in: the same interactive nodes for a second."""
+        def shape(nodes):
+            return [(n.role, n.name, n.path) for n in nodes if n.role in INTERACTIVE]
+        previous = None
+        since = time.monotonic()
+        deadline = since + WAIT
+        while True:
+            nodes = self.snapshot()
+            current = shape(nodes)
+            if current != previous:
+                previous, since = current, time.monotonic()
+            elif time.monotonic() - since >= 1.0 or time.monotonic() > deadline:
+                return nodes
+            time.sleep(0.2)
+
+    # Checks of one screen.
+
+    def check_screen(self, screen, settle_on=None):
+        """Every showing interactive node: a name, a known role, and a default action that is not only focus."""
+        nodes = self.settled()
+        interactive = [n for n in nodes if n.role in INTERACTIVE]
+        if VERBOSE:
+            for node in nodes:
+                log("  %s%s %s" % ("  " * node.path.count(" / "), node.label(), node.actions))
+        faults = 0
+        for node in interactive:
+            problems = []
+            name = node.name
+            if not name and node.role == "password text":
+                # Qt 6.4 blanks the name of every password field, whatever the view gives, so that
+                # a name bound to the text never reads the secret out: its label travels in the
+                # description, which screen readers speak with the role.
+                name = node.description
+            if not name:
+                problems.append("no name")
+            elif name.lower() in MEANINGLESS or not any(c.isalnum() for c in name):
+                problems.append("a name that says nothing")
+            if node.role not in TEXT_ROLES:
+                lowered = [a.lower() for a in node.actions]
+                if not lowered or lowered[0] not in DEFAULT_ACTIONS:
+                    problems.append("no default action (actions: %s)" % (", ".join(node.actions) or "none"))
+            if problems:
+                faults += 1
+                self.offences.append("%s: %s %s — %s\n      at %s%s" % (
+                    screen, node.role, '"%s"' % node.name if node.name else "unnamed", "; ".join(problems), node.path,
+                    '\n      description: "%s"' % node.description if node.description else ""))
+        self.counts[screen] = (len(interactive), faults)
+        log("%s: %d interactive nodes, %d at fault" % (screen, len(interactive), faults))
+        return nodes
+
+    # Acting on nodes, only through AT-SPI.
+
+    def act(self, node, wanted=("press", "toggle", "click", "activate")):
+        action = node.accessible.queryAction()
+        names = [action.getName(i).lower() for i in range(action.nActions)]
+        for name in wanted:
+            if name in names:
+                if not action.doAction(names.index(name)):
+                    raise StepFailed("%s refused its action %s" % (node.label(), name))
+                return
+        raise StepFailed("%s has no action among %s (it has %s)" % (node.label(), ", ".join(wanted), ", ".join(names)))
+
+    def press(self, role, name, exact=True):
+        node = self.wait_node(role, name, exact)
+        self.act(node)
+        return node
+
+    def type_into(self, role, name, text):
+        """Focus through the node's own action, then type: EditableText where the toolkit has it,
+        otherwise key strokes sent by the AT-SPI registry, as an on-screen keyboard does."""
+        node = self.wait_node(role, name)
+        try:
+            editable = node.accessible.queryEditableText()
+            if editable.setTextContents(text):
+                return
+        except NotImplementedError:
+            pass
+        self.act(node, ("setfocus",))
+        self.wait_for("focus on %s" % node.label(), lambda nodes: any(
+            n.role == role and n.name == name and n.states["focused"] for n in nodes))
+        S = self.pyatspi
+        for char in text:
+            S.Registry.generateKeyboardEvent(ord(char) if ord(char) < 0x100 else 0x1000000 + ord(char), None,
+                                             S.KEY_SYM)
+        time.sleep(0.05)
+
+
+def read_port(server, log_path):
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline and server.poll() is None:
+        with open(log_path, errors="replace") as source:
+            for line in source:
+                if "listening on" in line:
+                    return int(line.strip().rsplit(":", 1)[1])
+        time.sleep(0.1)
+    raise StepFailed("the development server did not say its port")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--client", required=True)
+    parser.add_argument("--devserver", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    arguments = parser.parse_args()
+
+    if not os.environ.get("DISPLAY"):
+        log("SKIP: no X display")
+        return SKIP
+    workdir = tempfile.mkdtemp(prefix="korvane-a11y-")
+    # The bus launcher and the client keep their sockets here: no other run shares them.
+    runtime = os.path.join(workdir, "runtime")
+    os.mkdir(runtime, 0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    try:
+        bus = start_bus()
+    except Skip as reason:
+        log("SKIP:", reason)
+        shutil.rmtree(workdir, ignore_errors=True)
+        return SKIP
+    try:
+        import pyatspi
+    except ImportError as error:
+        log("SKIP: python3-pyatspi is not installed for %s (%s)" % (sys.executable, error))
+        bus.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+        return SKIP
+
+    processes = [bus]
+    started = time.monotonic()
+    walker = None
+    failure = None
+    try:
+        server_log = os.path.join(workdir, "server.log")
+        server = subprocess.Popen([arguments.devserver, "--port", "0", "--data", os.path.join(workdir, "server"),
+                                   "--password-iterations", "1000"], stdout=open(server_log, "w"),
+                                  stderr=subprocess.STDOUT)
+        processes.append(server)
+        port = read_port(server, server_log)
+
+        environment = dict(os.environ)
+        environment.update({
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        client_log = open(os.path.join(workdir, "client.log"), "w")
+        client = subprocess.Popen([arguments.client, "--api-base", "http://127.0.0.1:%d" % port, "--profile",
+                                   os.path.join(workdir, "profile")], env=environment, stdout=client_log,
+                                  stderr=subprocess.STDOUT)
+        processes.append(client)
+        walker = Walker(pyatspi, client.pid)
+        import scenario
+        scenario.run(walker, log)
+    except StepFailed as error:
+        failure = str(error)
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        if failure or walker is None or walker.offences:
+            for name in ("client.log", "server.log"):
+                path = os.path.join(workdir, name)
+                if os.path.exists(path):
+                    with open(path, errors="replace") as source:
+                        tail = source.readlines()[-25:]
+                    log("last lines of %s:\n%s" % (name, "".join(tail)))
+        if arguments.keep:
+            log("kept", workdir)
+        else:
+            shutil.rmtree(workdir, ignore_errors=True)
+
+    log("walk took %.1f s" % (time.monotonic() - started))
+    if walker is not None:
+        for screen, (total, faults) in walker.counts.items():
+            log("  %-34s %3d interactive, %d at fault" % (screen, total, faults))
+    ok = failure is None and walker is not None and not walker.offences
+    if walker is not None and walker.offences:
+        log("FAIL: %d nodes an assistive technology cannot use:" % len(walker.offences))
+        for offence in walker.offences:
+            print("  - " + offence)
+    if failure:
+        log("FAIL: the walk stopped:", failure)
+    if ok:
+        log("PASS")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    sys.exit(main())
