@@ -70,7 +70,8 @@ bool Application::start()
     if (!_configuration.extraCaCertificates.isEmpty())
         QSslConfiguration::setDefaultConfiguration(tlsConfiguration(_configuration.extraCaCertificates));
     if (!QDir().mkpath(_configuration.profileDir))
-        writeConsoleLine(QStringLiteral("Could not create the profile folder %1").arg(_configuration.profileDir));
+        writeConsoleLine(
+            lcApp, QStringLiteral("Could not create the profile folder %1").arg(_configuration.profileDir));
     _preferences = std::make_unique<SqlitePreferences>(
         QDir(_configuration.profileDir).filePath(QStringLiteral("preferences.sqlite")));
     _secrets = std::make_unique<KeychainSecretStore>(kVaultService);

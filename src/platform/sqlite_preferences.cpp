@@ -67,9 +67,10 @@ SqlitePreferences::SqlitePreferences(const QString& filePath, StorePatience pati
         close();
     }
 
-    writeConsoleLine(QStringLiteral(
-        "Preferences store unavailable (%1); leaving %2 untouched and using a store in memory for this run.")
-                         .arg(attempt.reason, filePath));
+    writeConsoleLine(lcPlatform,
+        QStringLiteral(
+            "Preferences store unavailable (%1); leaving %2 untouched and using a store in memory for this run.")
+            .arg(attempt.reason, filePath));
     if (open(QString::fromLatin1(kMemory)).outcome != Outcome::Ready)
         throw PreferencesError("Could not create even an in-memory preferences store");
 }
@@ -162,7 +163,7 @@ bool SqlitePreferences::setAside(const QString& filePath) const
     // The journal holds committed writes of the main file: it only ever moves after it, and
     // is only removed when it holds nothing.
     if (!QFile::rename(filePath, aside)) {
-        writeConsoleLine(QStringLiteral("Preferences store was unreadable and could not be set aside."));
+        writeConsoleLine(lcPlatform, QStringLiteral("Preferences store was unreadable and could not be set aside."));
         return false;
     }
     const QString wal = filePath + QStringLiteral("-wal");
@@ -172,7 +173,7 @@ bool SqlitePreferences::setAside(const QString& filePath) const
         // Left next to a fresh file, the old journal would be replayed into it: the store goes
         // back as it was.
         const bool restored = QFile::rename(aside, filePath);
-        writeConsoleLine(
+        writeConsoleLine(lcPlatform,
             QStringLiteral("Preferences store was unreadable, but its journal %1 could not be moved; %2.")
                 .arg(wal,
                     restored ? QStringLiteral("left as it was") : QStringLiteral("the store is at %1").arg(aside)));
@@ -180,7 +181,8 @@ bool SqlitePreferences::setAside(const QString& filePath) const
     }
     // The shared-memory index holds nothing of its own: SQLite rebuilds it from the journal.
     QFile::remove(filePath + QStringLiteral("-shm"));
-    writeConsoleLine(QStringLiteral("Preferences store was unreadable; set aside as %1, starting empty.").arg(aside));
+    writeConsoleLine(
+        lcPlatform, QStringLiteral("Preferences store was unreadable; set aside as %1, starting empty.").arg(aside));
     return true;
 }
 

@@ -5,10 +5,19 @@
 
 namespace korvane {
 
-// Every console line of the client goes through this category, one line per event.
-// Never pass a token, a password or an answer text.
-Q_DECLARE_LOGGING_CATEGORY(lcKorvane)
+// Every console line of the client goes through the category of the layer it comes from, one
+// line per event, so QT_LOGGING_RULES can single a layer out or silence it
+// ("korvane.*=false\nkorvane.exam=true"). Never pass a token, a password or an answer text.
+Q_DECLARE_LOGGING_CATEGORY(lcApp) // korvane.app: start-up, profile folder, navigation, dialogs
+Q_DECLARE_LOGGING_CATEGORY(lcApi) // korvane.api: server exchanges and the stored session
+Q_DECLARE_LOGGING_CATEGORY(lcExam) // korvane.exam: the attempt, its sync and draft, integrity
+Q_DECLARE_LOGGING_CATEGORY(lcUpdate) // korvane.update: version migration and required updates
+Q_DECLARE_LOGGING_CATEGORY(lcProctoring) // korvane.proctoring: the host and display snapshots
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform) // korvane.platform: preferences file and secret vault
 
-void writeConsoleLine(const QString& line);
+// A category as Q_DECLARE_LOGGING_CATEGORY declares it: the function that returns it.
+using ConsoleCategory = const QLoggingCategory& (*)();
+
+void writeConsoleLine(ConsoleCategory category, const QString& line);
 
 } // namespace korvane

@@ -27,7 +27,7 @@ QString IncidentLogger::log(const QString& type, const QString& details)
     record["details"] = details.toStdString();
     _incidents.push_back(std::move(record));
 
-    writeConsoleLine(QStringLiteral("INCIDENT LOGGED: ") + type + QStringLiteral(" - ") + details);
+    writeConsoleLine(lcExam, QStringLiteral("INCIDENT LOGGED: ") + type + QStringLiteral(" - ") + details);
     return id;
 }
 

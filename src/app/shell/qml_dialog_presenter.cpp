@@ -2,6 +2,7 @@
 
 #include "app/shell/dialog_host.h"
 #include "screens/guidelines/exam_guidelines_controller.h"
+#include "utils/console_log.h"
 #include "utils/while_alive.h"
 
 #include <QQmlComponent>
@@ -61,7 +62,7 @@ QObject* QmlDialogPresenter::_make(QQmlComponent* component, QVariantMap propert
     QQmlContext* context = component->creationContext() ? component->creationContext() : qmlContext(_host.data());
     QObject* dialog = component->beginCreate(context);
     if (!dialog) {
-        qWarning().noquote() << component->errorString();
+        qCWarning(lcApp).noquote() << component->errorString();
         return nullptr;
     }
     // Parented before it completes, as a popup finds the item it opens over from its parent.
@@ -70,7 +71,7 @@ QObject* QmlDialogPresenter::_make(QQmlComponent* component, QVariantMap propert
     component->setInitialProperties(dialog, properties);
     component->completeCreate();
     if (component->isError()) {
-        qWarning().noquote() << component->errorString();
+        qCWarning(lcApp).noquote() << component->errorString();
         delete dialog;
         return nullptr;
     }

@@ -69,7 +69,8 @@ std::optional<QmlNavigator::Screen> QmlNavigator::screenFor(const Route& route)
     Screen screen = _factory(route);
     if (!screen.view.isValid()) {
         // A programming slip, not a state the student can fix: the current screen stays.
-        writeConsoleLine(QStringLiteral("No screen is named \"%1\"; staying on the current one").arg(route.screen));
+        writeConsoleLine(
+            lcApp, QStringLiteral("No screen is named \"%1\"; staying on the current one").arg(route.screen));
         delete screen.controller;
         return std::nullopt;
     }

@@ -35,7 +35,7 @@ QCoro::Task<> forgettingDraftOnceAccepted(QCoro::Task<Json> submission, Preferen
     try {
         LocalExamDraftStore(preferences).clear(submissionId);
     } catch (...) {
-        writeConsoleLine(
+        writeConsoleLine(lcExam,
             QStringLiteral("Local draft clear failed after the submission: ") + failureText(std::current_exception()));
     }
 }
@@ -98,8 +98,9 @@ void ExamScreenState::start()
         return;
     if (!_services.screen.preferences.isDurable()) {
         _draftsInMemory = true;
-        writeConsoleLine(QStringLiteral("Local drafts are kept in memory only: the preferences store could not "
-                                        "open its file, so answers will not outlive this run."));
+        writeConsoleLine(lcExam,
+            QStringLiteral("Local drafts are kept in memory only: the preferences store could not "
+                           "open its file, so answers will not outlive this run."));
         emit storageWarningChanged();
     }
     _bootstrapExamSession();
@@ -252,7 +253,8 @@ void ExamScreenState::recordAnswerFor(const QString& questionKey, Json value)
         return;
     const QString key = _keyOf(_shownQuestion());
     if (questionKey != key) {
-        writeConsoleLine(QStringLiteral("Answer for question %1 dropped: question %2 is shown").arg(questionKey, key));
+        writeConsoleLine(
+            lcExam, QStringLiteral("Answer for question %1 dropped: question %2 is shown").arg(questionKey, key));
         return;
     }
     _storeAnswer(key, std::move(value));
@@ -394,11 +396,12 @@ QCoro::Task<> ExamScreenState::_sendSubmission(bool afterTimeUp)
                 throw;
             failure = failureText(std::current_exception());
         }
-        writeConsoleLine(QStringLiteral("Submission try %1/%2 failed, next in %3 ms: %4")
-                             .arg(attempt)
-                             .arg(tries)
-                             .arg(wait.count())
-                             .arg(*failure));
+        writeConsoleLine(lcExam,
+            QStringLiteral("Submission try %1/%2 failed, next in %3 ms: %4")
+                .arg(attempt)
+                .arg(tries)
+                .arg(wait.count())
+                .arg(*failure));
         const bool waited = co_await whileAlive(this, QCoro::sleepFor(wait));
         if (!waited)
             co_return;
@@ -461,7 +464,7 @@ QCoro::Task<> ExamScreenState::_lastSyncBeforeSessionEnd(std::shared_ptr<int> pe
     try {
         co_await _sync.flushProgressSync(true);
     } catch (...) {
-        writeConsoleLine(
+        writeConsoleLine(lcExam,
             QStringLiteral("Last sync before the session end failed: ") + failureText(std::current_exception()));
     }
     --*pending;
@@ -474,7 +477,7 @@ QCoro::Task<> ExamScreenState::_reportSessionEnd(QString details, std::shared_pt
     try {
         co_await api.logViolation(submissionId, QStringLiteral("session_end"), details, Json::object());
     } catch (...) {
-        writeConsoleLine(QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
+        writeConsoleLine(lcExam, QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
     }
     --*pending;
 }
@@ -593,14 +596,14 @@ void ExamScreenState::_onConnectivityChanged(const QList<ConnectionKind>& kinds)
         _isOffline = true;
         ++_networkStrikes;
         emit flagsChanged();
-        writeConsoleLine(QStringLiteral("NETWORK LOST. Strike: %1").arg(_networkStrikes));
+        writeConsoleLine(lcExam, QStringLiteral("NETWORK LOST. Strike: %1").arg(_networkStrikes));
         if (_networkStrikes > 3)
             _handleViolation(QStringLiteral("network_instability"),
                 QStringLiteral("Trop de déconnexions Internet (%1/3). Examen terminé.").arg(_networkStrikes));
     } else if (!lost && _isOffline) {
         _isOffline = false;
         emit flagsChanged();
-        writeConsoleLine(QStringLiteral("NETWORK RESTORED."));
+        writeConsoleLine(lcExam, QStringLiteral("NETWORK RESTORED."));
     }
 }
 

@@ -73,7 +73,8 @@ QCoro::Task<> SplashScreenController::_performVersionMigration()
             co_await _services.api.clearUser();
         preferences.setString(lastVersionKey, running);
     } catch (...) {
-        writeConsoleLine(QStringLiteral("Version migration skipped: ") + failureText(std::current_exception()));
+        writeConsoleLine(
+            lcUpdate, QStringLiteral("Version migration skipped: ") + failureText(std::current_exception()));
     }
 }
 
@@ -109,7 +110,7 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
                 co_return;
         } catch (...) {
             writeConsoleLine(
-                QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
+                lcApp, QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
         }
     }
     setSignedIn(signedIn);
@@ -127,8 +128,9 @@ QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
             co_return false;
         if (_services.openForcedUpdate)
             co_return _services.openForcedUpdate(*request);
-        writeConsoleLine(QStringLiteral("Update required (version %1); the update dialog is not available yet.")
-                             .arg(request->latestVersion.value_or(QStringLiteral("unknown"))));
+        writeConsoleLine(lcUpdate,
+            QStringLiteral("Update required (version %1); the update dialog is not available yet.")
+                .arg(request->latestVersion.value_or(QStringLiteral("unknown"))));
     } catch (...) {
         // No answer, an error answer or a malformed policy: start normally.
     }

@@ -88,8 +88,9 @@ QCoro::Task<std::optional<QString>> ApiService::_getSessionToken()
         stored = co_await _secrets.read(sessionTokenKey);
     } catch (const std::exception& error) {
         // Nothing is cached: the next request asks the vault again.
-        writeConsoleLine(QStringLiteral("The secret vault could not be read (%1); the request goes without a session.")
-                             .arg(QString::fromUtf8(error.what())));
+        writeConsoleLine(lcApi,
+            QStringLiteral("The secret vault could not be read (%1); the request goes without a session.")
+                .arg(QString::fromUtf8(error.what())));
         co_return std::nullopt;
     }
     const QString token = stored.value_or(QString()).trimmed();
@@ -112,9 +113,10 @@ QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
         co_await _secrets.write(sessionTokenKey, token);
     } catch (const std::exception& error) {
         // The session goes on with the copy in memory; only the next start will ask again.
-        writeConsoleLine(QStringLiteral("The session could not be kept in the secret vault (%1); it is kept in "
-                                        "memory for this run.")
-                             .arg(QString::fromUtf8(error.what())));
+        writeConsoleLine(lcApi,
+            QStringLiteral("The session could not be kept in the secret vault (%1); it is kept in "
+                           "memory for this run.")
+                .arg(QString::fromUtf8(error.what())));
     }
 }
 

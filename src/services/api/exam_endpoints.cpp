@@ -63,7 +63,7 @@ QCoro::Task<bool> ApiService::syncProgress(QString submissionId, Json answers)
             = co_await _post(endpoint(QStringLiteral("/api/exam/sync")), jsonBody(body), jsonContent);
         co_return response.status >= 200 && response.status <= 299;
     } catch (...) {
-        writeConsoleLine(QStringLiteral("Sync failed silently: ") + failureText(std::current_exception()));
+        writeConsoleLine(lcApi, QStringLiteral("Sync failed silently: ") + failureText(std::current_exception()));
     }
     co_return false;
 }
@@ -114,10 +114,10 @@ QCoro::Task<> ApiService::logViolation(QString submissionId, QString type, QStri
             = co_await _post(endpoint(QStringLiteral("/api/exam/violation")), jsonBody(body), jsonContent);
         if (response.status != 200) {
             writeConsoleLine(
-                QStringLiteral("Violation log failed: %1 %2").arg(response.status).arg(decodeBody(response)));
+                lcApi, QStringLiteral("Violation log failed: %1 %2").arg(response.status).arg(decodeBody(response)));
         }
     } catch (...) {
-        writeConsoleLine(QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
+        writeConsoleLine(lcApi, QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
     }
 }
 

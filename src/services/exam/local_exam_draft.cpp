@@ -1,8 +1,8 @@
 #include "services/exam/local_exam_draft.h"
 
+#include "utils/answers_map.h"
 #include "utils/bounded_json.h"
 #include "utils/console_log.h"
-#include "utils/answers_map.h"
 
 #include <algorithm>
 #include <utility>
@@ -137,7 +137,7 @@ std::optional<LocalExamDraft> LocalExamDraftStore::load(const QString& submissio
         text = _preferences.getString(keyFor(submissionId));
     } catch (const PreferencesError& error) {
         // An unreadable store must not keep the exam from starting: the server's answers serve.
-        writeConsoleLine(QStringLiteral("Local draft load failed: ") + QString::fromUtf8(error.what()));
+        writeConsoleLine(lcExam, QStringLiteral("Local draft load failed: ") + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
     if (!text || text->trimmed().isEmpty())
