@@ -1,0 +1,39 @@
+#pragma once
+
+// Screens and dialogs on screen over their real controllers, fed by a loopback server whose
+// records carry a given text in every field a student reads: for tests that look at what the
+// views draw (hostile markup, high pixel densities).
+#include "support/loopback_peer.h"
+#include "utils/json_text.h"
+#include "widgets/widget_test_support.h"
+
+#include <memory>
+
+namespace korvane::test {
+
+// One view on screen with what it needs: the parts it uses live longer than the view.
+struct Scene {
+    std::shared_ptr<void> parts;
+    std::unique_ptr<QmlView> view;
+    bool ready = true; // what the scene waits for has come
+    QQuickWindow* window() const { return view ? view->window : nullptr; }
+};
+
+// A question of `type` whose statement is `text`, with the given options (null for none).
+Json questionOf(const char* type, const QString& text, Json options);
+
+// The exam screen on its first (and only) question, under the exam title `text`; a matching
+// question's first drop-down list is open.
+Scene examScene(const QString& text, const Json& question);
+// The results of an exam: a right, a partly right and a wrong correction card.
+Scene resultsScene(const QString& text);
+// The evaluations screen listing a new and a completed exam.
+Scene examListScene(const QString& text);
+// The hub's greeting over a user and an exam list, then its profile dialog.
+Scene hubScene(const QString& text);
+// The exam rules dialog, open.
+Scene guidelinesScene(const QString& text);
+// Both alert dialogs and the message bar, each with `text` as title and message.
+Scene alertsScene(const QString& text);
+
+} // namespace korvane::test
