@@ -4,6 +4,7 @@
 // time the idle exam takes (the countdown, the integrity tick and the background sync).
 // bench/exam_figures drives it over several runs.
 //   exam_probe --idle-seconds N
+//   exam_probe --hold      shows the first question and stays until ended, for bench/side_by_side
 // The window, the network and the machine are faked; the server address leads nowhere, so the
 // background sync fails quietly as it does offline.
 #include "platform/fakes/fake_app_info.h"
@@ -137,6 +138,8 @@ Window {
     auto* view = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!view)
         return 1;
+    if (QGuiApplication::arguments().contains(QStringLiteral("--hold")))
+        return QGuiApplication::exec();
 
     QList<double> switches;
     QElapsedTimer sinceNext;
