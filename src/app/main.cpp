@@ -87,6 +87,8 @@ int main(int argc, char** argv)
         return finish(early);
 
     QGuiApplication app(argc, argv);
+    // Ties the window to the installed desktop entry, for its name and icon in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.korvane.StudentHub"));
     const auto outcome = korvane::readConfiguration(app.arguments(), environment, buildDefaults(), true);
     if (!outcome.run)
         return finish(outcome);
