@@ -94,6 +94,7 @@ class Walker:
         self.client_pid = client_pid
         self.offences = []
         self.counts = {}
+        self.keyboard = {}
 
     def application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -202,8 +203,8 @@ class Walker:
 
     # Checks of one screen.
 
-    def check_screen(self, screen, settle_on=None):
-        """Every showing interactive node: a name, a known role, and a default action that is not only focus."""
+    def check_screen(self, screen):
+        """Every showing interactive node: a name, a known role, and an action that activates it."""
         nodes = self.settled()
         interactive = [n for n in nodes if n.role in INTERACTIVE]
         if VERBOSE:
@@ -223,8 +224,10 @@ class Walker:
             elif name.lower() in MEANINGLESS or not any(c.isalnum() for c in name):
                 problems.append("a name that says nothing")
             if node.role not in TEXT_ROLES:
-                lowered = [a.lower() for a in node.actions]
-                if not lowered or lowered[0] not in DEFAULT_ACTIONS:
+                # Qt lists a combo box's focus action before the press it is given: an activation
+                # action anywhere in the list is what a screen reader offers.
+                lowered = {a.lower() for a in node.actions}
+                if not lowered & DEFAULT_ACTIONS:
                     problems.append("no default action (actions: %s)" % (", ".join(node.actions) or "none"))
             if problems:
                 faults += 1
@@ -234,6 +237,34 @@ class Walker:
         self.counts[screen] = (len(interactive), faults)
         log("%s: %d interactive nodes, %d at fault" % (screen, len(interactive), faults))
         return nodes
+
+    def tab_walk(self, screen):
+        """Tab from wherever the focus is, and record what it lands on: the keyboard's road through the
+        screen, told next to the reading order (the tree's). Told, not judged: the views keep their
+        buttons out of the keyboard's reach by design, and a fix would have to draw a focus mark."""
+        interactive = [n for n in self.settled() if n.role in INTERACTIVE]
+        visited = []
+        for _ in range(len(interactive) + 2):
+            before = next((n.label() for n in self.snapshot() if n.states["focused"] and n.role in INTERACTIVE), None)
+            self.key(0xFF09)  # Tab
+            deadline = time.monotonic() + 2
+            focused = before
+            while time.monotonic() < deadline:
+                focused = next((n.label() for n in self.snapshot() if n.states["focused"] and n.role in INTERACTIVE),
+                               None)
+                if focused != before:
+                    break
+                time.sleep(0.1)
+            if focused is None or (visited and focused == visited[0]):
+                break
+            visited.append(focused)
+        reading = [n.label() for n in interactive]
+        in_reading = [label for label in reading if label in visited]
+        order = "follows the reading order" if visited == in_reading else "differs from the reading order"
+        unreached = [label for label in reading if label not in visited]
+        self.keyboard[screen] = (visited, unreached)
+        log("keyboard, %s: Tab visits %s (%s); out of reach: %s" % (
+            screen, " -> ".join(visited) or "nothing", order, ", ".join(unreached) or "nothing"))
 
     # Acting on nodes, only through AT-SPI.
 
@@ -265,11 +296,65 @@ class Walker:
         self.act(node, ("setfocus",))
         self.wait_for("focus on %s" % node.label(), lambda nodes: any(
             n.role == role and n.name == name and n.states["focused"] for n in nodes))
-        S = self.pyatspi
         for char in text:
-            S.Registry.generateKeyboardEvent(ord(char) if ord(char) < 0x100 else 0x1000000 + ord(char), None,
-                                             S.KEY_SYM)
+            self.key(ord(char) if ord(char) < 0x100 else 0x1000000 + ord(char))
+
+    def key(self, keysym):
+        """One key stroke through the AT-SPI registry, to whatever holds the focus."""
+        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
         time.sleep(0.05)
+
+
+class Session:
+    """The development server and the client under test; launched again with other server options
+    for the screens that only a differently set server shows."""
+
+    def __init__(self, arguments, workdir, pyatspi):
+        self.arguments = arguments
+        self.workdir = workdir
+        self.walker = Walker(pyatspi, None)
+        self.server = None
+        self.client = None
+        self.runs = 0
+
+    def launch(self, server_options=()):
+        self.stop()
+        self.runs += 1
+        run = self.runs
+        server_log = os.path.join(self.workdir, "server-%d.log" % run)
+        self.server = subprocess.Popen(
+            [self.arguments.devserver, "--port", "0", "--data", os.path.join(self.workdir, "server-%d" % run),
+             "--password-iterations", "1000", *server_options],
+            stdout=open(server_log, "w"), stderr=subprocess.STDOUT)
+        port = read_port(self.server, server_log)
+        environment = dict(os.environ)
+        environment.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb"})
+        self.client = subprocess.Popen(
+            [self.arguments.client, "--api-base", "http://127.0.0.1:%d" % port, "--profile",
+             os.path.join(self.workdir, "profile-%d" % run)],
+            env=environment, stdout=open(os.path.join(self.workdir, "client-%d.log" % run), "w"),
+            stderr=subprocess.STDOUT)
+        self.walker.client_pid = self.client.pid
+
+    def client_exited(self):
+        return self.client is not None and self.client.poll() is not None
+
+    def stop(self):
+        for process in (self.client, self.server):
+            if process is not None and process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def show_logs(self):
+        for name in sorted(os.listdir(self.workdir)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.workdir, name), errors="replace") as source:
+                    tail = source.readlines()[-25:]
+                log("last lines of %s:\n%s" % (name, "".join(tail)))
 
 
 def read_port(server, log_path):
@@ -312,60 +397,33 @@ def main():
         shutil.rmtree(workdir, ignore_errors=True)
         return SKIP
 
-    processes = [bus]
+    session = Session(arguments, workdir, pyatspi)
     started = time.monotonic()
-    walker = None
     failure = None
     try:
-        server_log = os.path.join(workdir, "server.log")
-        server = subprocess.Popen([arguments.devserver, "--port", "0", "--data", os.path.join(workdir, "server"),
-                                   "--password-iterations", "1000"], stdout=open(server_log, "w"),
-                                  stderr=subprocess.STDOUT)
-        processes.append(server)
-        port = read_port(server, server_log)
-
-        environment = dict(os.environ)
-        environment.update({
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-            "QT_QPA_PLATFORM": "xcb",
-        })
-        client_log = open(os.path.join(workdir, "client.log"), "w")
-        client = subprocess.Popen([arguments.client, "--api-base", "http://127.0.0.1:%d" % port, "--profile",
-                                   os.path.join(workdir, "profile")], env=environment, stdout=client_log,
-                                  stderr=subprocess.STDOUT)
-        processes.append(client)
-        walker = Walker(pyatspi, client.pid)
+        session.launch()
         import scenario
-        scenario.run(walker, log)
+        scenario.run(session.walker, log, session)
     except StepFailed as error:
         failure = str(error)
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        if failure or walker is None or walker.offences:
-            for name in ("client.log", "server.log"):
-                path = os.path.join(workdir, name)
-                if os.path.exists(path):
-                    with open(path, errors="replace") as source:
-                        tail = source.readlines()[-25:]
-                    log("last lines of %s:\n%s" % (name, "".join(tail)))
+        session.stop()
+        bus.terminate()
+        bus.wait(timeout=20)
+        if failure or session.walker.offences:
+            session.show_logs()
         if arguments.keep:
             log("kept", workdir)
         else:
             shutil.rmtree(workdir, ignore_errors=True)
+    walker = session.walker
 
     log("walk took %.1f s" % (time.monotonic() - started))
-    if walker is not None:
+    if True:
         for screen, (total, faults) in walker.counts.items():
-            log("  %-34s %3d interactive, %d at fault" % (screen, total, faults))
-    ok = failure is None and walker is not None and not walker.offences
-    if walker is not None and walker.offences:
+            log("  %-48s %3d interactive, %d at fault" % (screen, total, faults))
+    ok = failure is None and not walker.offences
+    if walker.offences:
         log("FAIL: %d nodes an assistive technology cannot use:" % len(walker.offences))
         for offence in walker.offences:
             print("  - " + offence)

@@ -1,5 +1,7 @@
 """The road through the client's screens, in the order a student takes it, acted through AT-SPI only."""
 
+import os
+
 DEMO_EMAIL = "eleve@korvane.test"
 DEMO_PASSWORD = "korvane-demo"
 
@@ -9,6 +11,7 @@ BUTTON = "push button"
 def sign_in_and_registration(walker, log):
     walker.wait_node(BUTTON, "Se Connecter")
     walker.check_screen("sign-in")
+    walker.tab_walk("sign-in")
 
     # The link's own action must open the registration form, as a click does.
     walker.press(BUTTON, "Pas de compte ? Créer un compte")
@@ -43,6 +46,7 @@ def hub_and_dialogs(walker, log):
     walker.wait_node(BUTTON, "Evaluations")
     walker.wait_node(BUTTON, "Profil :", exact=False)
     walker.check_screen("hub")
+    walker.tab_walk("hub")
 
     walker.press(BUTTON, "Profil :", exact=False)
     in_dialog(walker, BUTTON, "Fermer")
@@ -61,6 +65,7 @@ def evaluations_and_guidelines(walker, log):
     # A row per exam once the list has come: its name is the exam's title and its state.
     walker.wait_node(BUTTON, ", Disponible", exact=False)
     walker.check_screen("evaluations")
+    walker.tab_walk("evaluations")
 
     walker.press(BUTTON, ", Disponible", exact=False)
     walker.wait_node(BUTTON, "Annuler")
@@ -69,7 +74,135 @@ def evaluations_and_guidelines(walker, log):
     walker.wait_gone(BUTTON, "Annuler")
 
 
-def run(walker, log):
+NEXT = "Question Suivante"
+FINISH = "Terminer l'Examen"
+
+
+def question_kind(nodes):
+    """What a student would call the question shown, read from the tree alone."""
+    names = {(n.role, n.name) for n in nodes}
+    roles = {n.role for n in nodes}
+    if ("label", "TRAÇAGE") in names:
+        return "tracing"
+    if ("label", "SCÉNARIO") in names:
+        return "scenario"
+    if "combo box" in roles:
+        return "matching"
+    if any(role == "text" and name.startswith("Code ") for role, name in names):
+        return "coding or debugging"
+    if ("radio button", "Vrai") in names or ("radio button", "Faux") in names:
+        return "true or false"
+    if "radio button" in roles:
+        return "multiple choice"
+    if "text" in roles:
+        return "short answer or fill in the blank"
+    return "unknown"
+
+
+def question_signature(nodes):
+    """The question's own nodes: not the clock, nor the progress line that the answer itself moves."""
+    return [(n.role, n.name) for n in nodes
+            if not n.name.startswith(("Temps restant", "Progression")) and n.role != "progress bar"]
+
+
+def answer(walker, kind, nodes):
+    """Answers the shown question the way an assistive technology can: an action, or key strokes."""
+    def first(role, prefix=""):
+        return next((n for n in nodes if n.role == role and n.name.startswith(prefix)), None)
+
+    if kind in ("tracing", "true or false", "multiple choice", "scenario") and first("radio button"):
+        choice = first("radio button")
+        walker.act(choice)
+        walker.wait_for('"%s" checked' % choice.name, lambda now: any(
+            n.role == "radio button" and n.name == choice.name and n.states["checked"] for n in now))
+    elif kind == "matching":
+        # Pressing the selector opens its list; pressing an entry picks it, as clicks do.
+        selector = first("combo box")
+        walker.act(selector)
+        entry = walker.wait_for("the entries of %s" % selector.label(), lambda now: next(
+            (n for n in now if n.role == "list item"), None))
+        walker.check_screen("matching, list open")
+        walker.act(entry)
+        walker.wait_for("the list of %s to close" % selector.label(), lambda now: not any(
+            n.role == "list item" for n in now))
+    elif kind == "coding or debugging":
+        walker.type_into("text", first("text", "Code ").name, "#")
+    elif first("text"):
+        walker.type_into("text", first("text").name, "42")
+
+
+def take_exam(walker, log, title):
+    walker.press(BUTTON, title + ", ", exact=False)
+    walker.wait_node(BUTTON, "Annuler")
+    # The start button is named by its countdown until the rules have been shown long enough.
+    walker.press(BUTTON, "J'accepte et je commence")
+    answer_questions(walker, log, title.split(" :")[0])
+
+
+def answer_questions(walker, log, exam):
+    seen = []
+    for number in range(1, 30):
+        nodes = walker.wait_for("a question", lambda now: now if any(
+            n.role == BUTTON and n.name in (NEXT, FINISH) for n in now) else None)
+        nodes = walker.settled()
+        kind = question_kind(nodes)
+        seen.append(kind)
+        walker.check_screen("%s, question %d (%s)" % (exam, number, kind))
+        answer(walker, kind, walker.settled())
+        before = question_signature(walker.settled())
+        last = walker.find(BUTTON, FINISH)(walker.snapshot()) is not None
+        walker.press(BUTTON, FINISH if last else NEXT)
+        if last:
+            break
+        walker.wait_for("the question after question %d" % number,
+                        lambda now: question_signature(now) != before and any(
+                            n.role == BUTTON and n.name in (NEXT, FINISH) for n in now))
+    log("%s: questions seen: %s" % (exam, ", ".join(seen)))
+    walker.wait_node(BUTTON, "Terminer")
+    walker.check_screen("%s, submitted dialog" % exam)
+    walker.press(BUTTON, "Terminer")
+    walker.wait_gone(BUTTON, "Terminer")
+
+
+def exams(walker, log):
+    take_exam(walker, log, "Algorithmique : les bases")
+    walker.wait_node(BUTTON, "Actualiser")
+    take_exam(walker, log, "Atelier Python : écrire et corriger du code")
+
+
+# The seeded exams already taken: graded, pending correction, pending release, correction failed.
+TAKEN = ("Bases de données : requêtes SQL", "Développement web : HTML et CSS", "Sécurité informatique",
+         "Mathématiques discrètes")
+
+
+def results(walker, log):
+    for title in TAKEN:
+        walker.press(BUTTON, title + ", Termine")
+        # The results screen's banner has its own way back; the list's rows are gone.
+        walker.wait_gone(BUTTON, title + ", Termine")
+        walker.wait_node(BUTTON, "Retour")
+        walker.check_screen("results: " + title)
+        walker.press(BUTTON, "Retour")
+        walker.wait_node(BUTTON, title + ", Termine")
+
+
+def update_dialog(walker, log, session):
+    """A server that requires a newer client: the update dialog comes over everything at start."""
+    # The dialog needs an installer to offer; this one is never fetched.
+    installer = os.path.join(session.workdir, "KorvaneSetup.exe")
+    with open(installer, "wb") as stand_in:
+        stand_in.write(b"MZ" + bytes(4096))
+    session.launch(["--require-update", "--latest-version", "9.0.0", "--installer", installer])
+    walker.wait_node(BUTTON, "Mettre à jour maintenant")
+    walker.check_screen("update dialog")
+    walker.press(BUTTON, "Fermer l'application")
+    walker.wait_for("the client to close", lambda nodes: session.client_exited())
+
+
+def run(walker, log, session):
     sign_in_and_registration(walker, log)
     hub_and_dialogs(walker, log)
     evaluations_and_guidelines(walker, log)
+    exams(walker, log)
+    results(walker, log)
+    update_dialog(walker, log, session)

@@ -171,6 +171,8 @@ Column {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontControl
                 Accessible.name: QuestionSupport.plainText(row.pairLeft)
+                // Pressed by an assistive technology, the selector opens its list, as a click does.
+                Accessible.onPressAction: selector.popup.open()
 
                 onActivated: index => {
                     root._choose(row.pairLeft, root._options[index]);
@@ -212,6 +214,8 @@ Column {
                     topPadding: 9
                     bottomPadding: 9
                     Accessible.name: QuestionSupport.plainText(modelData)
+                    // The selector picks the entry on its click; the toolkit's press action clicks nothing.
+                    Accessible.onPressAction: entry.clicked()
 
                     contentItem: FormattedHtmlText {
                         source: entry.modelData

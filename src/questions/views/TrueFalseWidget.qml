@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Korvane.Widgets
 import Korvane.Questions
 
@@ -38,7 +39,8 @@ Row {
             answer: root.answer
         }
 
-        delegate: AbstractButton {
+        // A radio button to assistive technologies, checked when chosen; drawn by the card alone.
+        delegate: T.RadioButton {
             id: card
 
             required property string choiceText
@@ -57,10 +59,16 @@ Row {
             bottomPadding: 22
             leftPadding: 12
             rightPadding: 12
-            Accessible.role: Accessible.RadioButton
+            // Sized as the style's plain button is: the template alone has no implicit size.
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     implicitContentHeight + topPadding + bottomPadding)
+            checked: chosen
             Accessible.name: label
-            Accessible.checkable: true
-            Accessible.checked: chosen
+            // The toolkit's own press and toggle actions click nothing.
+            Accessible.onPressAction: card.clicked()
+            Accessible.onToggleAction: card.clicked()
 
             onClicked: root.answered(choiceText)
 

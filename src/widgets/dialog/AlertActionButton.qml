@@ -12,6 +12,8 @@ Button {
 
     // Enter or Space must never answer a dialog by accident, above all during an exam.
     focusPolicy: Qt.NoFocus
+    // The toolkit's own press action clicks nothing.
+    Accessible.onPressAction: if (action.enabled) action.clicked()
     leftPadding: kind === "text" ? 12 : 18
     rightPadding: leftPadding
     topPadding: 9
