@@ -33,6 +33,8 @@ DEFAULT_ACTIONS = {"press", "toggle", "click", "activate", "jump", "open", "sele
 # Names that tell a person nothing: the role read back, or a placeholder left by the toolkit.
 MEANINGLESS = {"button", "bouton", "item", "text", "label", "image", "icon", "unknown", "null", "undefined"}
 
+# The title bar's own buttons: the system's window shortcuts stand in for them at the keyboard.
+WINDOW_BUTTONS = {"Réduire", "Agrandir", "Fermer"}
 WAIT = float(os.environ.get("KORVANE_A11Y_WAIT", "60"))
 VERBOSE = os.environ.get("KORVANE_A11Y_VERBOSE") == "1"
 
@@ -238,33 +240,46 @@ class Walker:
         log("%s: %d interactive nodes, %d at fault" % (screen, len(interactive), faults))
         return nodes
 
-    def tab_walk(self, screen):
-        """Tab from wherever the focus is, and record what it lands on: the keyboard's road through the
-        screen, told next to the reading order (the tree's). Told, not judged: the views keep their
-        buttons out of the keyboard's reach by design, and a fix would have to draw a focus mark."""
+    def tab_walk(self, screen, dialog=False):
+        """Tab round the screen from wherever the focus is: every interactive node but the window's own
+        buttons (the system's shortcuts stand in for them) must be reached, in the reading order (the
+        tree's), so that the screen is usable without a mouse."""
+        def focused_label():
+            return next((n.label() for n in self.snapshot() if n.states["focused"] and n.role in INTERACTIVE), None)
+
         interactive = [n for n in self.settled() if n.role in INTERACTIVE]
         visited = []
         for _ in range(len(interactive) + 2):
-            before = next((n.label() for n in self.snapshot() if n.states["focused"] and n.role in INTERACTIVE), None)
+            before = focused_label()
             self.key(0xFF09)  # Tab
-            deadline = time.monotonic() + 2
+            deadline = time.monotonic() + 3
             focused = before
             while time.monotonic() < deadline:
-                focused = next((n.label() for n in self.snapshot() if n.states["focused"] and n.role in INTERACTIVE),
-                               None)
+                focused = focused_label()
                 if focused != before:
                     break
                 time.sleep(0.1)
-            if focused is None or (visited and focused == visited[0]):
+            if focused is None or focused in visited:
                 break
             visited.append(focused)
-        reading = [n.label() for n in interactive]
+        # A modal dialog keeps Tab inside it: then only its own nodes count.
+        reading = [n.label() for n in interactive
+                   if (" / dialog[" in " / " + n.path) == dialog
+                   and not (n.role == "push button" and n.name in WINDOW_BUTTONS and not dialog)]
+        # The round may start anywhere: read it from the node that comes first in the reading order.
+        starts = [i for i, label in enumerate(visited) if reading and label == reading[0]]
+        if starts:
+            visited = visited[starts[0]:] + visited[:starts[0]]
         in_reading = [label for label in reading if label in visited]
-        order = "follows the reading order" if visited == in_reading else "differs from the reading order"
         unreached = [label for label in reading if label not in visited]
         self.keyboard[screen] = (visited, unreached)
-        log("keyboard, %s: Tab visits %s (%s); out of reach: %s" % (
-            screen, " -> ".join(visited) or "nothing", order, ", ".join(unreached) or "nothing"))
+        log("keyboard, %s: Tab visits %s" % (screen, " -> ".join(visited) or "nothing"))
+        if unreached:
+            self.offences.append("%s: out of the keyboard's reach (Tab never lands on them): %s" % (
+                screen, ", ".join(unreached)))
+        if [label for label in visited if label in reading] != in_reading:
+            self.offences.append("%s: Tab order %s differs from the reading order %s" % (
+                screen, " -> ".join(visited), " -> ".join(in_reading)))
 
     # Acting on nodes, only through AT-SPI.
 

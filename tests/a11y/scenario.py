@@ -18,6 +18,7 @@ def sign_in_and_registration(walker, log):
     walker.wait_node(BUTTON, "S'inscrire")
     walker.wait_node("text", "Nom Complet")
     walker.check_screen("registration")
+    walker.tab_walk("registration")
 
     walker.press(BUTTON, "Déjà un compte ? Se connecter", exact=False)
     walker.wait_node(BUTTON, "Se Connecter")
@@ -51,11 +52,13 @@ def hub_and_dialogs(walker, log):
     walker.press(BUTTON, "Profil :", exact=False)
     in_dialog(walker, BUTTON, "Fermer")
     walker.check_screen("profile dialog")
+    walker.tab_walk("profile dialog", dialog=True)
     close_dialog(walker)
 
     walker.press(BUTTON, "Parametres")
     walker.wait_node(BUTTON, "Mises a jour", exact=False)
     walker.check_screen("settings dialog")
+    walker.tab_walk("settings dialog", dialog=True)
     close_dialog(walker)
 
 

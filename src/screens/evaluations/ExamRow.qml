@@ -23,6 +23,10 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: row.title + ", " + row.statusLabel
     Accessible.onPressAction: if (row.enabled) row.clicked()
+    // Reached with Tab and opened with Space or Enter, like a button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (row.enabled) row.clicked()
+    Keys.onReturnPressed: if (row.enabled) row.clicked()
 
     HoverHandler { id: hover }
 

@@ -78,6 +78,9 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Fermer")
         Accessible.onPressAction: hero.closeRequested()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: hero.closeRequested()
+        Keys.onReturnPressed: hero.closeRequested()
 
         AppIcon {
             anchors.centerIn: parent

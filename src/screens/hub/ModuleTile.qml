@@ -19,6 +19,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: tile.clicked()
+    // Reached with Tab and opened with Space or Enter, like a button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: tile.clicked()
+    Keys.onReturnPressed: tile.clicked()
 
     // Stands in for a soft shadow: the software renderer draws no blur.
     Rectangle {

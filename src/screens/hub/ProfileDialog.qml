@@ -20,6 +20,8 @@ Popup {
     width: Math.min(760, parent.width - 48)
     height: Math.min(640, parent.height - 48, hero.height + content.implicitHeight + 40)
     modal: true
+    // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

@@ -15,6 +15,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("%1 : %2").arg(label).arg(value)
     Accessible.onPressAction: row.triggered()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.triggered()
+    Keys.onReturnPressed: row.triggered()
 
     Rectangle {
         anchors.fill: parent

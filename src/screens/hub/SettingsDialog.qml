@@ -14,6 +14,8 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(440, parent.width - 48)
     modal: true
+    // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

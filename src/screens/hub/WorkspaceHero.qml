@@ -71,6 +71,9 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Profil : %1").arg(hero.controller.classLabel)
             Accessible.onPressAction: hero.openProfile()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: hero.openProfile()
+            Keys.onReturnPressed: hero.openProfile()
 
             Text {
                 id: classText
@@ -115,6 +118,9 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Parametres")
             Accessible.onPressAction: hero.openSettings()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: hero.openSettings()
+            Keys.onReturnPressed: hero.openSettings()
 
             AppIcon {
                 anchors.centerIn: parent

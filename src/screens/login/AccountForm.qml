@@ -103,6 +103,8 @@ Rectangle {
             Layout.topMargin: 6
             implicitHeight: 48
             dark: true
+            // Outside the exam the form is sent from the keyboard too: Tab, then Space.
+            focusPolicy: Qt.TabFocus
             busy: form.busy
             text: form.actionLabel
             onClicked: form.submitted()
@@ -112,7 +114,7 @@ Rectangle {
             objectName: "linkButton"
             Layout.alignment: Qt.AlignHCenter
             flat: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             text: form.linkLabel
             Accessible.name: form.linkLabel
             Accessible.onPressAction: form.linkClicked()

@@ -71,6 +71,9 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Retour")
                 Accessible.onPressAction: hero.backRequested()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: hero.backRequested()
+                Keys.onReturnPressed: hero.backRequested()
 
                 AppIcon {
                     anchors.centerIn: parent
@@ -91,6 +94,9 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Actualiser")
                 Accessible.onPressAction: hero.refreshRequested()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: hero.refreshRequested()
+                Keys.onReturnPressed: hero.refreshRequested()
 
                 AppIcon {
                     id: refreshIcon
