@@ -143,6 +143,7 @@ class Walker:
                 "focused": state.contains(S.STATE_FOCUSED),
                 "enabled": state.contains(S.STATE_ENABLED),
                 "checked": state.contains(S.STATE_CHECKED),
+                "showing": showing,
             }
             nodes.append(Node(accessible, role, name.strip(), description.strip(), actions, " / ".join(here), states))
             for index in range(count):
@@ -209,6 +210,11 @@ class Walker:
         """Every showing interactive node: a name, a known role, and an action that activates it."""
         nodes = self.settled()
         interactive = [n for n in nodes if n.role in INTERACTIVE]
+        # A dialog is announced by its name when it opens: it must have one too.
+        for node in nodes:
+            if node.role == "dialog" and node.states["showing"] and not node.name:
+                self.offences.append("%s: %s unnamed — a screen reader announces it with no name\n      at %s" % (
+                    screen, node.role, node.path))
         if VERBOSE:
             for node in nodes:
                 log("  %s%s %s" % ("  " * node.path.count(" / "), node.label(), node.actions))

@@ -15,6 +15,9 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(840, parent.width - 48)
     modal: true
+    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
+    // it in QML: the name goes on the item that draws it.
+    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Avant de commencer")
     padding: 0
     closePolicy: Popup.NoAutoClose
 

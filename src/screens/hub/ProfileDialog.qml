@@ -22,6 +22,9 @@ Popup {
     modal: true
     // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
     focus: true
+    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
+    // it in QML: the name goes on the item that draws it.
+    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Profile")
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

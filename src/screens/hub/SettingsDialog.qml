@@ -14,6 +14,9 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(440, parent.width - 48)
     modal: true
+    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
+    // it in QML: the name goes on the item that draws it.
+    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Preferences")
     // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
     focus: true
     padding: 0

@@ -14,6 +14,9 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(400, parent.width - 32)
     modal: true
+    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
+    // it in QML: the name goes on the item that draws it.
+    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Mise à jour disponible")
     padding: 0
     closePolicy: Popup.NoAutoClose
 

@@ -23,6 +23,10 @@ Popup {
     readonly property color _neutral: Theme.ink
 
     modal: true
+    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
+    // it in QML: the name goes on the item that draws it.
+    Component.onCompleted: root.contentItem.parent.Accessible.name = root.title
+    onTitleChanged: root.contentItem.parent.Accessible.name = root.title
     focus: true
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
     anchors.centerIn: T.Overlay.overlay
