@@ -13,6 +13,7 @@ every screen passed, 1 with the list of offending nodes, 77 when AT-SPI cannot r
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -35,6 +36,9 @@ MEANINGLESS = {"button", "bouton", "item", "text", "label", "image", "icon", "un
 
 # The title bar's own buttons: the system's window shortcuts stand in for them at the keyboard.
 WINDOW_BUTTONS = {"Réduire", "Agrandir", "Fermer"}
+# Markup left in a name: an escaped character or a closing tag (an opening one alone may be the
+# subject of a question, such as an HTML element named in plain text).
+MARKUP = re.compile(r"</[a-zA-Z][a-zA-Z0-9]*>|&(lt|gt|amp|quot|nbsp|#\d+);")
 WAIT = float(os.environ.get("KORVANE_A11Y_WAIT", "60"))
 VERBOSE = os.environ.get("KORVANE_A11Y_VERBOSE") == "1"
 
@@ -210,8 +214,12 @@ class Walker:
         """Every showing interactive node: a name, a known role, and an action that activates it."""
         nodes = self.settled()
         interactive = [n for n in nodes if n.role in INTERACTIVE]
-        # A dialog is announced by its name when it opens: it must have one too.
+        # A dialog is announced by its name when it opens: it must have one too. And no name is read out
+        # as markup ("less than p greater than").
         for node in nodes:
+            if node.states["showing"] and MARKUP.search(node.name):
+                self.offences.append('%s: %s named with markup "%s"\n      at %s' % (
+                    screen, node.role, node.name[:80], node.path))
             if node.role == "dialog" and node.states["showing"] and not node.name:
                 self.offences.append("%s: %s unnamed — a screen reader announces it with no name\n      at %s" % (
                     screen, node.role, node.path))

@@ -133,7 +133,9 @@ Item {
                             font.weight: Font.Bold
                             lineHeight: 1.3
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: FormattedTextSupport.plain(source)
+                            // Read out as the text it shows, never as its markup.
+                            Accessible.name: FormattedTextSupport.isMarkup(source) ? QuestionSupport.plainText(source)
+                                                                                   : FormattedTextSupport.plain(source)
                         }
 
                         // A fresh view for every question: its own field, matches and order.
