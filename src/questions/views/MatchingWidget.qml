@@ -234,6 +234,9 @@ Column {
                 popup: Popup {
                     y: selector.height + 4
                     width: selector.width
+                    // A screen reader announces the open list by the item being matched; the name goes on
+                    // the item that draws the popup, which has none of its own in QML.
+                    Component.onCompleted: contentItem.parent.Accessible.name = selector.Accessible.name
                     implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
                     padding: 6
 
