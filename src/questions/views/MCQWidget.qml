@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Templates as T
 import Korvane.Widgets
 import Korvane.Questions
 
@@ -72,31 +70,11 @@ Column {
             answer: root.answer
         }
 
-        // A radio button to assistive technologies, checked when chosen; drawn by the card alone.
-        delegate: T.RadioButton {
+        delegate: ChoiceCard {
             id: card
 
-            required property string choiceText
-            required property string label
-            required property bool chosen
-            required property int index
-
-            objectName: "choice" + index
             width: root.width
-            // The exam screen forbids keyboard activation of buttons: choices are tapped.
-            focusPolicy: Qt.NoFocus
-            hoverEnabled: true
             padding: 16
-            // Sized as the style's plain button is: the template alone has no implicit size.
-            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                                    implicitContentWidth + leftPadding + rightPadding)
-            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                                     implicitContentHeight + topPadding + bottomPadding)
-            checked: chosen
-            Accessible.name: label
-            // The toolkit's own press and toggle actions click nothing.
-            Accessible.onPressAction: card.clicked()
-            Accessible.onToggleAction: card.clicked()
 
             onClicked: root.answered(choiceText)
 

@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Templates as T
 import Korvane.Widgets
 import Korvane.Questions
 
@@ -39,36 +37,18 @@ Row {
             answer: root.answer
         }
 
-        // A radio button to assistive technologies, checked when chosen; drawn by the card alone.
-        delegate: T.RadioButton {
+        delegate: ChoiceCard {
             id: card
 
-            required property string choiceText
-            required property string label
             required property bool affirmative
-            required property bool chosen
-            required property int index
             readonly property color tone: !chosen ? Theme.placeholder : (affirmative ? Theme.successBright : Theme.dangerBright)
 
-            objectName: "choice" + index
             width: root.cardWidth
             height: Math.max(implicitHeight, root.cardHeight)
-            focusPolicy: Qt.NoFocus
-            hoverEnabled: true
             topPadding: 22
             bottomPadding: 22
             leftPadding: 12
             rightPadding: 12
-            // Sized as the style's plain button is: the template alone has no implicit size.
-            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                                    implicitContentWidth + leftPadding + rightPadding)
-            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                                     implicitContentHeight + topPadding + bottomPadding)
-            checked: chosen
-            Accessible.name: label
-            // The toolkit's own press and toggle actions click nothing.
-            Accessible.onPressAction: card.clicked()
-            Accessible.onToggleAction: card.clicked()
 
             onClicked: root.answered(choiceText)
 

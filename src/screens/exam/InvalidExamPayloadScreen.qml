@@ -35,7 +35,7 @@ Rectangle {
                 color: Theme.ink
             }
             Accessible.name: qsTr("Retour")
-            Accessible.onPressAction: invalid.controller.leave()
+            Accessible.onPressAction: back.clicked()
             onClicked: invalid.controller.leave()
         }
         Text {

@@ -137,7 +137,7 @@ Popup {
                 text: qsTr("Annuler")
                 focusPolicy: Qt.NoFocus
                 Accessible.name: text
-                Accessible.onPressAction: dialog.controller.refuse()
+                Accessible.onPressAction: cancel.clicked()
                 implicitHeight: 44
                 onClicked: dialog.controller.refuse()
                 contentItem: Text {

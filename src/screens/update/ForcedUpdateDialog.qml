@@ -137,7 +137,7 @@ Popup {
                 focusPolicy: Qt.NoFocus
                 text: qsTr("Fermer l'application")
                 Accessible.name: text
-                Accessible.onPressAction: dialog.controller.closeApplication()
+                Accessible.onPressAction: quit.clicked()
                 onClicked: dialog.controller.closeApplication()
                 contentItem: Text {
                     text: quit.text
