@@ -155,12 +155,12 @@ private slots:
                 QVariantMap { { "id", "later" }, { "label", "Plus tard" }, { "style", "text" } } });
         QSignalSpy triggered(d.dialog, SIGNAL(actionTriggered(QString)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the buttons of the old list
-        QCoreApplication::processEvents(); // the row lays out its new buttons
 
         auto* cancel = d.item(QStringLiteral("action_cancel"));
         auto* quit = d.item(QStringLiteral("action_quit"));
         auto* later = d.item(QStringLiteral("action_later"));
-        QVERIFY(sceneRect(cancel).right() < sceneRect(quit).left());
+        // The row lays out its new buttons when the window next polishes, before its next frame.
+        QTRY_VERIFY(sceneRect(cancel).right() < sceneRect(quit).left());
         QVERIFY(sceneRect(quit).right() < sceneRect(later).left());
 
         QTest::mouseClick(d.view.window, Qt::LeftButton, {}, sceneRect(quit).center().toPoint());
