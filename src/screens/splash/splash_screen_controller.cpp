@@ -63,15 +63,21 @@ QCoro::Task<> SplashScreenController::_bootstrap()
 
 QCoro::Task<> SplashScreenController::_performVersionMigration()
 {
-    // Nothing here may keep the client from starting. The services outlive the splash, so the
-    // migration finishes even when the splash is closed during its wait.
+    // Nothing here may keep the client from starting. Every step is taken before the one wait,
+    // on the vault, after which nothing is touched: the splash, and with the client closing even
+    // the services, may be gone when it answers.
     Preferences& preferences = _services.preferences;
     try {
         const QString running = _services.appInfo.version();
         const QString stored = preferences.getString(lastVersionKey).value_or(QString());
-        if (running == signOutVersion && stored != signOutVersion)
-            co_await _services.api.clearUser();
-        preferences.setString(lastVersionKey, running);
+        if (running == signOutVersion && stored != signOutVersion) {
+            // Drops the stored sign-in at once; only the vault's answer comes later.
+            QCoro::Task<> signedOut = _services.api.clearUser();
+            preferences.setString(lastVersionKey, running);
+            co_await std::move(signedOut);
+        } else {
+            preferences.setString(lastVersionKey, running);
+        }
     } catch (...) {
         writeConsoleLine(
             lcUpdate, QStringLiteral("Version migration skipped: ") + failureText(std::current_exception()));

@@ -203,9 +203,10 @@ QCoro::Task<> ApiService::clearUser()
 {
     _sessionToken = std::optional<QString>();
     _preferences.remove(userDataKey);
-    co_await _secrets.remove(sessionTokenKey);
     // Older versions kept the token in the preferences file: make sure none is left there.
     _preferences.remove(sessionTokenKey);
+    // Last, and nothing after it: the vault may answer once this service is gone.
+    co_await _secrets.remove(sessionTokenKey);
 }
 
 std::optional<QString> ApiService::_currentUserId() const
