@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Korvane.App
 
 // The screens, as the navigator asks for them. A StackView moves only through its QML methods,

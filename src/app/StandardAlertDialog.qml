@@ -1,6 +1,6 @@
 import QtQuick
 import Korvane.Widgets
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 
 // The toolkit's plain alert dialog: a coloured bold title, the message, buttons at the right.

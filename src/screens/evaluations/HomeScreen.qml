@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Korvane.Widgets
 import Korvane.Screens.Workspace
 import Korvane.Screens.Evaluations

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // "Preferences": checking for updates and writing to support. Each action closes the dialog first.

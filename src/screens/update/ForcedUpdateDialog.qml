@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Korvane.Widgets
 import Korvane.Screens.Update
 
@@ -20,7 +21,7 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Theme.scrimStrong
     }
 

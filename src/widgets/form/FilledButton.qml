@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // The filled button of the theme: indigo with a white semi-bold label, or near-black where a

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // The filled button's content: its white label, or a small white progress ring in its place

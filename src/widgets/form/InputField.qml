@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // A single-line field with its label inside: filled white, a thin light border that turns indigo
