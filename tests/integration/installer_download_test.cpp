@@ -576,7 +576,10 @@ private slots:
         const QUrl address(QString::fromStdString(policy.at("downloadUrl").get<std::string>()));
         QCOMPARE(address.scheme(), QStringLiteral("https"));
 
-        auto client = updater(QSslConfiguration::defaultConfiguration());
+        // Made as the application makes it: no TLS settings of its own, so the process default
+        // is read when the download starts.
+        Updater client(_processes, Timings {}, std::nullopt, InstallerSystem { false, temporaryFolder() },
+            InstallerRules { QString() });
         const auto result
             = download(client, address, QString::fromStdString(policy.at("installerSha256").get<std::string>()));
         QCOMPARE(result.failure, QString());

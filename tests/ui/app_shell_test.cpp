@@ -9,9 +9,11 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -100,6 +102,33 @@ class AppShellTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The splash needs neither TLS nor the network information backends nor a second style of
+    // controls: none is loaded before its first frame. Runs first, before anything else in this
+    // process has loaded them.
+    void startsWithoutWhatTheSplashDoesNotNeed()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("reads the process's mappings from /proc");
+#endif
+        QTemporaryDir dir;
+        // A loopback port nobody listens on: the splash's requests fail at once, over plain HTTP.
+        Configuration configuration { QUrl(QStringLiteral("http://127.0.0.1:9")),
+            dir.filePath(QStringLiteral("profile")), QStringLiteral("help@example.org") };
+        Application application(configuration);
+        QVERIFY(application.start());
+        auto* window = qobject_cast<QQuickWindow*>(application.engine()->rootObjects().constFirst());
+        QVERIFY(window);
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("SplashScreen")) && !frames.isEmpty());
+
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        for (const char* library : { "libqopensslbackend", "/networkinformation/", "Controls/Fusion",
+                 "Controls/Material", "Controls/Universal", "Controls/Imagine" })
+            QVERIFY2(!mapped.contains(library), library);
+    }
+
     void demoStudentSignsIn()
     {
         test::ConsoleCapture console;

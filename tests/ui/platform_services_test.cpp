@@ -5,6 +5,7 @@
 #include "support/wait_for.h"
 
 #include <QClipboard>
+#include <QNetworkInformation>
 #include <QScreen>
 
 using namespace korvane;
@@ -34,6 +35,19 @@ private slots:
         QtClipboard clipboard;
         clipboard.setText(QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+
+    // Made during start-up, it must not start the backend's monitors before anyone asks; the
+    // first listener loads the backend. Runs before any other use of the backend in this process.
+    void connectivityLoadsItsBackendOnFirstListener()
+    {
+        QtConnectivity connectivity;
+        QVERIFY(!QNetworkInformation::instance());
+        QObject listener;
+        connect(&connectivity, &Connectivity::changed, &listener, [] {});
+        QCoreApplication::sendPostedEvents(&connectivity);
+        const bool loaded = QNetworkInformation::instance() != nullptr;
+        QCOMPARE(loaded, connectivity.hasBackend());
     }
 
     void connectivityNeverReportsNothing()

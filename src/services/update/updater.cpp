@@ -144,8 +144,8 @@ QString builtInInstallerSigner()
     return QString::fromUtf8(QByteArray::fromHex(KORVANE_INSTALLER_SIGNER_HEX)).trimmed();
 }
 
-Updater::Updater(ProcessRunner& processes, const Timings& timings, QSslConfiguration tls, InstallerSystem system,
-    InstallerRules rules)
+Updater::Updater(ProcessRunner& processes, const Timings& timings, std::optional<QSslConfiguration> tls,
+    InstallerSystem system, InstallerRules rules)
     : _processes(processes)
     , _timings(timings)
     , _tls(std::move(tls))

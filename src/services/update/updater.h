@@ -49,7 +49,10 @@ public:
     // Bytes written so far and the length the server announced, or -1 when it announced none.
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
-    Updater(ProcessRunner& processes, const Timings& timings, QSslConfiguration tls,
+    // Without `tls`, each download takes the process default when it starts. Even an empty
+    // QSslConfiguration loads the TLS backend and OpenSSL: the client makes its Updater with
+    // none, so that this happens at the first download, not during start-up.
+    Updater(ProcessRunner& processes, const Timings& timings, std::optional<QSslConfiguration> tls,
         InstallerSystem system = InstallerSystem::current(), InstallerRules rules = {});
 
     // Downloads the installer into a new private folder under the temporary folder and gives
@@ -77,7 +80,7 @@ private:
 
     ProcessRunner& _processes;
     Timings _timings;
-    QSslConfiguration _tls;
+    std::optional<QSslConfiguration> _tls;
     InstallerSystem _system;
     InstallerRules _rules;
 };
