@@ -607,17 +607,6 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
 </context>
 <context>
-    <name>StartingScreen</name>
-    <message>
-        <source>Korvane</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Student Hub</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>StudentHubScreen</name>
     <message>
         <source>Korvane - Student Hub</source>

@@ -9,9 +9,10 @@ Rectangle {
     // Where the messages come from; without it the bar shows only what present() is given.
     property QmlMessageBar messages: null
     property int tone: QmlMessageBar.Info
+    property string _message
 
     function present(text: string, tone: int, durationMs: int) {
-        label.text = text
+        bar._message = text
         bar.tone = tone
         hideTimer.interval = durationMs
         hideTimer.restart()
@@ -19,15 +20,15 @@ Rectangle {
     }
 
     visible: false
-    width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
-    height: label.implicitHeight + 24
+    width: Math.min((label.item ? label.item.implicitWidth : 0) + 40, parent ? parent.width - 48 : 600)
+    height: (label.item ? label.item.implicitHeight : 0) + 24
     radius: Theme.controlRadius
     color: tone === QmlMessageBar.Error ? Theme.dangerText
          : tone === QmlMessageBar.Warning ? Theme.warningText
          : tone === QmlMessageBar.Success ? Theme.successText : Theme.neutral
 
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: label.text
+    Accessible.name: bar._message
 
     Connections {
         target: bar.messages
@@ -36,17 +37,24 @@ Rectangle {
         }
     }
 
-    Text {
+    // Made for the first message: even an empty label loads its font, and the bar is part of the
+    // window from its first frame, which should not wait for that.
+    Loader {
         id: label
 
-        textFormat: Text.PlainText
+        active: bar._message.length > 0
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40)
-        color: Theme.onDark
-        font.pixelSize: Theme.fontBody
-        font.weight: Font.Medium
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
+        sourceComponent: Text {
+            objectName: "messageText"
+            text: bar._message
+            textFormat: Text.PlainText
+            color: Theme.onDark
+            font.pixelSize: Theme.fontBody
+            font.weight: Font.Medium
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
     }
 
     Timer {

@@ -1,30 +1,8 @@
 import QtQuick
 import Korvane.Widgets
 
-// Shown while the client starts.
+// What the window holds until the first screen arrives, which it does before the first frame:
+// the splash's background alone, so that nothing is laid out or drawn for nothing.
 Rectangle {
     color: Theme.pageGrey
-
-    Column {
-        anchors.centerIn: parent
-        spacing: 10
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Korvane")
-            color: Theme.ink
-            font.pixelSize: Theme.fontSplashTitle
-            font.weight: Font.Bold
-            font.letterSpacing: -0.5
-        }
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Student Hub")
-            color: Theme.muted
-            font.pixelSize: Theme.fontSplashTagline
-            font.weight: Font.Medium
-            font.letterSpacing: 2
-        }
-    }
 }

@@ -31,6 +31,9 @@ Rectangle {
         sourceSize.width: 560
         fillMode: Image.PreserveAspectFit
         smooth: true
+        // Decoded off the interface thread: the window's first frame does not wait for it, and
+        // the logo is still transparent when it arrives.
+        asynchronous: true
         opacity: 0
         scale: 0.9
         Accessible.role: Accessible.Graphic
