@@ -2,8 +2,8 @@
 
 namespace korvane {
 
-// Registers the fonts bundled into the resources and makes Inter the application font
-// when it is there.
+// Makes Inter the application font: the system's own when it has it, else the copy bundled into
+// the resources.
 void loadBundledFonts();
 
 } // namespace korvane
