@@ -20,8 +20,8 @@ Rectangle {
     }
 
     visible: false
-    width: Math.min((label.item ? label.item.implicitWidth : 0) + 40, parent ? parent.width - 48 : 600)
-    height: (label.item ? label.item.implicitHeight : 0) + 24
+    width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 600)
+    height: label.implicitHeight + 24
     radius: Theme.controlRadius
     color: tone === QmlMessageBar.Error ? Theme.dangerText
          : tone === QmlMessageBar.Warning ? Theme.warningText
@@ -47,7 +47,8 @@ Rectangle {
         width: Math.min(implicitWidth, bar.width - 40)
         sourceComponent: Text {
             objectName: "messageText"
-            text: bar._message
+            // Qt 6.4 cannot load a bound component through a Loader, so qmllint cannot check this lookup.
+            text: bar._message // qmllint disable unqualified
             textFormat: Text.PlainText
             color: Theme.onDark
             font.pixelSize: Theme.fontBody
