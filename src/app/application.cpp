@@ -21,6 +21,7 @@
 #include "services/api/api_service.h"
 #include "services/update/updater.h"
 #include "utils/console_log.h"
+#include "widgets/form/password_field_accessibility.h"
 #include "widgets/window/window_controls.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ bool Application::start()
         [this](const ForcedUpdateRequest& request) { return _openForcedUpdate(request); } });
 
     loadBundledFonts();
+    installPasswordFieldAccessibility();
 
     _engine = std::make_unique<QQmlApplicationEngine>();
     installLocalOnlyNetwork(*_engine);

@@ -1,6 +1,7 @@
 """The road through the client's screens, in the order a student takes it, acted through AT-SPI only."""
 
 import os
+import time
 
 DEMO_EMAIL = "eleve@korvane.test"
 DEMO_PASSWORD = "korvane-demo"
@@ -25,6 +26,16 @@ def sign_in_and_registration(walker, log):
 
     walker.type_into("text", "Email", DEMO_EMAIL)
     walker.type_into("password text", "", DEMO_PASSWORD)
+    # Any program on the accessibility bus can read a field's text: a password field gives the dots
+    # it shows, one for each character typed, and never what was typed.
+    field = walker.wait_node("password text", "").accessible.queryText()
+    deadline = time.monotonic() + 10
+    while field.characterCount < len(DEMO_PASSWORD) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    read = field.getText(0, -1)
+    if DEMO_PASSWORD in read or read != "\u2022" * len(DEMO_PASSWORD):
+        walker.offences.append("sign-in: the password field gives AT-SPI clients something else than one dot "
+                               "per character typed (%d characters)" % len(read))
     walker.press(BUTTON, "Se Connecter")
 
 

@@ -1,7 +1,9 @@
 // The theme's filled button and input field, rendered offscreen.
 #include "support/test_main.h"
 #include "widget_test_support.h"
+#include "widgets/form/password_field_accessibility.h"
 
+#include <QAccessible>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
@@ -19,12 +21,16 @@ import Korvane.Widgets
 
 Window {
     width: 400
-    height: 200
+    height: 260
     color: "white"
     Column {
         x: 20; y: 20; width: 360; spacing: 12
         InputField { objectName: "first"; width: parent.width; label: "Email"; icon: "mail" }
         InputField { objectName: "second"; width: parent.width; label: "Mot de passe" }
+        InputField {
+            objectName: "password"; width: parent.width; label: "Mot de passe"
+            echoMode: TextInput.Password; passwordCharacter: "•"
+        }
         FilledButton { objectName: "button"; width: parent.width; text: "Se Connecter" }
     }
 }
@@ -80,6 +86,49 @@ private slots:
         QTRY_COMPARE(border(first).second, QColor(0x4F, 0x46, 0xE5));
         QCOMPARE(border(first).first, 2);
         QCOMPARE(border(second), std::pair(1, QColor(0xD0, 0xD5, 0xDD)));
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
+    }
+
+    // Assistive technologies read a password field by its label and see the dots it shows, never
+    // the password, through every way they have of reading text; shown again, the text is read
+    // as it is.
+    void passwordFieldKeepsThePasswordFromAssistiveTechnologies()
+    {
+        korvane::installPasswordFieldAccessibility();
+        QmlView view { QByteArray(kFormQml) };
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        auto* field = findItem(view.window->contentItem(), QStringLiteral("password"));
+        field->setProperty("text", QStringLiteral("s3cret"));
+        const QString dots(6, QChar(0x2022));
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().passwordEdit);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Mot de passe"));
+        QCOMPARE(accessible->text(QAccessible::Value), dots);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 6);
+        QCOMPARE(text->text(0, text->characterCount()), dots);
+        int start = -1;
+        int end = -1;
+        for (auto boundary : { QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary,
+                 QAccessible::NoBoundary }) {
+            const QString pieces = text->textAtOffset(2, boundary, &start, &end)
+                + text->textBeforeOffset(2, boundary, &start, &end) + text->textAfterOffset(2, boundary, &start, &end);
+            QVERIFY2(!pieces.contains(QLatin1Char('s')) && !pieces.contains(QLatin1Char('3')), qPrintable(pieces));
+        }
+        QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QString(QChar(0x2022)));
+        QCOMPARE(std::pair(start, end), std::pair(2, 3));
+
+        // The e-mail field above it is read as Qt Quick reads it.
+        auto* email = findItem(view.window->contentItem(), QStringLiteral("first"));
+        email->setProperty("text", QStringLiteral("eleve@korvane.test"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(email)->text(QAccessible::Value),
+            QStringLiteral("eleve@korvane.test"));
+        field->setProperty("echoMode", 0); // TextInput.Normal
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("s3cret"));
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 };
