@@ -84,6 +84,7 @@ def evaluations_and_guidelines(walker, log):
     walker.press(BUTTON, ", Disponible", exact=False)
     walker.wait_node(BUTTON, "Annuler")
     walker.check_screen("start guidelines dialog")
+    walker.tab_walk("start guidelines dialog", dialog=True)
     walker.press(BUTTON, "Annuler")
     walker.wait_gone(BUTTON, "Annuler")
 
@@ -209,6 +210,7 @@ def update_dialog(walker, log, session):
     session.launch(["--require-update", "--latest-version", "9.0.0", "--installer", installer])
     walker.wait_node(BUTTON, "Mettre à jour maintenant")
     walker.check_screen("update dialog")
+    walker.tab_walk("update dialog", dialog=True)
     walker.press(BUTTON, "Fermer l'application")
     walker.wait_for("the client to close", lambda nodes: session.client_exited())
 

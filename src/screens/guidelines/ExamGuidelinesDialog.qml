@@ -15,6 +15,9 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(840, parent.width - 48)
     modal: true
+    // Takes the keyboard when it opens: Tab goes round its own buttons, and no key answers it
+    // before one of them has the focus.
+    focus: true
     // A screen reader announces the dialog by this name. A popup has no item of its own to carry
     // it in QML: the name goes on the item that draws it.
     Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Avant de commencer")
@@ -81,6 +84,9 @@ Popup {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Fermer")
                 Accessible.onPressAction: dialog.controller.refuse()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: dialog.controller.refuse()
+                Keys.onReturnPressed: dialog.controller.refuse()
                 ToolTip.visible: closeArea.containsMouse
                 ToolTip.text: qsTr("Fermer")
                 AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: Theme.onDark }
@@ -135,7 +141,7 @@ Popup {
                 id: cancel
                 objectName: "cancelButton"
                 text: qsTr("Annuler")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 Accessible.name: text
                 Accessible.onPressAction: cancel.clicked()
                 implicitHeight: 44
@@ -158,6 +164,7 @@ Popup {
             FilledButton {
                 objectName: "acceptButton"
                 dark: true
+                focusPolicy: Qt.TabFocus
                 text: dialog.controller.acceptLabel
                 enabled: dialog.controller.acceptEnabled
                 opacity: enabled ? 1 : 0.45

@@ -20,6 +20,8 @@ Popup {
     Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Mise à jour disponible")
     padding: 0
     closePolicy: Popup.NoAutoClose
+    // Takes the keyboard when it opens: Tab goes round its two buttons.
+    focus: true
 
     T.Overlay.modal: Rectangle {
         color: Theme.scrimStrong
@@ -125,6 +127,7 @@ Popup {
                 width: parent.width
                 visible: !dialog.controller.isDownloading
                 dark: true
+                focusPolicy: Qt.TabFocus
                 text: qsTr("Mettre à jour maintenant")
                 onClicked: dialog.controller.startUpdate()
             }
@@ -135,7 +138,7 @@ Popup {
                 width: parent.width
                 visible: !dialog.controller.isDownloading
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTr("Fermer l'application")
                 Accessible.name: text
                 Accessible.onPressAction: quit.clicked()
