@@ -52,11 +52,7 @@ public:
     {
         if (!hidesText())
             return QAccessibleQuickItem::textBeforeOffset(offset, boundary, startOffset, endOffset);
-        if (boundary != QAccessible::CharBoundary) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        return piece(offset - 1, boundary, startOffset, endOffset);
+        return neighbour(offset - 1, boundary, startOffset, endOffset);
     }
 
     QString textAfterOffset(
@@ -64,11 +60,7 @@ public:
     {
         if (!hidesText())
             return QAccessibleQuickItem::textAfterOffset(offset, boundary, startOffset, endOffset);
-        if (boundary != QAccessible::CharBoundary) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        return piece(offset + 1, boundary, startOffset, endOffset);
+        return neighbour(offset + 1, boundary, startOffset, endOffset);
     }
 
     int characterCount() const override
@@ -80,6 +72,16 @@ private:
     [[nodiscard]] QQuickTextInput* input() const { return static_cast<QQuickTextInput*>(object()); }
     [[nodiscard]] bool hidesText() const { return input()->echoMode() != QQuickTextInput::Normal; }
     [[nodiscard]] QString shown() const { return input()->displayText(); }
+
+    // The character before or after one: hidden text has no word or line besides the one there is.
+    [[nodiscard]] QString neighbour(
+        int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset, boundary, startOffset, endOffset);
+        *startOffset = *endOffset = -1;
+        return {};
+    }
 
     // Hidden text has no words or lines to tell apart: one character, or all of it.
     [[nodiscard]] QString piece(
