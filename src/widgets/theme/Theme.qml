@@ -168,8 +168,6 @@ QtObject {
     readonly property int fontTileTitleCompact: 19
     readonly property int fontScore: 40             // the results' score
     readonly property int fontVeilTitle: 34         // the offline veil's title
-    readonly property int fontSplashTitle: 44
-    readonly property int fontSplashTagline: 17
 
     // Corner radii, from the smallest mark to the workspace's outer panel. Round things (dots,
     // pills, rings) take half their height instead.
