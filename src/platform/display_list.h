@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRectF>
 #include <QString>
 
@@ -17,11 +18,17 @@ struct DisplayInfo {
     std::optional<QRectF> visibleArea; // the work area, without task bars and docks
 };
 
-// Every display connected right now, in the order the system reports them.
-class DisplayList {
+// Every display connected right now, in the order the system reports them, and a report each
+// time one is connected or disconnected.
+class DisplayList : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~DisplayList() = default;
+    using QObject::QObject;
     virtual std::vector<DisplayInfo> displays() = 0;
+
+signals:
+    void changed();
 };
 
 } // namespace korvane

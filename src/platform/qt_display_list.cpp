@@ -5,6 +5,15 @@
 
 namespace korvane {
 
+QtDisplayList::QtDisplayList(QObject* parent)
+    : DisplayList(parent)
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::screenAdded, this, &DisplayList::changed);
+        connect(application, &QGuiApplication::screenRemoved, this, &DisplayList::changed);
+    }
+}
+
 std::vector<DisplayInfo> QtDisplayList::displays()
 {
     std::vector<DisplayInfo> result;

@@ -36,6 +36,9 @@ struct DialogRequest {
     // dialog stays on screen as it is, and further presses wait for the answer. The application's
     // own dialog honours it.
     std::function<QCoro::Task<bool>(QString actionId)> closesWhen;
+    // The stage of its screen the dialog belongs to, if any: closeScope() closes the dialogs of a
+    // stage that is over.
+    QString scope;
 };
 
 // Opens modal dialogs on behalf of controllers.
@@ -49,6 +52,8 @@ public:
     // Closes every open dialog, each completing with nothing: the screens they belonged to
     // are being left.
     virtual void closeAll() = 0;
+    // Closes the open dialogs asked for with this scope, each completing with nothing.
+    virtual void closeScope(const QString& scope) = 0;
 };
 
 } // namespace korvane

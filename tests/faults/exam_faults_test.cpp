@@ -309,13 +309,13 @@ private slots:
 
         // Finishing fails with the friendly text, and the exam goes on with its answers.
         exam.submitExam();
-        QVERIFY(exam.isSubmitting());
+        QCOMPARE(exam.phase(), AttemptPhase::Submitting);
         // A forced sync and the submission, each up to its bound, after a sync in flight.
         QTRY_COMPARE_WITH_TIMEOUT(student.screen.dialogs.shown.size(), 1, int(bound.count()) * 3 + kSettle);
         const DialogRequest error = student.screen.dialogs.newestOpen();
         QCOMPARE(error.title, QStringLiteral("Erreur de soumission"));
         QVERIFY2(error.message.startsWith(message), qPrintable(error.message));
-        QVERIFY(!exam.isSubmitting());
+        QCOMPARE(exam.phase(), AttemptPhase::Running);
         QVERIFY(!exam.examFinished());
         QVERIFY(exam.syncPipeline().isSyncTimerActive());
         QVERIFY(student.draft() && sameAnswers(student.draft()->answers, exam.attempt().answers));

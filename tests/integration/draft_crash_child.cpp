@@ -105,7 +105,8 @@ int main(int argc, char** argv)
     attempt.submissionId = payload.submissionId;
     attempt.questions = payload.questions;
     attempt.answers = payload.answers;
-    ExamSyncPipeline pipeline(attempt, api, preferences, timings);
+    const AttemptGate gate;
+    ExamSyncPipeline pipeline(attempt, gate, api, preferences, timings);
     pipeline.restoreLocalDraftIfNeeded();
     pipeline.startSyncTimer();
 

@@ -165,7 +165,7 @@ private slots:
         QTRY_VERIFY(exam.drafts().load(QStringLiteral("abc")).has_value());
 
         state.submitExam();
-        QVERIFY(state.isSubmitting());
+        QCOMPARE(state.phase(), AttemptPhase::Submitting);
         QTRY_VERIFY(state.examFinished());
         const auto submits = requestsTo(exam.peer, "/api/exam/submit");
         QCOMPARE(submits.size(), std::size_t(1));
@@ -188,7 +188,8 @@ private slots:
         Exam exam;
         LoopbackPeer gone;
         test::ScreenFixture offline(QUrl(QStringLiteral("http://127.0.0.1:9")), quickTimings());
-        exam.state = std::make_unique<ExamScreenState>(exam.services(offline.services()), readExamPayload(payload()), QString());
+        exam.state = std::make_unique<ExamScreenState>(
+            exam.services(offline.services()), readExamPayload(payload()), QString());
         exam.state->start();
         exam.state->recordAnswerJson("B");
 
@@ -199,7 +200,7 @@ private slots:
         QVERIFY2(error.message.startsWith(QStringLiteral("Impossible de se connecter au serveur.")),
             qPrintable(error.message));
         QVERIFY(error.dismissible);
-        QVERIFY(!exam.state->isSubmitting());
+        QCOMPARE(exam.state->phase(), AttemptPhase::Running);
         QVERIFY(!exam.state->examFinished());
         QVERIFY(exam.state->syncPipeline().isSyncTimerActive());
         QVERIFY(LocalExamDraftStore(*offline.client.preferences).load(QStringLiteral("abc")).has_value());
@@ -221,7 +222,7 @@ private slots:
         exam.screen.dialogs.answer(QStringLiteral("quit"));
         QTRY_COMPARE(exam.screen.dialogs.shown.size(), 3);
         QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de finalisation"));
-        QVERIFY(!state.isSubmitting() && !state.isTerminating());
+        QCOMPARE(state.phase(), AttemptPhase::Running);
         QVERIFY(state.syncPipeline().isSyncTimerActive());
 
         exam.peer.answer(PeerAnswer { 200, R"({"success":true})" });
@@ -503,7 +504,8 @@ private slots:
         StumblingPath sync(exam.peer, "/api/exam/sync", 1);
         ExamAttempt attempt;
         attempt.submissionId = QStringLiteral("abc");
-        ExamSyncPipeline pipeline(attempt, *exam.screen.client.api, *exam.screen.client.preferences, timings);
+        const AttemptGate gate;
+        ExamSyncPipeline pipeline(attempt, gate, *exam.screen.client.api, *exam.screen.client.preferences, timings);
         pipeline.startSyncTimer();
         attempt.answers["1"] = "A";
         attempt.hasUnsyncedChanges = true;
@@ -541,8 +543,9 @@ private slots:
         attempt.submissionId = QStringLiteral("abc");
         attempt.answers["1"] = "A";
         attempt.hasUnsyncedChanges = true;
+        const AttemptGate gate;
         auto pipeline = std::make_unique<ExamSyncPipeline>(
-            attempt, *exam.screen.client.api, *exam.screen.client.preferences, timings);
+            attempt, gate, *exam.screen.client.api, *exam.screen.client.preferences, timings);
 
         std::optional<bool> first;
         std::optional<bool> second;
@@ -638,7 +641,7 @@ private slots:
                 dialogsTitled(exam.screen.dialogs, QStringLiteral("Erreur de soumission")), 1, 10000);
             QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de soumission"));
             QCOMPARE(submit.count(), std::size_t(3));
-            QVERIFY(!state.isSubmitting());
+            QCOMPARE(state.phase(), AttemptPhase::Running);
             QTest::qWait(400);
             QCOMPARE(submit.count(), std::size_t(3));
             QCOMPARE(dialogsTitled(exam.screen.dialogs, QStringLiteral("Erreur de soumission")), 1);
@@ -672,7 +675,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(submit.count(), std::size_t(1));
         QCOMPARE(exam.screen.dialogs.openCount(), 0);
-        QVERIFY(!state.isSubmitting() && !state.examFinished());
+        QCOMPARE(state.phase(), AttemptPhase::Running);
     }
 
     // The screen closed while its way out waits for the server: nothing happens afterwards.
@@ -989,7 +992,7 @@ private slots:
         exam.open(payload());
         exam.state->integrityMonitor().handleViolation(
             QStringLiteral("focus_lost"), QStringLiteral("Perte de focus (Switch application)"));
-        QCOMPARE(exam.drafts().load(QStringLiteral("abc"))->violationCount, 1);
+        QCOMPARE(exam.drafts().load(QStringLiteral("abc"))->integrity.violationCount, 1);
         exam.screen.dialogs.answer(QStringLiteral("ok"));
         exam.state.reset();
 
@@ -997,7 +1000,7 @@ private slots:
         QCOMPARE(reopened.integrityMonitor().violationCount(), 1);
         reopened.integrityMonitor().handleViolation(
             QStringLiteral("focus_lost"), QStringLiteral("Perte de focus (Switch application)"));
-        QVERIFY(reopened.isTerminating());
+        QCOMPARE(reopened.phase(), AttemptPhase::Terminating);
     }
 
     // Closing the screen, however it happens, takes the window out of its locked-down state.

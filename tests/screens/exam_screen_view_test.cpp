@@ -211,7 +211,7 @@ private slots:
             PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(800) });
 
         view.click("finishButton");
-        QTRY_VERIFY(view.state->isSubmitting());
+        QTRY_COMPARE(view.state->phase(), AttemptPhase::Submitting);
         QVERIFY(!view.item("finishButton")->isEnabled());
         QVERIFY(!view.item("quitButton")->isEnabled());
         QVERIFY(view.item("inputBlocker")->isVisible());

@@ -55,7 +55,7 @@ private slots:
         QTRY_VERIFY(state.integrityMonitor().ticks() > ticks + 1);
         exam.window.emitBlur();
         QCOMPARE(state.integrityMonitor().violationCount(), 2);
-        QVERIFY(state.isTerminating());
+        QCOMPARE(state.phase(), AttemptPhase::Terminating);
         QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Examen termine"));
         QCOMPARE(incidentTypes(state), (QStringList { "focus_lost", "focus_lost" }));
 
@@ -145,7 +145,7 @@ private slots:
             PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
         ExamScreenState& state = exam.open(payload());
         state.submitExam();
-        QVERIFY(state.isSubmitting());
+        QCOMPARE(state.phase(), AttemptPhase::Submitting);
         exam.window.emitMinimize();
         exam.window.emitBlur();
         QCOMPARE(state.integrityMonitor().violationCount(), 0);

@@ -10,6 +10,7 @@
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
+using korvane::DraftIntegrity;
 using korvane::Json;
 using korvane::LocalExamDraft;
 using korvane::LocalExamDraftStore;
@@ -98,12 +99,46 @@ private slots:
         QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
 
         // A warned attempt says so last; one without a violation keeps the form above.
-        draft.violationCount = 1;
+        draft.integrity.violationCount = 1;
         QCOMPARE(dumped(draft.toJson()),
             QStringLiteral(R"({"submissionId":"abc","answers":{"2":"B","1":{"chat":"cat"}},)"
                            R"("lastModifiedAt":"2025-12-15T09:04:05.123456Z",)"
                            R"("lastSyncedAt":"2025-12-15T09:04:05.123Z","dirty":false,"violationCount":1})"));
         QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+
+        // A decided termination comes after the count.
+        draft.integrity = DraftIntegrity { 2, QStringLiteral("Fenêtre minimisée") };
+        QVERIFY(dumped(draft.toJson())
+                    .endsWith(QStringLiteral(
+                        R"("violationCount":2,"ending":{"reason":"violation","details":"Fenêtre minimisée"}})")));
+        QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+    }
+
+    // An ending the client does not know, or a damaged one, is no termination; a termination whose
+    // details were lost still is one.
+    void endingFromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("violationCount");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("none") << R"({"violationCount":1})" << 1 << QString();
+        QTest::newRow("violation") << R"({"ending":{"reason":"violation","details":"Sortie"}})" << 2
+                                   << QStringLiteral("Sortie");
+        QTest::newRow("details lost") << R"({"ending":{"reason":"violation","details":3}})" << 2 << QString("");
+        QTest::newRow("another reason") << R"({"ending":{"reason":"quit"}})" << 0 << QString();
+        QTest::newRow("not an object") << R"({"ending":"violation"})" << 0 << QString();
+    }
+
+    void endingFromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, violationCount);
+        QFETCH(QString, details);
+        const DraftIntegrity integrity = LocalExamDraft::fromJson(Json::parse(json.toStdString())).integrity;
+        QCOMPARE(integrity.violationCount, violationCount);
+        QCOMPARE(integrity.terminationDetails.has_value(), !details.isNull());
+        if (integrity.terminationDetails)
+            QCOMPARE(*integrity.terminationDetails, details);
     }
 
     void violationCountFromJson_data()
@@ -122,7 +157,7 @@ private slots:
     {
         QFETCH(QString, json);
         QFETCH(int, violationCount);
-        QCOMPARE(LocalExamDraft::fromJson(Json::parse(json.toStdString())).violationCount, violationCount);
+        QCOMPARE(LocalExamDraft::fromJson(Json::parse(json.toStdString())).integrity.violationCount, violationCount);
     }
 
     void fromJson_data()
@@ -219,8 +254,8 @@ private slots:
         QCOMPARE(draft->lastModifiedAt, _now);
         QCOMPARE(draft->lastSyncedAt, std::optional(_now));
         QVERIFY(!draft->dirty);
-        store().markSynced(QStringLiteral("abc"), Json::parse(R"({"1":"A"})"), 1);
-        QCOMPARE(store().load(QStringLiteral("abc"))->violationCount, 1);
+        store().markSynced(QStringLiteral("abc"), Json::parse(R"({"1":"A"})"), DraftIntegrity { 1 });
+        QCOMPARE(store().load(QStringLiteral("abc"))->integrity.violationCount, 1);
 
         store().clear(QStringLiteral("abc"));
         QCOMPARE(store().load(QStringLiteral("abc")), std::nullopt);

@@ -95,6 +95,29 @@ void QmlDialogPresenter::closeAll()
     }
 }
 
+void QmlDialogPresenter::closeScope(const QString& scope)
+{
+    if (scope.isEmpty())
+        return;
+    std::vector<QPointer<QObject>> closing;
+    std::vector<int> neverShown;
+    for (const auto& [id, request] : _requests) {
+        if (request.scope != scope)
+            continue;
+        if (request.dialog)
+            closing.push_back(request.dialog);
+        else
+            neverShown.push_back(id);
+    }
+    // Each finishes as dismissed once its dialog has closed; one that no view could show, at once.
+    for (const QPointer<QObject>& dialog : closing) {
+        if (dialog)
+            QMetaObject::invokeMethod(dialog, "close");
+    }
+    for (const int id : neverShown)
+        _finished(id);
+}
+
 QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogRequest spec)
 {
     const int id = _nextId++;
@@ -103,7 +126,7 @@ QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogRequest spec)
     std::function<QCoro::Task<bool>(QString)> closesWhen;
     if (spec.look == DialogRequest::Look::DesktopAlert)
         closesWhen = spec.closesWhen;
-    _requests.emplace(id, Request { answer, std::move(closesWhen), nullptr, {}, false });
+    _requests.emplace(id, Request { answer, std::move(closesWhen), nullptr, {}, spec.scope, false });
     if (QObject* dialog = _openAlert(spec)) {
         _requests.at(id).dialog = dialog;
         QMetaObject::invokeMethod(dialog, "open");

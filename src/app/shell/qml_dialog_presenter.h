@@ -35,6 +35,7 @@ public:
     QCoro::Task<std::optional<QString>> show(DialogRequest spec) override;
     // Each open dialog closes and finishes as dismissed.
     void closeAll() override;
+    void closeScope(const QString& scope) override;
 
     // The exam room's rules for the exam titled so; true only when the student accepted them.
     QCoro::Task<bool> showGuidelines(QString examTitle, Timings timings);
@@ -62,6 +63,7 @@ private:
         std::function<QCoro::Task<bool>(QString)> closesWhen;
         QPointer<QObject> dialog;
         QString chosen;
+        QString scope;
         bool checking = false;
     };
 

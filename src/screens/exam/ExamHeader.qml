@@ -55,7 +55,7 @@ Rectangle {
         QuitExamButton {
             objectName: "quitButton"
             anchors.verticalCenter: parent.verticalCenter
-            enabled: !header.controller.isSubmitting && !header.controller.isTerminating
+            enabled: header.controller.mayHandIn
             onClicked: header.controller.confirmQuitExam()
         }
     }

@@ -29,7 +29,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: navigation.controller.onLastQuestion
-        enabled: !navigation.controller.isSubmitting
+        enabled: navigation.controller.mayHandIn
         focusPolicy: Qt.NoFocus
         text: qsTr("Terminer l'Examen")
         Accessible.name: text

@@ -174,7 +174,7 @@ Item {
             MouseArea {
                 objectName: "inputBlocker"
                 anchors.fill: parent
-                visible: screen.controller.isSubmitting || screen.controller.examFinished
+                visible: screen.controller.inputBlocked
                 acceptedButtons: Qt.AllButtons
                 hoverEnabled: true
                 preventStealing: true

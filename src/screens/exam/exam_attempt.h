@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/exam/local_exam_draft.h"
 #include "utils/json_text.h"
 
 #include <QString>
@@ -7,8 +8,9 @@
 
 namespace korvane {
 
-// What the parts of a running exam screen share: the attempt's identity, its answers, and the
-// flags that make every monitor and the sync stand still while the attempt is being ended.
+// What the parts of a running exam screen share about the attempt: its identity, its answers,
+// and what the integrity monitor has decided. Where the attempt stands is the gate's
+// (AttemptGate), not this record's.
 struct ExamAttempt {
     QString submissionId;
     Json questions = Json::array(); // in the attempt's own order
@@ -20,17 +22,9 @@ struct ExamAttempt {
     // what the student has.
     quint64 answersRevision = 0;
 
-    // Integrity violations drawn so far: the first warns, the second terminates. Kept in the
-    // local draft, so a restart of the client does not start the count again.
-    int violationCount = 0;
-
-    bool isSubmitting = false; // a submission or a quit is under way
-    bool isTerminating = false; // ended by the second violation, or a quit is under way
-    bool examFinished = false; // the server has ended the attempt
-    bool proctoringStopped = false;
-
-    // Window events, integrity ticks, connectivity reports and unforced syncs do nothing meanwhile.
-    [[nodiscard]] bool isBeingEnded() const { return isSubmitting || isTerminating || examFinished; }
+    // Violations drawn so far (the first warns, the second terminates) and a decided
+    // termination. Kept in the local draft, so a restart of the client wipes neither.
+    DraftIntegrity integrity;
 };
 
 } // namespace korvane

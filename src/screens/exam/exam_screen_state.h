@@ -4,7 +4,9 @@
 #include "platform/window_manager.h"
 #include "questions/question_factory.h"
 #include "questions/stored_answer.h"
+#include "screens/exam/attempt_gate.h"
 #include "screens/exam/exam_attempt.h"
+#include "screens/exam/exam_hand_in.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
 #include "screens/exam/integrity_monitor.h"
@@ -25,11 +27,12 @@ namespace korvane {
 
 class Failure;
 
-// The controller of one exam attempt: reads the payload, restores a newer local draft, runs the
-// countdown and the background sync, watches the network, and ends the attempt by submission,
-// time-up, quitting or termination. Every way out stops the monitoring, tells the server,
-// deletes the local draft and leaves the screen. Closing the screen, however it happens, stops
-// everything and takes the window out of its locked-down state.
+// The controller of one exam attempt: reads the payload, restores a newer local draft, records
+// the answers, runs the countdown, and starts the background sync, the integrity monitor and the
+// network watch. The ways out (submission, time-up, quitting, termination) are the hand-in's,
+// through the attempt's gate; once the gate says the attempt is finished, the monitoring stops.
+// Closing the screen, however it happens, stops everything and takes the window out of its
+// locked-down state.
 class ExamScreenState : public QObject, public WindowListener {
     Q_OBJECT
     QML_ELEMENT
@@ -48,10 +51,12 @@ class ExamScreenState : public QObject, public WindowListener {
     Q_PROPERTY(QString progressLine READ progressLine NOTIFY answersChanged FINAL)
     Q_PROPERTY(bool onLastQuestion READ onLastQuestion NOTIFY currentIndexChanged FINAL)
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answersChanged FINAL)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY flagsChanged FINAL)
-    Q_PROPERTY(bool isTerminating READ isTerminating NOTIFY flagsChanged FINAL)
-    Q_PROPERTY(bool examFinished READ examFinished NOTIFY flagsChanged FINAL)
-    Q_PROPERTY(bool isOffline READ isOffline NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(korvane::AttemptGate::AttemptPhase phase READ phase NOTIFY phaseChanged FINAL)
+    // The finish and quit controls take presses: the attempt runs.
+    Q_PROPERTY(bool mayHandIn READ mayHandIn NOTIFY phaseChanged FINAL)
+    // Nothing on the screen can be pressed: the attempt is being handed in, quit, or is over.
+    Q_PROPERTY(bool inputBlocked READ inputBlocked NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY offlineChanged FINAL)
     // The shown question: the factory's decision of which view shows it, with its key, type and
     // statement.
     Q_PROPERTY(korvane::QuestionView currentQuestion READ currentQuestion NOTIFY currentIndexChanged FINAL)
@@ -81,9 +86,10 @@ public:
     [[nodiscard]] double progressValue() const;
     [[nodiscard]] QString progressLine() const;
     [[nodiscard]] bool onLastQuestion() const { return _currentIndex >= questionCount() - 1; }
-    [[nodiscard]] bool isSubmitting() const { return _attempt.isSubmitting; }
-    [[nodiscard]] bool isTerminating() const { return _attempt.isTerminating; }
-    [[nodiscard]] bool examFinished() const { return _attempt.examFinished; }
+    [[nodiscard]] AttemptPhase phase() const { return _gate.phase(); }
+    [[nodiscard]] bool mayHandIn() const { return _gate.isRunning(); }
+    [[nodiscard]] bool inputBlocked() const;
+    [[nodiscard]] bool examFinished() const { return _gate.isFinished(); }
     [[nodiscard]] bool isOffline() const { return _isOffline; }
     [[nodiscard]] QuestionView currentQuestion() const;
     [[nodiscard]] StoredAnswer currentAnswer() const;
@@ -123,9 +129,9 @@ public:
     // answering it takes.
     Q_INVOKABLE void goToNextQuestion();
     // The finish control.
-    Q_INVOKABLE void submitExam() { _submitExam(); }
+    Q_INVOKABLE void submitExam() { _handIn.submit(); }
     // The quit control.
-    Q_INVOKABLE void confirmQuitExam() { _confirmQuitExam(); }
+    Q_INVOKABLE void confirmQuitExam() { _handIn.confirmQuit(); }
     // The way back from the invalid-payload view, to the exam list.
     Q_INVOKABLE void leave();
 
@@ -134,7 +140,8 @@ signals:
     void remainingSecondsChanged();
     void answersChanged();
     void currentAnswerChanged();
-    void flagsChanged();
+    void phaseChanged();
+    void offlineChanged();
     void storageWarningChanged();
 
 private:
@@ -146,34 +153,21 @@ private:
     void _storeAnswer(const QString& key, Json value);
     bool _storeDefaultAnswer();
     [[nodiscard]] bool _showsMatching() const;
-    QCoro::Task<> _bootstrapExamSession();
+    void _bootstrapExamSession();
     void _startTimer();
     void _countdownTick();
-    QCoro::Task<> _handleTimeUp();
-    QCoro::Task<> _submitExam(bool afterTimeUp = false);
-    QCoro::Task<> _sendSubmission(bool afterTimeUp);
-    QCoro::Task<> _confirmQuitExam();
-    QCoro::Task<> _lastSyncBeforeSessionEnd(std::shared_ptr<int> pending);
-    QCoro::Task<> _reportSessionEnd(QString details, std::shared_ptr<int> pending);
-    QCoro::Task<> _quitExam();
-    QCoro::Task<std::optional<QString>> _terminateAfterViolation();
-    void _forgetLocalAnswers();
-    void _finishAttempt();
-    void _leaveToHub();
+    void _onPhaseChanged(AttemptPhase from, AttemptPhase to);
     void _stopProctoring();
     void _initNetworkListener();
     void _onConnectivityChanged(const QList<ConnectionKind>& kinds);
-    void _handleViolation(const QString& type, const QString& details);
-    void _showErrorPopup(const QString& title, const QString& message);
-    [[nodiscard]] static QString _getFriendlyErrorMessage(const Failure& failure);
-    [[nodiscard]] Json _incidentsNow() const;
-    void _setFlags(bool isSubmitting, bool isTerminating);
 
     ExamServices _services;
     ExamAttempt _attempt;
+    AttemptGate _gate;
     IncidentLogger _incidentLogger;
     ProctoringContextService _proctoringContext;
     ExamSyncPipeline _sync;
+    ExamHandIn _handIn;
     IntegrityMonitor _monitor;
     ExamPayload _payload;
     QString _studentName;
@@ -182,8 +176,6 @@ private:
     int _currentIndex = 0;
     bool _payloadValid = true;
     bool _isOffline = false;
-    bool _quitConfirmationShown = false;
-    bool _sessionEnding = false;
     int _networkStrikes = 0;
     // The preferences store runs in memory: nothing written during this run outlives it.
     bool _draftsInMemory = false;

@@ -111,6 +111,10 @@ ExamPayload readExamPayload(const Json& payload)
     result.title = title && title->is_string() ? jsonText(*title) : QStringLiteral("Examen");
     result.lastSyncedAt = optionalTime(payload, "lastSyncedAt");
     result.serverTime = optionalTime(payload, "serverTime");
+    if (const Json* violations = jsonMember(payload, "violationCount")) {
+        if (const auto count = wholeNumber(*violations); count && *count >= 0)
+            result.violationCount = static_cast<int>(std::min<qint64>(*count, 1000));
+    }
 
     if (result.usable())
         applyDeterministicQuestionOrder(result.questions, result.submissionId);

@@ -26,6 +26,8 @@ struct ExamPayload {
     // microseconds since the epoch on the server's clock; none when absent or not an ISO 8601 text.
     std::optional<qint64> lastSyncedAt;
     std::optional<qint64> serverTime;
+    // The violations the server was told of for this attempt; none when it does not say.
+    std::optional<int> violationCount;
 
     // Without an attempt to name or a question to show there is no exam to run.
     [[nodiscard]] bool usable() const { return !submissionId.isEmpty() && !questions.empty(); }

@@ -68,8 +68,10 @@ Json LocalExamDraft::toJson() const
     json["lastModifiedAt"] = isoUtcFromMicros(lastModifiedAt).toStdString();
     json["lastSyncedAt"] = lastSyncedAt ? Json(isoUtcFromMicros(*lastSyncedAt).toStdString()) : Json(nullptr);
     json["dirty"] = dirty;
-    if (violationCount > 0)
-        json["violationCount"] = violationCount;
+    if (integrity.violationCount > 0)
+        json["violationCount"] = integrity.violationCount;
+    if (integrity.terminationDetails)
+        json["ending"] = Json { { "reason", "violation" }, { "details", integrity.terminationDetails->toStdString() } };
     return json;
 }
 
@@ -89,7 +91,14 @@ LocalExamDraft LocalExamDraft::fromJson(const Json& json)
     // Two violations end an attempt, so no count above two means anything.
     const auto violations = json.find("violationCount");
     if (violations != json.end() && violations->is_number_integer())
-        draft.violationCount = static_cast<int>(std::clamp<qint64>(violations->get<qint64>(), 0, 2));
+        draft.integrity.violationCount = static_cast<int>(std::clamp<qint64>(violations->get<qint64>(), 0, 2));
+    const auto ending = json.find("ending");
+    if (ending != json.end() && ending->is_object() && ending->value("reason", Json()) == Json("violation")) {
+        const Json details = ending->value("details", Json());
+        draft.integrity.terminationDetails
+            = details.is_string() ? QString::fromStdString(details.get<std::string>()) : QString();
+        draft.integrity.violationCount = 2;
+    }
     return draft;
 }
 
@@ -105,7 +114,7 @@ QString LocalExamDraftStore::keyFor(const QString& submissionId)
 }
 
 void LocalExamDraftStore::save(const QString& submissionId, const Json& answers, bool dirty,
-    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt, int violationCount) const
+    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt, const DraftIntegrity& integrity) const
 {
     if (isBlank(submissionId))
         return;
@@ -115,7 +124,7 @@ void LocalExamDraftStore::save(const QString& submissionId, const Json& answers,
     draft.lastModifiedAt = lastModifiedAt ? *lastModifiedAt : _now();
     draft.lastSyncedAt = lastSyncedAt;
     draft.dirty = dirty;
-    draft.violationCount = violationCount;
+    draft.integrity = integrity;
 
     std::string text;
     try {
@@ -161,12 +170,13 @@ void LocalExamDraftStore::clear(const QString& submissionId) const
     _preferences.remove(keyFor(submissionId));
 }
 
-void LocalExamDraftStore::markSynced(const QString& submissionId, const Json& answers, int violationCount) const
+void LocalExamDraftStore::markSynced(
+    const QString& submissionId, const Json& answers, const DraftIntegrity& integrity) const
 {
     if (isBlank(submissionId))
         return;
     const qint64 now = _now();
-    save(submissionId, answers, false, now, now, violationCount);
+    save(submissionId, answers, false, now, now, integrity);
 }
 
 bool shouldRestoreLocalDraft(const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount,

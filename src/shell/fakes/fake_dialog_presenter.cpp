@@ -1,5 +1,7 @@
 #include "shell/fakes/fake_dialog_presenter.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 FakeDialogPresenter::~FakeDialogPresenter()
@@ -21,6 +23,22 @@ void FakeDialogPresenter::closeAll()
     ++closeAllCalls;
     while (!_open.isEmpty())
         answer(std::nullopt);
+}
+
+void FakeDialogPresenter::closeScope(const QString& scope)
+{
+    for (qsizetype i = _open.size() - 1; i >= 0; --i) {
+        if (i >= _open.size() || shown.at(_open.at(i).first).scope != scope)
+            continue;
+        const auto closed = _open.takeAt(i).second;
+        closed->give(std::nullopt);
+    }
+}
+
+bool FakeDialogPresenter::isOpen(const QString& title) const
+{
+    return std::any_of(
+        _open.cbegin(), _open.cend(), [&](const auto& open) { return shown.at(open.first).title == title; });
 }
 
 void FakeDialogPresenter::answer(std::optional<QString> actionId)

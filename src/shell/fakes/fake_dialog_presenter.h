@@ -25,6 +25,9 @@ public:
 
     void closeAll() override;
     int closeAllCalls = 0;
+    void closeScope(const QString& scope) override;
+    // Whether a dialog of this title is open.
+    [[nodiscard]] bool isOpen(const QString& title) const;
 
     // Chooses an action (or dismisses, with nothing) on the newest open dialog. A dialog that
     // closes only when its check agrees stays open otherwise.

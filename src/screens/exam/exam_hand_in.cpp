@@ -1,0 +1,404 @@
+#include "screens/exam/exam_hand_in.h"
+
+#include "screens/exam/exam_dialogs.h"
+#include "screens/exam/exam_sync_pipeline.h"
+#include "screens/screen_services.h"
+#include "services/api/api_service.h"
+#include "services/exam/local_exam_draft.h"
+#include "shell/dialog_presenter.h"
+#include "shell/navigator.h"
+#include "utils/console_log.h"
+#include "utils/failure.h"
+#include "utils/friendly_error.h"
+#include "utils/incident_logger.h"
+#include "utils/while_alive.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QDeadlineTimer>
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+// Once the server holds the final answers, the stored draft goes, even when the screen closed
+// during the request: the answers must not stay on a shared computer.
+QCoro::Task<> forgettingDraftOnceAccepted(QCoro::Task<Json> request, Preferences& preferences, QString submissionId)
+{
+    co_await std::move(request);
+    try {
+        LocalExamDraftStore(preferences).clear(submissionId);
+    } catch (...) {
+        writeConsoleLine(lcExam,
+            QStringLiteral("Local draft clear failed after the attempt ended: ")
+                + failureText(std::current_exception()));
+    }
+}
+
+// When the student cannot take the attempt back into their own hands (the time is up, or a
+// violation ended it), a request that fails is tried again this many times in all before the
+// failure is shown.
+constexpr int triesWithoutTheStudent = 3;
+
+} // namespace
+
+const QString ExamHandIn::runningScope = QStringLiteral("exam.running");
+const QString ExamHandIn::quitQuestionScope = QStringLiteral("exam.quit-question");
+
+ExamHandIn::ExamHandIn(ExamAttempt& attempt, AttemptGate& gate, ExamSyncPipeline& sync, IncidentLogger& incidents,
+    const ScreenServices& services, QObject* parent)
+    : QObject(parent)
+    , _attempt(attempt)
+    , _gate(gate)
+    , _sync(sync)
+    , _incidents(incidents)
+    , _services(services)
+{
+}
+
+ExamHandIn::~ExamHandIn() = default;
+
+void ExamHandIn::submit()
+{
+    _submit(false);
+}
+
+QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
+{
+    if (!_gate.isRunning())
+        co_return; // the finish control is disabled meanwhile
+    if (_attempt.submissionId.isEmpty()) {
+        _showErrorPopup(tr("Erreur"), tr("Soumission invalide. Réessayez depuis l'accueil."));
+        co_return;
+    }
+    _gate.beginSubmission();
+    _sync.pause();
+    std::optional<Failure> failure;
+    try {
+        const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
+        if (!flushed)
+            co_return;
+        ApiService& api = _services.api;
+        Preferences& preferences = _services.preferences;
+        // Each try carries the answers and incidents as they are when it leaves.
+        auto submitOnce = [this, &api, &preferences]() -> QCoro::Task<> {
+            const QString submissionId = _attempt.submissionId;
+            return forgettingDraftOnceAccepted(
+                api.submitExam(submissionId, _attempt.answers, _incidents.incidents()), preferences, submissionId);
+        };
+        const int tries = afterTimeUp ? triesWithoutTheStudent : 1;
+        QCoro::Task<bool> sending = _withRetries(submitOnce, tries, QStringLiteral("Submission"));
+        const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
+        if (!sent || !*sent)
+            co_return;
+        _forgetLocalAnswers();
+    } catch (...) {
+        failure = Failure::caught(std::current_exception());
+    }
+    if (failure) {
+        QCoro::Task<> next = _afterFailure(tr("Erreur de soumission"), _friendlyMessage(*failure));
+        co_await whileAlive(this, std::move(next));
+        co_return;
+    }
+
+    _gate.finish();
+    DialogRequest spec
+        = examAlert(tr("Soumis"), tr("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
+            QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("done"), tr("Terminer") } });
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+    if (chosen && *chosen == QStringLiteral("done"))
+        _services.navigator.pop();
+}
+
+// Only the gate knows what comes after a failed hand-in or quit: a termination decided
+// meanwhile, or the running attempt again, with the time-up offered once the error is read when
+// the time ran out meanwhile.
+QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message)
+{
+    const AttemptGate::TakeOver next = _gate.failed();
+    if (next == AttemptGate::TakeOver::Termination) {
+        _runTermination(_gate.heldTermination().value_or(QString()));
+        co_return;
+    }
+    _sync.resume();
+    DialogRequest error = examErrorPopup(title, message);
+    error.scope = runningScope;
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(error));
+    if (next != AttemptGate::TakeOver::TimeUp)
+        co_return;
+    const std::optional<std::optional<QString>> read = co_await whileAlive(this, std::move(shown));
+    if (read && _gate.isRunning())
+        _showTimeUp();
+}
+
+QCoro::Task<bool> ExamHandIn::_withRetries(std::function<QCoro::Task<>()> request, int tries, QString what)
+{
+    auto wait = _services.timings.submitRetryFirst;
+    for (int attempt = 1;; ++attempt) {
+        std::optional<QString> failure;
+        try {
+            QCoro::Task<> sending = request();
+            const bool alive = co_await whileAlive(this, std::move(sending));
+            co_return alive;
+        } catch (...) {
+            if (attempt >= tries)
+                throw;
+            failure = failureText(std::current_exception());
+        }
+        writeConsoleLine(lcExam,
+            QStringLiteral("%1 try %2/%3 failed, next in %4 ms: %5")
+                .arg(what)
+                .arg(attempt)
+                .arg(tries)
+                .arg(wait.count())
+                .arg(*failure));
+        const bool waited = co_await whileAlive(this, QCoro::sleepFor(wait));
+        if (!waited)
+            co_return false;
+        wait *= 2;
+    }
+}
+
+void ExamHandIn::timeUp()
+{
+    if (_gate.timeRanOut())
+        _showTimeUp();
+}
+
+QCoro::Task<> ExamHandIn::_showTimeUp()
+{
+    // The time-up wins over a quit question left open.
+    _services.dialogs.closeScope(quitQuestionScope);
+    DialogRequest spec = examAlert(tr("Temps ecoule"), tr("Soumission de l'examen en cours..."),
+        QStringLiteral("hourglass-off"), kExamDark, { DialogAction { QStringLiteral("ok"), tr("OK") } });
+    spec.scope = runningScope;
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+    if (chosen && *chosen == QStringLiteral("ok"))
+        _submit(true);
+}
+
+void ExamHandIn::confirmQuit()
+{
+    _confirmQuit();
+}
+
+QCoro::Task<> ExamHandIn::_confirmQuit()
+{
+    if (_quitQuestionShown || !_gate.mayQuit())
+        co_return;
+    _quitQuestionShown = true;
+    DialogRequest spec = examAlert(tr("Quitter l'examen ?"),
+        tr("Votre examen sera termine et vous ne pourrez pas revenir en arriere."), QStringLiteral("door-exit"),
+        kExamRed,
+        { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
+            DialogAction { QStringLiteral("quit"), tr("Quitter") } });
+    spec.scope = quitQuestionScope;
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+    if (!chosen)
+        co_return;
+    _quitQuestionShown = false;
+    if (*chosen == QStringLiteral("quit"))
+        co_await whileAlive(this, _quit());
+}
+
+QCoro::Task<> ExamHandIn::_quit()
+{
+    if (!_gate.beginQuit())
+        co_return;
+    _sync.pause();
+    std::optional<Failure> failure;
+    try {
+        const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
+        if (!flushed)
+            co_return;
+        if (!_attempt.submissionId.isEmpty()) {
+            const QString submissionId = _attempt.submissionId;
+            const QString reason = QStringLiteral("quit");
+            const QString details = QStringLiteral("Student quit the exam");
+            QCoro::Task<> quitting = forgettingDraftOnceAccepted(
+                _services.api.terminateExam(submissionId, _attempt.answers, _incidents.incidents(), reason, details),
+                _services.preferences, submissionId);
+            const bool alive = co_await whileAlive(this, std::move(quitting));
+            if (!alive)
+                co_return;
+            _forgetLocalAnswers();
+        }
+    } catch (...) {
+        failure = Failure::caught(std::current_exception());
+    }
+    if (failure) {
+        QCoro::Task<> next = _afterFailure(tr("Erreur de finalisation"), _friendlyMessage(*failure));
+        co_await whileAlive(this, std::move(next));
+        co_return;
+    }
+    _gate.finish();
+    _leaveToHub();
+}
+
+void ExamHandIn::terminate(const QString& details)
+{
+    if (_gate.beginTermination(details))
+        _runTermination(details);
+}
+
+// The phase is Terminating. The request leaves now, before the dialog shows: the dialog only
+// tells the student. The draft says the attempt is ending, so a restart sends it again.
+void ExamHandIn::_runTermination(const QString& details)
+{
+    _attempt.integrity.violationCount = 2;
+    _attempt.integrity.terminationDetails = details;
+    _sync.pause();
+    _sync.saveLocalDraft(_attempt.hasUnsyncedChanges);
+    _sendTermination();
+    _showTerminated(details);
+}
+
+// No forced sync first: the request itself carries the answers.
+QCoro::Task<> ExamHandIn::_sendTermination()
+{
+    if (_terminationRound || _gate.isFinished())
+        co_return;
+    _terminationRound.emplace();
+    _terminationRound->start();
+    _terminationFailure.reset();
+    std::optional<QString> failure;
+    try {
+        if (!_attempt.submissionId.isEmpty()) {
+            ApiService& api = _services.api;
+            Preferences& preferences = _services.preferences;
+            auto terminateOnce = [this, &api, &preferences]() -> QCoro::Task<> {
+                const QString submissionId = _attempt.submissionId;
+                const QString reason = QStringLiteral("violation");
+                const std::optional<QString> noDetails;
+                return forgettingDraftOnceAccepted(
+                    api.terminateExam(submissionId, _attempt.answers, _incidents.incidents(), reason, noDetails),
+                    preferences, submissionId);
+            };
+            QCoro::Task<bool> sending
+                = _withRetries(terminateOnce, triesWithoutTheStudent, QStringLiteral("Termination"));
+            const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
+            if (!sent || !*sent)
+                co_return;
+            _forgetLocalAnswers();
+        }
+    } catch (...) {
+        failure = _friendlyMessage(Failure::caught(std::current_exception()));
+    }
+    _terminationFailure = failure;
+    if (!failure)
+        _gate.finish();
+    _terminationRound->finish();
+    _terminationRound.reset();
+}
+
+QCoro::Task<> ExamHandIn::_showTerminated(QString details)
+{
+    DialogRequest spec = examAlert(tr("Examen termine"),
+        tr("Seconde violation detectee : %1.\n\nVotre examen a ete termine pour non-respect des regles.")
+            .arg(QCoreApplication::translate("korvane::IntegrityMonitor", details.toUtf8().constData())),
+        QStringLiteral("shield-off"), kExamRed, { DialogAction { QStringLiteral("quit"), tr("Quitter l'examen") } });
+    // The button leaves once the server has ended the attempt; until then it waits, and after a
+    // failure it says why and tries again.
+    spec.closesWhen = [handIn = QPointer<ExamHandIn>(this)](QString) -> QCoro::Task<bool> {
+        if (!handIn)
+            co_return true;
+        const bool mayClose = co_await handIn->_terminatedDialogMayClose();
+        co_return mayClose;
+    };
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+    if (chosen && *chosen == QStringLiteral("quit"))
+        _leaveToHub();
+}
+
+QCoro::Task<bool> ExamHandIn::_terminatedDialogMayClose()
+{
+    while (_terminationRound) {
+        const QFuture<void> ended = _terminationRound->future();
+        const bool alive = co_await whileAlive(this, qCoro(ended).waitForFinished());
+        if (!alive)
+            co_return true;
+    }
+    if (_gate.isFinished())
+        co_return true;
+    _showErrorPopup(tr("Erreur de finalisation"), _terminationFailure.value_or(QString()));
+    _sendTermination();
+    co_return false;
+}
+
+QCoro::Task<> ExamHandIn::sessionEnding()
+{
+    if (_gate.isFinished() || _sessionEnding)
+        co_return;
+    _sessionEnding = true;
+    _sync.saveLocalDraft(_attempt.hasUnsyncedChanges);
+    const QString details = QStringLiteral("Application fermée pendant l'examen (fin de session ou arrêt du système)");
+    _incidents.log(QStringLiteral("session_end"), details);
+    if (_attempt.submissionId.isEmpty())
+        co_return;
+
+    // Both go out at once; whatever has not landed when the time is up is left to the draft.
+    auto pending = std::make_shared<int>(2);
+    _lastSyncBeforeSessionEnd(pending);
+    _reportSessionEnd(details, pending);
+    const QDeadlineTimer deadline(_services.timings.sessionEndWork);
+    const auto poll = _services.timings.syncIdlePoll;
+    while (*pending > 0 && !deadline.hasExpired())
+        co_await QCoro::sleepFor(poll);
+}
+
+QCoro::Task<> ExamHandIn::_lastSyncBeforeSessionEnd(std::shared_ptr<int> pending)
+{
+    try {
+        co_await _sync.flushProgressSync(true);
+    } catch (...) {
+        writeConsoleLine(lcExam,
+            QStringLiteral("Last sync before the session end failed: ") + failureText(std::current_exception()));
+    }
+    --*pending;
+}
+
+QCoro::Task<> ExamHandIn::_reportSessionEnd(QString details, std::shared_ptr<int> pending)
+{
+    ApiService& api = _services.api;
+    const QString submissionId = _attempt.submissionId;
+    try {
+        co_await api.logViolation(submissionId, QStringLiteral("session_end"), details, Json::object());
+    } catch (...) {
+        writeConsoleLine(lcExam, QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
+    }
+    --*pending;
+}
+
+// The server holds the final answers now: the local copy has nothing left to protect.
+void ExamHandIn::_forgetLocalAnswers()
+{
+    _attempt.hasUnsyncedChanges = false;
+    _sync.clearLocalDraft();
+}
+
+// Back to the hub, with every screen and dialog above it closed.
+void ExamHandIn::_leaveToHub()
+{
+    _services.dialogs.closeAll();
+    _services.navigator.popToRoot();
+}
+
+void ExamHandIn::_showErrorPopup(const QString& title, const QString& message)
+{
+    DialogRequest spec = examErrorPopup(title, message);
+    spec.scope = runningScope;
+    _services.dialogs.show(std::move(spec));
+}
+
+QString ExamHandIn::_friendlyMessage(const Failure& failure)
+{
+    return friendlyErrorMessage(failure, FriendlyVariant::Exam);
+}
+
+} // namespace korvane
