@@ -87,7 +87,7 @@ std::string toJson(const VirtualizationReport& report)
             out += ',';
         out += jsonString(report.indicators[at]);
     }
-    return out + "]}";
+    return out + "],\"remoteSession\":" + (report.remoteSession ? "true" : "false") + "}";
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b)
@@ -192,7 +192,7 @@ int main()
     if (report) {
         // The shape the client forwards: the keys in this order, each of its kind.
         const std::string_view keys[] = { "{\"isVirtualMachine\":", ",\"hypervisorFlag\":", ",\"vendor\":\"",
-            ",\"product\":\"", ",\"boardVendor\":\"", ",\"indicators\":[" };
+            ",\"product\":\"", ",\"boardVendor\":\"", ",\"indicators\":[", "],\"remoteSession\":" };
         std::size_t previous = 0;
         bool ordered = true;
         for (const std::string_view key : keys) {
@@ -213,6 +213,8 @@ int main()
         }
         CHECK(flagNamed == report->hypervisorFlag);
         CHECK(indicatorsText);
+        // Wine's desktop is the local X display, never a Remote Desktop session.
+        CHECK(!report->remoteSession);
     }
 
     DestroyWindow(window);
