@@ -15,6 +15,7 @@
 #include "platform/qt_process_runner.h"
 #include "platform/qt_url_opener.h"
 #include "platform/qt_window_manager.h"
+#include "platform/screen_capture_guard_factory.h"
 #include "platform/session_end_watch.h"
 #include "platform/sqlite_preferences.h"
 #include "screens/update/forced_update_dialog_controller.h"
@@ -117,6 +118,7 @@ bool Application::start()
         return false;
 
     _windowManager = std::make_unique<QtWindowManager>(window);
+    _screenCaptureGuard = createScreenCaptureGuard(window);
     // The title bars reach the window through this; screens using them are opened from here on.
     WindowControls::setWindowManager(_windowManager.get());
     openWindow(*_windowManager);

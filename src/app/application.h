@@ -26,6 +26,7 @@ class QmlMessageBar;
 class QmlNavigator;
 class QtUrlOpener;
 class QtWindowManager;
+class ScreenCaptureGuard;
 class SessionEndWatch;
 struct ScreenServices;
 
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<ForcedUpdateDialogController> _forcedUpdate;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
+    std::unique_ptr<ScreenCaptureGuard> _screenCaptureGuard;
     std::unique_ptr<SessionEndWatch> _sessionEnd;
 };
 

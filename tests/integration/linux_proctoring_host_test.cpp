@@ -86,7 +86,8 @@ private slots:
                                                       "\"boardVendor\":\"\",\"hypervisor\":\"VirtualBox\","
                                                       "\"indicators\":[\"cpuinfo: hypervisor flag\","
                                                       "\"dmi sys_vendor: innotek GmbH\","
-                                                      "\"dmi product_name: VirtualBox\"]}"));
+                                                      "\"dmi product_name: VirtualBox\"],"
+                                                      "\"remoteSession\":false}"));
         QCOMPARE(invoke(host, "getVirtualization").dump(), expected.dump());
     }
 
@@ -105,6 +106,7 @@ private slots:
         QCOMPARE(report.at("vendor"), "LENOVO");
         QVERIFY(!report.contains("hypervisor"));
         QCOMPARE(report.at("indicators"), Json::array());
+        QCOMPARE(report.at("remoteSession"), false);
     }
 
     void virtualizationFromWhatCanBeRead()
@@ -274,6 +276,8 @@ private slots:
             const Json report = invoke(host, "getVirtualization");
             QVERIFY(report.at("isVirtualMachine").is_boolean());
             QVERIFY(report.at("indicators").is_array());
+            // Linux cannot tell a remote session from a local one, and claims none.
+            QCOMPARE(report.at("remoteSession"), false);
             qInfo("virtualization: %s", report.dump().c_str());
         } catch (const ProctoringHostError& error) {
             qInfo("no virtualization report: %s", error.what());

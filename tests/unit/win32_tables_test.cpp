@@ -502,6 +502,26 @@ private slots:
     void noSourceNoReport()
     {
         QVERIFY(!assembleVirtualizationReport({}).has_value());
+        // A remote session says nothing about the machine.
+        VirtualizationSources remoteOnly;
+        remoteOnly.remoteSession = true;
+        QVERIFY(!assembleVirtualizationReport(remoteOnly).has_value());
+    }
+
+    // The session's kind travels beside the machine's facts and changes none of them.
+    void remoteSessionIsReported()
+    {
+        VirtualizationSources sources;
+        sources.cpuid = CpuidAnswer {};
+        const auto local = assembleVirtualizationReport(sources);
+        QVERIFY(local.has_value());
+        QCOMPARE(local->remoteSession, false);
+        sources.remoteSession = true;
+        const auto remote = assembleVirtualizationReport(sources);
+        QVERIFY(remote.has_value());
+        QCOMPARE(remote->remoteSession, true);
+        QCOMPARE(remote->isVirtualMachine, false);
+        QCOMPARE(remote->indicators, std::vector<std::string>());
     }
 
     // The answers in the Linux host's shapes: optional fields left out, not null, and the
@@ -525,13 +545,17 @@ private slots:
         VirtualizationReport report;
         QCOMPARE(virtualizationJson(report).dump(),
             std::string(R"({"isVirtualMachine":false,"hypervisorFlag":false,"vendor":"","product":"",)"
-                        R"("boardVendor":"","indicators":[]})"));
+                        R"("boardVendor":"","indicators":[],"remoteSession":false})"));
         report.isVirtualMachine = true;
         report.hypervisor = "VirtualBox";
         report.indicators = { "smbios: innotek GmbH, VirtualBox" };
+        report.remoteSession = true;
         const auto json = virtualizationJson(report);
         QCOMPARE(json.at("hypervisor"), "VirtualBox");
         QCOMPARE(std::distance(json.begin(), json.find("hypervisor")), 5);
+        // Added after the first keys, so readers of the older answer find theirs where they were.
+        QCOMPARE(json.at("remoteSession"), true);
+        QCOMPARE(std::distance(json.begin(), json.find("remoteSession")), 7);
     }
 };
 

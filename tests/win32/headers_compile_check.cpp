@@ -1,17 +1,21 @@
 // The core's headers and the shared ones, in one unit with <windows.h> around them: its macros
 // (min, max, the A/W names) must not break any of them, in either order.
 #include "adapter_vendors.h"
+#include "capture_exclusion.h"
 #include "plain_text.h"
 #include "smbios_table.h"
 #include "virtualization_facts.h"
+#include "win32_display_affinity.h"
 #include "win32_host_core.h"
 
 #include <windows.h>
 
 #include "adapter_vendors.h"
+#include "capture_exclusion.h"
 #include "plain_text.h"
 #include "smbios_table.h"
 #include "virtualization_facts.h"
+#include "win32_display_affinity.h"
 #include "win32_host_core.h"
 
 #include <type_traits>
@@ -21,3 +25,8 @@ static_assert(
 static_assert(std::is_same_v<decltype(korvane::win32::virtualizationReport()),
     std::optional<korvane::win32::VirtualizationReport>>);
 static_assert(korvane::win32::maxRunningApps == 500);
+// The handle named without <windows.h> is the one it declares.
+static_assert(
+    std::is_same_v<decltype(korvane::win32::displayAffinity(HWND())), std::optional<korvane::win32::DisplayAffinity>>);
+static_assert(
+    std::is_invocable_r_v<bool, korvane::win32::DisplayAffinitySetter, HWND, korvane::win32::DisplayAffinity>);

@@ -1,6 +1,9 @@
 // Runs the Windows proctoring host's core against a real desktop (wine's, in the tests): a
-// window of our own is put in front, then the three answers are read and printed.
+// window of our own is put in front, then the three answers are read and printed, and the
+// window is taken out of screen captures and given back.
 
+#include "capture_exclusion.h"
+#include "win32_display_affinity.h"
 #include "win32_host_core.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace korvane::win32;
 
@@ -87,7 +92,103 @@ std::string toJson(const VirtualizationReport& report)
             out += ',';
         out += jsonString(report.indicators[at]);
     }
-    return out + "]}";
+    return out + "],\"remoteSession\":" + (report.remoteSession ? "true" : "false") + "}";
+}
+
+const char* affinityText(std::optional<DisplayAffinity> affinity)
+{
+    if (!affinity)
+        return "refused";
+    switch (*affinity) {
+    case DisplayAffinity::none:
+        return "WDA_NONE";
+    case DisplayAffinity::monitor:
+        return "WDA_MONITOR";
+    case DisplayAffinity::excludeFromCapture:
+        return "WDA_EXCLUDEFROMCAPTURE";
+    }
+    return "unknown";
+}
+
+// The system's setter, with every request written down; some affinities can be answered here
+// instead, to play a Windows that the test does not run on.
+struct RecordingSetter {
+    std::vector<DisplayAffinity> asked;
+    std::vector<HWND> windows;
+    std::vector<std::pair<DisplayAffinity, bool>> answeredHere;
+
+    DisplayAffinitySetter setter()
+    {
+        return [this](HWND__* window, DisplayAffinity affinity) {
+            asked.push_back(affinity);
+            windows.push_back(window);
+            for (const auto& [known, granted] : answeredHere) {
+                if (known == affinity)
+                    return granted;
+            }
+            return setDisplayAffinity(window, affinity);
+        };
+    }
+};
+
+using Affinities = std::vector<DisplayAffinity>;
+
+void checkCaptureExclusion(HWND window)
+{
+    const std::optional<DisplayAffinity> before = displayAffinity(window);
+    std::printf("display affinity at first: %s\n", affinityText(before));
+    CHECK(before == DisplayAffinity::none);
+
+    // Whatever the system grants, the strongest affinity is asked for first, and a refusal
+    // goes on to the next. Wine 8 refuses both (SetWindowDisplayAffinity is a stub there) and
+    // keeps answering WDA_NONE; Windows 10 2004 and later grant the first.
+    RecordingSetter system;
+    const std::optional<DisplayAffinity> excluded = setCaptureExclusion(window, true, system.setter());
+    std::printf("exclusion: %s\n", affinityText(excluded));
+    CHECK(!system.asked.empty() && system.asked.front() == DisplayAffinity::excludeFromCapture);
+    if (excluded) {
+        CHECK(system.asked.back() == *excluded);
+        CHECK(displayAffinity(window) == excluded);
+    } else {
+        CHECK((system.asked == Affinities { DisplayAffinity::excludeFromCapture, DisplayAffinity::monitor }));
+        CHECK(displayAffinity(window) == before);
+    }
+    bool ownWindow = true;
+    for (const HWND asked : system.windows)
+        ownWindow = ownWindow && asked == window;
+    CHECK(ownWindow);
+
+    system.asked.clear();
+    const std::optional<DisplayAffinity> lifted = setCaptureExclusion(window, false, system.setter());
+    std::printf("lift: %s\n", affinityText(lifted));
+    CHECK((system.asked == Affinities { DisplayAffinity::none }));
+    CHECK(!lifted || *lifted == DisplayAffinity::none);
+    CHECK(displayAffinity(window) == (lifted ? lifted : excluded ? excluded : before));
+
+    // A Windows 10 before version 2004 that refuses the first affinity and grants the second:
+    // the second is asked for on the same window, and is the answer.
+    RecordingSetter older;
+    older.answeredHere = { { DisplayAffinity::excludeFromCapture, false }, { DisplayAffinity::monitor, true } };
+    const std::optional<DisplayAffinity> fallback = setCaptureExclusion(window, true, older.setter());
+    std::printf("exclusion where only WDA_MONITOR is granted: %s\n", affinityText(fallback));
+    CHECK((older.asked == Affinities { DisplayAffinity::excludeFromCapture, DisplayAffinity::monitor }));
+    CHECK(older.windows.size() == 2 && older.windows[0] == window && older.windows[1] == window);
+    CHECK(fallback == DisplayAffinity::monitor);
+
+    // The same refusal of the first, with the system itself answering for the second.
+    const std::optional<DisplayAffinity> current = displayAffinity(window);
+    RecordingSetter olderHere;
+    olderHere.answeredHere = { { DisplayAffinity::excludeFromCapture, false } };
+    const std::optional<DisplayAffinity> monitorOnly = setCaptureExclusion(window, true, olderHere.setter());
+    std::printf("exclusion with WDA_MONITOR left to the system: %s\n", affinityText(monitorOnly));
+    CHECK((olderHere.asked == Affinities { DisplayAffinity::excludeFromCapture, DisplayAffinity::monitor }));
+    CHECK(!monitorOnly || *monitorOnly == DisplayAffinity::monitor);
+    CHECK(displayAffinity(window) == (monitorOnly ? monitorOnly : current));
+    setCaptureExclusion(window, false, setDisplayAffinity);
+
+    // No window: refused, and nothing to read.
+    CHECK(!setCaptureExclusion(nullptr, true, setDisplayAffinity).has_value());
+    CHECK(!displayAffinity(nullptr).has_value());
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b)
@@ -192,7 +293,7 @@ int main()
     if (report) {
         // The shape the client forwards: the keys in this order, each of its kind.
         const std::string_view keys[] = { "{\"isVirtualMachine\":", ",\"hypervisorFlag\":", ",\"vendor\":\"",
-            ",\"product\":\"", ",\"boardVendor\":\"", ",\"indicators\":[" };
+            ",\"product\":\"", ",\"boardVendor\":\"", ",\"indicators\":[", "],\"remoteSession\":" };
         std::size_t previous = 0;
         bool ordered = true;
         for (const std::string_view key : keys) {
@@ -213,7 +314,11 @@ int main()
         }
         CHECK(flagNamed == report->hypervisorFlag);
         CHECK(indicatorsText);
+        // Wine's desktop is the local X display, never a Remote Desktop session.
+        CHECK(!report->remoteSession);
     }
+
+    checkCaptureExclusion(window);
 
     DestroyWindow(window);
     pumpMessages();
