@@ -12,6 +12,7 @@
 #include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_display_list.h"
 #include "platform/fakes/fake_proctoring_host.h"
+#include "platform/fakes/fake_screen_capture_guard.h"
 #include "platform/fakes/fake_secret_store.h"
 #include "platform/fakes/fake_url_opener.h"
 #include "platform/fakes/fake_window_manager.h"
@@ -115,9 +116,10 @@ int main(int argc, char** argv)
     FakeClipboard clipboard;
     FakeDisplayList displays;
     FakeProctoringHost host;
+    FakeScreenCaptureGuard captureGuard;
     ExamServices services { ScreenServices { api, preferences, appInfo, navigator, dialogs, messages, urlOpener,
                                 QStringLiteral("support@example.org"), timings, {} },
-        window, connectivity, clipboard, displays, host, QCoreApplication::applicationPid() };
+        window, connectivity, clipboard, displays, host, captureGuard, QCoreApplication::applicationPid() };
     ExamScreenState state(services, readExamPayload(examData()), QStringLiteral("Salma Benali"));
     state.start();
 

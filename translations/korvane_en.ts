@@ -810,6 +810,66 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
 </context>
 <context>
+    <name>korvane::ExamHandIn</name>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumission invalide. Réessayez depuis l&apos;accueil.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de soumission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre examen a ete soumis avec succes.
+Merci pour votre participation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps ecoule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumission de l&apos;examen en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;examen ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre examen sera termine et vous ne pourrez pas revenir en arriere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de finalisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>korvane::ExamResultsScreenState</name>
     <message>
         <source>Erreur de chargement</source>
@@ -840,63 +900,6 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
     <message>
         <source>Veuillez associer au moins un élément.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Temps ecoule</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Soumission de l&apos;examen en cours...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Soumission invalide. Réessayez depuis l&apos;accueil.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur de soumission</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Soumis</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre examen a ete soumis avec succes.
-Merci pour votre participation.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Terminer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quitter l&apos;examen ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre examen sera termine et vous ne pourrez pas revenir en arriere.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur de finalisation</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1066,7 +1069,11 @@ Votre examen a ete termine pour non-respect des regles.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Erreur de finalisation</source>
+        <source>violations déjà signalées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Écran supplémentaire connecté pendant l&apos;examen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

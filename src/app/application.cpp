@@ -93,7 +93,8 @@ bool Application::start()
     _clipboard = std::make_unique<QtClipboard>();
     _navigator = std::make_unique<QmlNavigator>([this](const Route& route) {
         const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },
-            *_proctoringHost, *_displays, *_connectivity, *_clipboard,
+            [this]() -> ScreenCaptureGuard& { return *_screenCaptureGuard; }, *_proctoringHost, *_displays,
+            *_connectivity, *_clipboard,
             [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); } };
         return makeScreen(route, context);
     });

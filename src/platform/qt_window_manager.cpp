@@ -11,6 +11,13 @@
 
 namespace korvane {
 
+namespace {
+
+// How long the system may take to echo a window change the client made.
+constexpr std::chrono::milliseconds ownChangeEcho(1500);
+
+} // namespace
+
 QtWindowManager::QtWindowManager(QWindow* window, QObject* parent)
     : QObject(parent)
     , _window(window)
@@ -59,11 +66,35 @@ void QtWindowManager::endSession(std::chrono::milliseconds limit)
         loop.exec();
 }
 
+template <typename Change> void QtWindowManager::ownChange(Change change)
+{
+    if (!_window)
+        return;
+    const Qt::WindowStates before = _window->windowStates();
+    ++_ownChanges;
+    change(*_window);
+    --_ownChanges;
+    const Qt::WindowStates after = _window->windowStates();
+    if (after != before)
+        _requested.emplace(after, QDeadlineTimer(ownChangeEcho));
+}
+
 void QtWindowManager::onStateChanged(Qt::WindowState)
 {
     // Qt reports only the dominant state in the signal; the full set tells what was left.
     const Qt::WindowStates states = _window->windowStates();
     const Qt::WindowStates previous = std::exchange(_lastStates, states);
+    // Qt answers a change of ours at once, and the system echoes it later, passing through the
+    // states it left on the way: neither is the user's doing. The echo ends when the state asked
+    // for is reported, or at the latest after a while when the system keeps it from us.
+    if (_ownChanges > 0)
+        return;
+    if (_requested && !_requested->second.hasExpired()) {
+        if (states == _requested->first)
+            _requested.reset();
+        return;
+    }
+    _requested.reset();
     if (states.testFlag(Qt::WindowMinimized) && !previous.testFlag(Qt::WindowMinimized)) {
         notifyMinimize();
         return;
@@ -76,7 +107,7 @@ void QtWindowManager::onStateChanged(Qt::WindowState)
 
 void QtWindowManager::onActiveChanged()
 {
-    if (_window && !_window->isActive())
+    if (_window && !_window->isActive() && _ownChanges == 0)
         notifyBlur();
 }
 
@@ -107,8 +138,7 @@ void QtWindowManager::show()
 
 void QtWindowManager::focus()
 {
-    if (_window)
-        _window->requestActivate();
+    ownChange([](QWindow& window) { window.requestActivate(); });
 }
 
 bool QtWindowManager::isFocused()
@@ -118,12 +148,12 @@ bool QtWindowManager::isFocused()
 
 void QtWindowManager::setFullScreen(bool on)
 {
-    if (!_window)
-        return;
-    if (on)
-        _window->showFullScreen();
-    else if (_window->windowStates().testFlag(Qt::WindowFullScreen))
-        _window->showNormal();
+    ownChange([on](QWindow& window) {
+        if (on)
+            window.showFullScreen();
+        else if (window.windowStates().testFlag(Qt::WindowFullScreen))
+            window.showNormal();
+    });
 }
 
 bool QtWindowManager::isFullScreen()
@@ -133,8 +163,7 @@ bool QtWindowManager::isFullScreen()
 
 void QtWindowManager::setAlwaysOnTop(bool on)
 {
-    if (_window)
-        _window->setFlag(Qt::WindowStaysOnTopHint, on);
+    ownChange([on](QWindow& window) { window.setFlag(Qt::WindowStaysOnTopHint, on); });
 }
 
 bool QtWindowManager::isAlwaysOnTop()
@@ -156,8 +185,7 @@ void QtWindowManager::maximize()
 
 void QtWindowManager::restore()
 {
-    if (_window)
-        _window->showNormal();
+    ownChange([](QWindow& window) { window.showNormal(); });
 }
 
 bool QtWindowManager::isMaximized()

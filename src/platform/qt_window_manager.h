@@ -2,11 +2,14 @@
 
 #include "platform/window_manager.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 
 #include <chrono>
+#include <optional>
+#include <utility>
 
 namespace korvane {
 
@@ -42,10 +45,16 @@ protected:
 private:
     void onStateChanged(Qt::WindowState state);
     void onActiveChanged();
+    // Runs one of the client's own window changes: what Qt reports while it runs is the client's
+    // doing, never the user's, and reaches no listener.
+    template <typename Change> void ownChange(Change change);
 
     QPointer<QWindow> _window;
     Qt::WindowStates _lastStates;
     bool _sessionEnded = false;
+    int _ownChanges = 0;
+    // The states a change of ours asked for, until the system has reported them.
+    std::optional<std::pair<Qt::WindowStates, QDeadlineTimer>> _requested;
 };
 
 } // namespace korvane

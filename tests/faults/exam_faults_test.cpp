@@ -7,6 +7,7 @@
 #include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_display_list.h"
 #include "platform/fakes/fake_proctoring_host.h"
+#include "platform/fakes/fake_screen_capture_guard.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/exam/exam_screen_state.h"
 #include "services/exam/local_exam_draft.h"
@@ -98,7 +99,8 @@ struct Student {
 
     ExamScreenState& open(const ExamPayload& payload, const QString& name)
     {
-        ExamServices services { screen.services(), window, connectivity, clipboard, displays, host, 4242 };
+        ExamServices services { screen.services(), window, connectivity, clipboard, displays, host, captureGuard,
+            4242 };
         services.syncJitter = [] { return 1.0; };
         exam = std::make_unique<ExamScreenState>(std::move(services), payload, name);
         exam->start();
@@ -126,6 +128,7 @@ struct Student {
     FakeConnectivity connectivity;
     FakeClipboard clipboard;
     FakeDisplayList displays;
+    FakeScreenCaptureGuard captureGuard;
     FakeProctoringHost host;
     std::unique_ptr<ExamScreenState> exam; // last: it goes before everything it uses
 };

@@ -7,6 +7,7 @@
 #include "platform/fakes/fake_display_list.h"
 #include "platform/fakes/fake_preferences.h"
 #include "platform/fakes/fake_proctoring_host.h"
+#include "platform/fakes/fake_screen_capture_guard.h"
 #include "platform/fakes/fake_window_manager.h"
 #include "screens/exam/exam_screen_state.h"
 #include "services/exam/local_exam_draft.h"
@@ -76,7 +77,8 @@ struct Exam {
             ? ScreenServices { given.api, *draftPreferences, given.appInfo, given.navigator, given.dialogs,
                   given.messages, given.urlOpener, given.supportEmail, given.timings, given.openForcedUpdate }
             : std::move(given);
-        return { std::move(screenServices), window, connectivity, clipboard, displays, host, 4242, syncJitter };
+        return { std::move(screenServices), window, connectivity, clipboard, displays, host, captureGuard, 4242,
+            syncJitter };
     }
 
     LocalExamDraftStore drafts()
@@ -97,6 +99,7 @@ struct Exam {
     FakeConnectivity connectivity;
     FakeClipboard clipboard;
     FakeDisplayList displays;
+    FakeScreenCaptureGuard captureGuard;
     FakeProctoringHost host;
     std::unique_ptr<ExamScreenState> state;
 };

@@ -390,6 +390,10 @@ private slots:
         QTest::newRow("draft before the sync") << 0 << 60 << 10 << false;
         QTest::newRow("draft after the sync") << 0 << 10 << 60 << true;
         QTest::newRow("draft just before the sync, within the margin") << 0 << 11 << 10 << true;
+        // A sync is accepted up to one request bound (3 s here) after it left: a draft changed
+        // while it travelled may hold answers it did not carry.
+        QTest::newRow("draft changed while the sync travelled") << 0 << 14 << 10 << true;
+        QTest::newRow("draft older than the sync's whole journey") << 0 << 16 << 10 << false;
         QTest::newRow("server an hour ahead, draft before the sync") << 3600 << 60 << 10 << false;
         QTest::newRow("server an hour ahead, draft after the sync") << 3600 << 10 << 60 << true;
         QTest::newRow("server an hour behind, draft before the sync") << -3600 << 60 << 10 << false;

@@ -71,6 +71,89 @@ private slots:
         QVERIFY(state.examFinished());
     }
 
+    // A minimise comes with a blur and a leave of full-screen, and the window manager may echo the
+    // monitor's own repair: all of it is one violation. The next one counts once a tick has seen
+    // the window back in place, focused and full-screen.
+    void oneMinimiseIsOneViolation()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        QTRY_VERIFY(state.integrityMonitor().isTickActive());
+        exam.window.emitMinimize();
+        exam.window.emitBlur();
+        exam.window.emitLeaveFullScreen();
+        exam.window.emitMinimize();
+        QCOMPARE(incidentTypes(state), QStringList { QStringLiteral("fullscreen_exit") });
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Attention"));
+        QVERIFY(!exam.window.minimized);
+        QVERIFY(exam.window.fullScreen);
+
+        // Focused again, but not yet full-screen: still the same absence.
+        exam.window.focused = true;
+        exam.window.fullScreen = false;
+        const int ticks = state.integrityMonitor().ticks();
+        QTRY_VERIFY(state.integrityMonitor().ticks() > ticks + 1);
+        exam.window.emitBlur();
+        QCOMPARE(state.integrityMonitor().violationCount(), 1);
+
+        exam.window.focused = true;
+        exam.window.fullScreen = true;
+        const int later = state.integrityMonitor().ticks();
+        QTRY_VERIFY(state.integrityMonitor().ticks() > later + 1);
+        exam.window.emitMinimize();
+        QCOMPARE(state.integrityMonitor().violationCount(), 2);
+        QCOMPARE(state.phase(), AttemptPhase::Terminating);
+    }
+
+    // Print Screen is one report per press, whether its press reaches the client (X11) or only its
+    // release does (Windows).
+    void printScreenAtItsPressOrItsRelease_data()
+    {
+        QTest::addColumn<QString>("events"); // p: press, r: release
+        QTest::addColumn<int>("reports");
+        QTest::newRow("press and release") << "pr" << 1;
+        QTest::newRow("release alone") << "r" << 1;
+        QTest::newRow("press alone") << "p" << 1;
+        QTest::newRow("twice") << "prpr" << 2;
+        QTest::newRow("twice, releases alone") << "rr" << 2;
+    }
+
+    void printScreenAtItsPressOrItsRelease()
+    {
+        QFETCH(QString, events);
+        QFETCH(int, reports);
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        QTRY_VERIFY(state.integrityMonitor().isTickActive());
+        QWindow window;
+        for (const QChar event : events) {
+            QKeyEvent key(
+                event == QLatin1Char('p') ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Print, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &key);
+        }
+        QCOMPARE(int(state.incidentLogger().incidents().size()), reports);
+    }
+
+    // A display connected during the exam is a violation, and the monitor warning asks for it to go.
+    void aDisplayConnectedDuringTheExam()
+    {
+        Exam exam;
+        ExamScreenState& state = exam.open(payload());
+        QTRY_VERIFY(state.integrityMonitor().isTickActive());
+        QCOMPARE(exam.screen.dialogs.openCount(), 0);
+        std::vector<DisplayInfo> two = exam.displays.current;
+        two.push_back(DisplayInfo { 1, QStringLiteral("HDMI-1"), 1280, 720, 1.0, std::nullopt });
+        exam.displays.replaceWith(two);
+        QCOMPARE(incidentTypes(state), QStringList { QStringLiteral("display_connected") });
+        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Ecrans multiples detectes"));
+        QCOMPARE(exam.screen.dialogs.openCount(), 2); // above the warning
+        exam.displays.replaceWith(two); // no new display: nothing more
+        QCOMPARE(state.integrityMonitor().violationCount(), 1);
+        exam.displays.current.pop_back();
+        exam.screen.dialogs.answer(QStringLiteral("disconnected"));
+        QTRY_COMPARE(exam.screen.dialogs.openCount(), 1);
+    }
+
     // Each violation is reported with a snapshot of the machine, attached to its incident.
     void violationsAreReportedWithTheirSnapshot()
     {
@@ -235,27 +318,23 @@ private slots:
             QStringLiteral("Trop de déconnexions Internet (4/3). Examen terminé."));
     }
 
-    // A failed termination keeps the terminated dialog beneath the error; its button tries again.
-    void terminationRetries()
+    // Leaving full-screen, then, once a tick has seen the window back, minimising it: two
+    // absences, and the second ends the exam at once, with the sync paused for good.
+    void twoAbsencesEndTheExam()
     {
         Exam exam;
         ExamScreenState& state = exam.open(payload());
         QTRY_VERIFY(state.integrityMonitor().isTickActive());
         exam.window.emitLeaveFullScreen();
+        QVERIFY(exam.window.fullScreen); // put back at once
+        const int ticks = state.integrityMonitor().ticks();
+        QTRY_VERIFY(state.integrityMonitor().ticks() > ticks + 1);
         exam.window.emitMinimize();
         QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Examen termine"));
-
-        exam.peer.answer(PeerAnswer { 500, R"({"error":"Base indisponible"})" });
-        exam.screen.dialogs.answer(QStringLiteral("quit"));
-        QTRY_COMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de finalisation"));
-        exam.screen.dialogs.answer(QStringLiteral("ok"));
-        QCOMPARE(exam.screen.dialogs.newestOpen().title, QStringLiteral("Examen termine"));
         QVERIFY(state.syncPipeline().isPaused());
-
-        exam.peer.answer(PeerAnswer { 200, R"({"success":true})" });
-        exam.screen.dialogs.answer(QStringLiteral("quit"));
-        QTRY_COMPARE(exam.screen.navigator.history, QStringList { QStringLiteral("popToRoot") });
-        QCOMPARE(requestsTo(exam.peer, "/api/exam/terminate").size(), std::size_t(2));
+        QTRY_COMPARE(requestsTo(exam.peer, "/api/exam/terminate").size(), std::size_t(1));
+        QTRY_VERIFY(state.examFinished());
+        QVERIFY(state.syncPipeline().isPaused());
     }
 
     void keyboardGuardDecision_data()

@@ -89,9 +89,16 @@ private slots:
         manager.setAlwaysOnTop(false);
         QVERIFY(!manager.isAlwaysOnTop());
 
+        // The client's own changes are no events; one the system makes is.
         manager.setFullScreen(true);
         QTRY_VERIFY(manager.isFullScreen());
         manager.setFullScreen(false);
+        QTRY_VERIFY(!manager.isFullScreen());
+        QTest::qWait(50);
+        QCOMPARE(listener.events, QStringList());
+        manager.setFullScreen(true);
+        QTRY_VERIFY(manager.isFullScreen());
+        window.showNormal();
         QTRY_COMPARE(listener.events, QStringList { QStringLiteral("leaveFullScreen") });
 
         manager.maximize();
@@ -111,6 +118,48 @@ private slots:
         manager.setFullScreen(false);
         QTest::qWait(50);
         QCOMPARE(listener.events, QStringList { QStringLiteral("minimize") });
+    }
+
+    // A listener that puts the window back from inside the event, as the exam does, hears the one
+    // event and not its own repair, which Qt reports while the repair runs.
+    void repairsFromInsideAnEventAreNoEvents()
+    {
+        QQuickWindow window;
+        QtWindowManager manager(&window);
+        RecordingListener listener;
+        manager.prepare(WindowOptions {});
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        manager.setFullScreen(true);
+        QTRY_VERIFY(manager.isFullScreen());
+        struct Repairing : RecordingListener {
+            WindowManager* manager = nullptr;
+            void onWindowMinimize() override
+            {
+                RecordingListener::onWindowMinimize();
+                manager->restore();
+                manager->setFullScreen(true);
+            }
+            void onWindowLeaveFullScreen() override
+            {
+                RecordingListener::onWindowLeaveFullScreen();
+                manager->setFullScreen(true);
+            }
+        } repairing;
+        repairing.manager = &manager;
+        manager.addListener(&repairing);
+
+        window.showMinimized();
+        QTRY_VERIFY(manager.isFullScreen());
+        QTest::qWait(50);
+        QCOMPARE(repairing.events, QStringList { QStringLiteral("minimize") });
+
+        repairing.events.clear();
+        window.showNormal();
+        QTRY_VERIFY(manager.isFullScreen());
+        QTest::qWait(50);
+        QCOMPARE(repairing.events, QStringList { QStringLiteral("leaveFullScreen") });
+        manager.removeListener(&repairing);
     }
 
     void blurReachesListenersThatStayRegistered()

@@ -13,13 +13,15 @@ class Clipboard;
 class Connectivity;
 class DisplayList;
 class ProctoringHost;
+class ScreenCaptureGuard;
 class WindowManager;
 
-// Everything the screens are built with. The window manager exists only once the window does,
-// so it is reached through a function.
+// Everything the screens are built with. The window manager and the capture guard exist only
+// once the window does, so they are reached through functions.
 struct ScreenContext {
     const ScreenServices& screen;
     std::function<WindowManager&()> windowManager;
+    std::function<ScreenCaptureGuard&()> captureGuard;
     ProctoringHost& proctoringHost;
     DisplayList& displays;
     Connectivity& connectivity;

@@ -298,10 +298,14 @@ QCoro::Task<> ExamHandIn::_sendTermination()
 
 QCoro::Task<> ExamHandIn::_showTerminated(QString details)
 {
-    DialogRequest spec = examAlert(tr("Examen termine"),
-        tr("Seconde violation detectee : %1.\n\nVotre examen a ete termine pour non-respect des regles.")
+    // Worded with the warning, in the monitor's words.
+    DialogRequest spec = examAlert(QCoreApplication::translate("korvane::IntegrityMonitor", "Examen termine"),
+        QCoreApplication::translate("korvane::IntegrityMonitor",
+            "Seconde violation detectee : %1.\n\nVotre examen a ete termine pour non-respect des regles.")
             .arg(QCoreApplication::translate("korvane::IntegrityMonitor", details.toUtf8().constData())),
-        QStringLiteral("shield-off"), kExamRed, { DialogAction { QStringLiteral("quit"), tr("Quitter l'examen") } });
+        QStringLiteral("shield-off"), kExamRed,
+        { DialogAction {
+            QStringLiteral("quit"), QCoreApplication::translate("korvane::IntegrityMonitor", "Quitter l'examen") } });
     // The button leaves once the server has ended the attempt; until then it waits, and after a
     // failure it says why and tries again.
     spec.closesWhen = [handIn = QPointer<ExamHandIn>(this)](QString) -> QCoro::Task<bool> {

@@ -1,11 +1,9 @@
 #include "screens/exam/exam_screen_state.h"
 
 #include "platform/preferences.h"
+#include "platform/screen_capture_guard.h"
 #include "questions/matching.h"
-#include "screens/exam/exam_dialogs.h"
-#include "services/api/api_service.h"
 #include "services/api/exam_payload.h"
-#include "services/exam/local_exam_draft.h"
 #include "shell/dialog_presenter.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
@@ -13,13 +11,7 @@
 #include "utils/console_log.h"
 #include "utils/display_format.h"
 #include "utils/exam_questions.h"
-#include "utils/failure.h"
-#include "utils/friendly_error.h"
 #include "utils/iso_time.h"
-#include "utils/while_alive.h"
-
-#include <QCoro/QCoroTimer>
-#include <QDeadlineTimer>
 
 #include <algorithm>
 
@@ -57,6 +49,7 @@ ExamScreenState::~ExamScreenState()
 {
     _stopProctoring();
     _countdownTimer.stop();
+    _services.captureGuard.setExcluded(false);
     // A window manager that fails while the screen closes changes nothing.
     try {
         _services.windowManager.setAlwaysOnTop(false);
@@ -85,6 +78,7 @@ void ExamScreenState::start()
     if (!_payloadValid)
         return;
     _services.windowManager.addListener(this);
+    _services.captureGuard.setExcluded(true);
     if (!_services.screen.preferences.isDurable()) {
         _draftsInMemory = true;
         writeConsoleLine(lcExam,
