@@ -224,6 +224,33 @@ private slots:
         QVERIFY(updateDialog->property("opened").toBool());
     }
 
+    // A stage that is over closes its own dialogs and no other.
+    void closingAScopeClosesOnlyItsDialogs()
+    {
+        MainView view;
+        QVERIFY(view.window);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        DialogRequest running = alertRequest(DialogRequest::Look::DesktopAlert);
+        running.scope = QStringLiteral("exam.running");
+        DialogRequest other = alertRequest(DialogRequest::Look::DesktopAlert);
+        other.title = QStringLiteral("Examen termine");
+        Outcome closed;
+        Outcome kept;
+        showInto(view.dialogs, running, closed);
+        showInto(view.dialogs, other, kept);
+        QTRY_COMPARE(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).size(), 2);
+
+        view.dialogs.closeScope(QStringLiteral("exam.quit-question"));
+        view.dialogs.closeScope(QStringLiteral("exam.running"));
+        QTRY_VERIFY(closed.done);
+        QCOMPARE(closed.chosen, std::optional<QString>());
+        QTRY_COMPARE(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).size(), 1);
+        QCOMPARE(view.alertDialog()->property("title").toString(), QStringLiteral("Examen termine"));
+        QVERIFY(!kept.done);
+        view.dialogs.closeAll();
+        QTRY_VERIFY(kept.done);
+    }
+
     // Going back without an animation goes back one screen, like going back with one.
     void poppingGoesBackOneScreen()
     {
