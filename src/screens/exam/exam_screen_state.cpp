@@ -34,6 +34,8 @@ ExamScreenState::ExamScreenState(ExamServices services, ExamPayload payload, QSt
     , _handIn(_attempt, _gate, _sync, _incidentLogger, _services.screen)
     , _monitor(_attempt, _gate, _services, _incidentLogger, _proctoringContext,
           [this](const QString& details) { _handIn.terminate(details); })
+    , _network(_services.connectivity, _gate,
+          [this](const QString& type, const QString& details) { _monitor.handleViolation(type, details); })
     , _payload(std::move(payload))
     , _studentName(std::move(studentName))
 {
@@ -42,6 +44,7 @@ ExamScreenState::ExamScreenState(ExamServices services, ExamPayload payload, QSt
     connect(&_gate, &AttemptGate::phaseChanged, this, &ExamScreenState::_onPhaseChanged);
     connect(&_monitor, &IntegrityMonitor::violationCounted, this,
         [this] { _sync.saveLocalDraft(_attempt.hasUnsyncedChanges); });
+    connect(&_network, &ExamNetworkWatch::offlineChanged, this, &ExamScreenState::offlineChanged);
     connect(&_sync, &ExamSyncPipeline::draftWriteFailedChanged, this, &ExamScreenState::storageWarningChanged);
 }
 
@@ -117,7 +120,7 @@ void ExamScreenState::_bootstrapExamSession()
     _sync.startSyncTimer();
     _monitor.startAntiCheatTimer();
     _monitor.enableAntiCheatMeasures();
-    _initNetworkListener();
+    _network.start();
     _monitor.startKeyWatch();
     if (_attempt.hasUnsyncedChanges)
         _sync.scheduleProgressSync();
@@ -350,33 +353,7 @@ void ExamScreenState::_stopProctoring()
     _services.windowManager.removeListener(this);
     _monitor.stop();
     _sync.stop();
-    QObject::disconnect(_connectivitySubscription);
-}
-
-void ExamScreenState::_initNetworkListener()
-{
-    _connectivitySubscription
-        = connect(&_services.connectivity, &Connectivity::changed, this, &ExamScreenState::_onConnectivityChanged);
-}
-
-void ExamScreenState::_onConnectivityChanged(const QList<ConnectionKind>& kinds)
-{
-    if (!_gate.isRunning())
-        return;
-    const bool lost = kinds.contains(ConnectionKind::None);
-    if (lost && !_isOffline) {
-        _isOffline = true;
-        ++_networkStrikes;
-        emit offlineChanged();
-        writeConsoleLine(lcExam, QStringLiteral("NETWORK LOST. Strike: %1").arg(_networkStrikes));
-        if (_networkStrikes > 3)
-            _monitor.handleViolation(QStringLiteral("network_instability"),
-                QStringLiteral("Trop de déconnexions Internet (%1/3). Examen terminé.").arg(_networkStrikes));
-    } else if (!lost && _isOffline) {
-        _isOffline = false;
-        emit offlineChanged();
-        writeConsoleLine(lcExam, QStringLiteral("NETWORK RESTORED."));
-    }
+    _network.stop();
 }
 
 } // namespace korvane

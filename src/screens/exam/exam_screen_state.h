@@ -7,6 +7,7 @@
 #include "screens/exam/attempt_gate.h"
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_hand_in.h"
+#include "screens/exam/exam_network_watch.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
 #include "screens/exam/integrity_monitor.h"
@@ -90,11 +91,11 @@ public:
     [[nodiscard]] bool mayHandIn() const { return _gate.isRunning(); }
     [[nodiscard]] bool inputBlocked() const;
     [[nodiscard]] bool examFinished() const { return _gate.isFinished(); }
-    [[nodiscard]] bool isOffline() const { return _isOffline; }
+    [[nodiscard]] bool isOffline() const { return _network.isOffline(); }
     [[nodiscard]] QuestionView currentQuestion() const;
     [[nodiscard]] StoredAnswer currentAnswer() const;
     [[nodiscard]] QString storageWarning() const;
-    [[nodiscard]] int networkStrikes() const { return _networkStrikes; }
+    [[nodiscard]] int networkStrikes() const { return _network.strikes(); }
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
     [[nodiscard]] const IncidentLogger& incidentLogger() const { return _incidentLogger; }
@@ -158,8 +159,6 @@ private:
     void _countdownTick();
     void _onPhaseChanged(AttemptPhase from, AttemptPhase to);
     void _stopProctoring();
-    void _initNetworkListener();
-    void _onConnectivityChanged(const QList<ConnectionKind>& kinds);
 
     ExamServices _services;
     ExamAttempt _attempt;
@@ -169,20 +168,18 @@ private:
     ExamSyncPipeline _sync;
     ExamHandIn _handIn;
     IntegrityMonitor _monitor;
+    ExamNetworkWatch _network;
     ExamPayload _payload;
     QString _studentName;
     QString _examTitle;
     qint64 _remainingSeconds = 0;
     int _currentIndex = 0;
     bool _payloadValid = true;
-    bool _isOffline = false;
-    int _networkStrikes = 0;
     // The preferences store runs in memory: nothing written during this run outlives it.
     bool _draftsInMemory = false;
     // When the server last accepted answers for this attempt, on this machine's clock.
     std::optional<qint64> _serverLastSyncedAt;
     QTimer _countdownTimer;
-    QMetaObject::Connection _connectivitySubscription;
 };
 
 } // namespace korvane
