@@ -227,7 +227,10 @@ class X:
         self.env = env
 
     def run(self, *argv, check=True):
-        done = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+        try:
+            done = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise StepFailed("%s gave no answer within 30 s" % " ".join(argv))
         if check and done.returncode != 0:
             raise StepFailed("%s failed (%d): %s" % (" ".join(argv), done.returncode, done.stderr.strip()))
         return done.stdout

@@ -18,6 +18,7 @@ import shutil
 import sys
 import tempfile
 import time
+import traceback
 
 from wm_harness import Display, Skip, StepFailed, log
 from wm_scenarios import SCENARIOS, Context
@@ -43,6 +44,8 @@ def run_scenario(suite, name, body):
         body(ctx)
     except StepFailed as error:
         ctx.problem("stopped: %s" % error)
+    except Exception:  # a fault of the suite itself: told in full, and the next scenario still runs
+        ctx.problem("stopped by the suite's own error:\n%s" % traceback.format_exc())
     finally:
         ctx.stop()
     took = time.monotonic() - started
