@@ -12,7 +12,7 @@ Json iso(std::optional<std::int64_t> micros)
     return micros ? Json(isoUtcFromMicros(*micros).toStdString()) : Json();
 }
 
-Json attemptState(const AttemptRow& attempt)
+Json attemptState(const AttemptRow& attempt, std::int64_t violationCount)
 {
     Json state = Json::object();
     state["submissionId"] = attempt.submissionId;
@@ -24,6 +24,7 @@ Json attemptState(const AttemptRow& attempt)
     state["syncedAt"] = iso(attempt.syncedAt);
     state["answers"] = attempt.answers;
     state["incidents"] = attempt.incidents;
+    state["violationCount"] = violationCount;
     state["termination"] = attempt.termination;
     state["starts"] = attempt.starts;
     state["resultStatus"] = attempt.resultStatus ? Json(*attempt.resultStatus) : Json();
@@ -54,7 +55,7 @@ Json devState(Store& store, const UpdatePolicy& policy)
 
     Json attempts = Json::array();
     for (const AttemptRow& attempt : store.attempts())
-        attempts.push_back(attemptState(attempt));
+        attempts.push_back(attemptState(attempt, store.violationCount(attempt.submissionId)));
     state["attempts"] = std::move(attempts);
 
     Json violations = Json::array();

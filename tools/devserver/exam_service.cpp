@@ -147,6 +147,8 @@ Json ExamService::start(const UserRow& user, const Json& body)
         _store.updateAttempt(attempt);
     else
         _store.insertAttempt(attempt);
+    // A resumed attempt keeps the violations already reported: a warning given before a restart counts.
+    const std::int64_t violations = resumed ? _store.violationCount(attempt.submissionId) : 0;
     transaction.commit();
 
     Json payload = Json::object();
@@ -159,6 +161,7 @@ Json ExamService::start(const UserRow& user, const Json& body)
         { "durationMinutes", exam_definition::durationMinutes(*exam) } };
     payload["questions"] = exam_definition::publicQuestions(*exam);
     payload["savedAnswers"] = attempt.answers;
+    payload["violationCount"] = violations;
     // With the server's own clock beside it, the client can tell a local draft written before the
     // last accepted sync (from another session) without trusting its clock to agree with ours.
     if (attempt.syncedAt)

@@ -333,4 +333,11 @@ std::vector<ViolationRow> Store::violations()
     return result;
 }
 
+std::int64_t Store::violationCount(const std::string& submissionId)
+{
+    Statement query(_db, "SELECT COUNT(*) FROM violations WHERE submission_id = ?1 AND type <> 'session_end'");
+    query.bind(1, submissionId);
+    return query.step() ? query.integer(0) : 0;
+}
+
 } // namespace korvane::devserver

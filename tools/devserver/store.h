@@ -77,6 +77,8 @@ public:
 
     std::int64_t insertViolation(const ViolationRow& violation);
     std::vector<ViolationRow> violations();
+    // Reports of real violations for one attempt: a "session_end" report only says the client was closed.
+    std::int64_t violationCount(const std::string& submissionId);
 
 private:
     SqliteDb& _db;

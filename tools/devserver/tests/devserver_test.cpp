@@ -197,8 +197,9 @@ private slots:
             << "none" << 400;
         QTest::newRow("sync, answers nested too deep")
             << "POST"
-            << "/api/exam/sync" << QStringLiteral(R"({"submissionId": "sub_x", "answers": {"1": )") + deep + QStringLiteral("}}")
-            << "demo" << 400;
+            << "/api/exam/sync"
+            << QStringLiteral(R"({"submissionId": "sub_x", "answers": {"1": )") + deep + QStringLiteral("}}") << "demo"
+            << 400;
         QTest::newRow("verify, another account's id") << "POST"
                                                       << "/api/auth/verify"
                                                       << R"({"userId": 999})"
@@ -629,6 +630,40 @@ private slots:
         QCOMPARE(q(reports[1]["type"]), QStringLiteral("screenshot_attempt"));
         const Reply results = server().get("/api/exam/results", { { "submissionId", submissionId } }, token);
         QCOMPARE(q(results.body["status"]), QStringLiteral("pending_correction"));
+    }
+
+    // The violations already reported come back with a resumed attempt, so that a warning given
+    // before a restart still counts; a report of the client being closed is not a violation.
+    void resumedAttemptCarriesItsViolationCount()
+    {
+        const std::string token = newStudent();
+        const Json first = start(token, "algo-bases");
+        const std::string submissionId = first["submissionId"].get<std::string>();
+        QVERIFY2(first["violationCount"].is_number_integer(), first.dump().c_str());
+        QCOMPARE(first["violationCount"].get<int>(), 0);
+        QCOMPARE(start(token, "algo-bases")["violationCount"].get<int>(), 0);
+
+        // Another student's reports on the same exam belong to another attempt.
+        const std::string other = newStudent();
+        const std::string otherId = start(other, "algo-bases")["submissionId"].get<std::string>();
+        const auto report = [this](const std::string& who, const std::string& id, const char* type) {
+            const Reply reply = server().post("/api/exam/violation",
+                Json { { "submissionId", id }, { "type", type }, { "details", "x" }, { "metadata", Json::object() } },
+                who);
+            QVERIFY2(reply.status == 200, describe(reply));
+        };
+        report(other, otherId, "focus_lost");
+        report(token, submissionId, "fullscreen_exit");
+        report(token, submissionId, "session_end");
+        const Json resumed = start(token, "algo-bases");
+        QVERIFY(resumed["resumed"] == true);
+        QCOMPARE(resumed["violationCount"].get<int>(), 1);
+        QCOMPARE(storedAttempt(submissionId)["violationCount"].get<int>(), 1);
+
+        report(token, submissionId, "focus_lost");
+        QCOMPARE(start(token, "algo-bases")["violationCount"].get<int>(), 2);
+        QCOMPARE(storedAttempt(submissionId)["violationCount"].get<int>(), 2);
+        QCOMPARE(storedAttempt(otherId)["violationCount"].get<int>(), 1);
     }
 
     void stateSurvivesRestart()
