@@ -4,9 +4,10 @@
 
 namespace korvane {
 
-// Connectivity from Qt's network information backends: NetworkManager where it runs,
-// else GLib's monitor. Where no backend loads, the machine is reported connected and a
-// loss is never invented.
+// Connectivity from the backend that reports on this system. On Linux: Qt's NetworkManager
+// backend when NetworkManager owns its name on the system bus, else GLib's network monitor.
+// Elsewhere: Qt's default backend (the Network List Manager on Windows). Where none loads, the
+// machine is reported connected and a loss is never invented.
 //
 // A backend is loaded on first use (the first reading or the first listener), not when the
 // object is made: loading one starts D-Bus and GLib monitors, which the start-up screens
@@ -19,6 +20,8 @@ public:
 
     [[nodiscard]] QList<ConnectionKind> current() const override;
     [[nodiscard]] bool hasBackend() const;
+    // "networkmanager", "glib", the name of Qt's default backend, or empty when none loaded.
+    [[nodiscard]] QString backendName() const;
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

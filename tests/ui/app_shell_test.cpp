@@ -102,9 +102,9 @@ class AppShellTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The splash needs neither TLS nor the network information backends nor a second style of
-    // controls: none is loaded before its first frame. Runs first, before anything else in this
-    // process has loaded them.
+    // The splash needs neither TLS nor the network information backends (Qt's, or GLib's monitor
+    // in GIO) nor a second style of controls: none is loaded before its first frame. Runs first, before anything else
+    // in this process has loaded them.
     void startsWithoutWhatTheSplashDoesNotNeed()
     {
 #ifndef Q_OS_LINUX
@@ -124,7 +124,7 @@ private slots:
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : { "libqopensslbackend", "/networkinformation/", "Controls/Fusion",
+        for (const char* library : { "libqopensslbackend", "/networkinformation/", "/libgio-2.0.so", "Controls/Fusion",
                  "Controls/Material", "Controls/Universal", "Controls/Imagine" })
             QVERIFY2(!mapped.contains(library), library);
     }

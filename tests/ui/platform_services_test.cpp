@@ -5,6 +5,7 @@
 #include "support/wait_for.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QNetworkInformation>
 #include <QScreen>
 
@@ -38,15 +39,25 @@ private slots:
     }
 
     // Made during start-up, it must not start the backend's monitors before anyone asks; the
-    // first listener loads the backend. Runs before any other use of the backend in this process.
+    // first listener loads the backend: Qt's, or GLib's monitor, whose library comes with it.
+    // Runs before any other use of the backend in this process.
     void connectivityLoadsItsBackendOnFirstListener()
     {
+        const auto glibMonitorLoaded = [] {
+#ifdef Q_OS_LINUX
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libgio-2.0.so");
+#else
+            return false;
+#endif
+        };
         QtConnectivity connectivity;
         QVERIFY(!QNetworkInformation::instance());
+        QVERIFY(!glibMonitorLoaded());
         QObject listener;
         connect(&connectivity, &Connectivity::changed, &listener, [] {});
         QCoreApplication::sendPostedEvents(&connectivity);
-        const bool loaded = QNetworkInformation::instance() != nullptr;
+        const bool loaded = QNetworkInformation::instance() != nullptr || glibMonitorLoaded();
         QCOMPARE(loaded, connectivity.hasBackend());
     }
 
@@ -57,7 +68,7 @@ private slots:
         QVERIFY(!kinds.isEmpty());
         if (!connectivity.hasBackend())
             QCOMPARE(kinds, QList<ConnectionKind> { ConnectionKind::Other });
-        qInfo("backend loaded: %s, kinds: %d", connectivity.hasBackend() ? "yes" : "no", int(kinds.constFirst()));
+        qInfo("backend: %s, kinds: %d", qPrintable(connectivity.backendName()), int(kinds.constFirst()));
     }
 };
 
