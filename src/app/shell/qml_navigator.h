@@ -78,9 +78,12 @@ private:
     std::optional<Screen> screenFor(const Route& route);
     void removeTop(const QVariant& result);
     void setTransition(Transition transition);
+    // Tells the controllers whose screens were and now are on top, once the stack has changed.
+    void tellTop();
 
     ScreenFactory _factory;
     std::vector<Entry> _entries;
+    QPointer<QObject> _shown; // the controller of the screen on top, as last told
     ScreenTransition _transition = ScreenTransition::None;
     int _fadeDuration = 1500;
 };
