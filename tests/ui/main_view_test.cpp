@@ -293,6 +293,35 @@ private slots:
                 "Hub hidden", "Evaluations shown", "Evaluations hidden", "Hub shown", "Hub hidden", "Login shown" }));
     }
 
+    // Opening the hub from the registration screen over the sign-in screen, with the standard
+    // transition, leaves the hub alone on the stack: going back to the root from an exam lands
+    // on it, and the screens it replaced are gone.
+    void resetLeavesOnlyTheNewScreen()
+    {
+        MainView view;
+        QVERIFY(view.window);
+        auto* screens = view.window->findChild<QQuickItem*>(QStringLiteral("screens"));
+        QVERIFY(screens);
+        view.navigator.replace(Route { QStringLiteral("Login"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Register"), {} }, Transition::None);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Register"));
+        const QPointer<QQuickItem> login = view.window->findChild<QQuickItem*>(QStringLiteral("Login"));
+        const QPointer<QQuickItem> registration = view.window->findChild<QQuickItem*>(QStringLiteral("Register"));
+        QVERIFY(login && registration);
+
+        view.navigator.resetTo(Route { QStringLiteral("Hub"), {} }, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QCOMPARE(screens->property("depth").toInt(), 1);
+        QTRY_VERIFY(!login && !registration);
+
+        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Exam"));
+        view.navigator.popToRoot();
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QCOMPARE(screens->property("depth").toInt(), 1);
+    }
+
     // A route no screen answers to leaves the stack as it was and says so on the console.
     void unknownRouteOpensNothing()
     {

@@ -64,7 +64,7 @@ signals:
     // The StackView's part: each is carried out with the `transition` of the moment.
     void pushScreen(const QUrl& view, QObject* controller);
     void replaceScreen(const QUrl& view, QObject* controller);
-    // Always at once, whatever the transition: nothing stays beneath to move away from.
+    // Every screen goes; the one shown moves away with the `transition` of the moment.
     void resetScreens(const QUrl& view, QObject* controller);
     void popScreen();
     void popToFirstScreen();
