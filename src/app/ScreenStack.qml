@@ -51,9 +51,12 @@ StackView {
             stack.navigator.adopt(controller, item)
             stack.flight.fly(outgoing, item, stack.mapToItem(stack.flight.parent, 0, 0), stack.navigator.transitionDuration)
         }
+        // Every screen goes at once but the one shown, which moves away as a replaced one does.
         function onResetScreens(view: url, controller: QtObject) {
-            stack.clear(StackView.Immediate)
-            stack.navigator.adopt(controller, stack.push(view, { controller: controller }, StackView.Immediate))
+            const outgoing = stack.currentItem
+            const item = stack.replace(null, view, { controller: controller }, stack._operation)
+            stack.navigator.adopt(controller, item)
+            stack.flight.fly(outgoing, item, stack.mapToItem(stack.flight.parent, 0, 0), stack.navigator.transitionDuration)
         }
         // pop(null) would go down to the first screen: name the one beneath.
         function onPopScreen() {

@@ -15,6 +15,7 @@ struct Timings {
     ms draftAfterChange { 300 }; // local draft debounce after the last answer change
     ms syncIdlePoll { 50 }; // how often the session end looks whether its last sync and report are done
     ms requestBound { 15000 }; // a whole server exchange, status line to last body byte
+    ms vaultAnswerBound { 5000 }; // the secret vault reading the session token; requests then go without it
     ms downloadConnectBound { 20000 }; // connecting to the installer's server
     ms hostAnswerBound { 3000 }; // one call to the proctoring host or the display list
     ms splashWait { 4000 }; // splash stays this long after its checks

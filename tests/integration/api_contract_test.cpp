@@ -72,7 +72,7 @@ private slots:
         QVERIFY(test::waitFor(client.api->submitExam(submissionId, kAnswers, kIncidents)).is_object());
         test::waitFor(client.api->getExamResults(submissionId));
 
-        QVERIFY(test::waitFor(client.api->verifySession(user->id)));
+        QCOMPARE(test::waitFor(client.api->verifySession(user->id)), SessionCheck::Accepted);
         const auto profile = test::waitFor(client.api->fetchUserProfile());
         QVERIFY(profile.has_value());
         QCOMPARE(profile->email, QStringLiteral("eleve@korvane.test"));
@@ -91,8 +91,8 @@ private slots:
             QVERIFY2(failure.text().startsWith(QStringLiteral("Exception: ")), qPrintable(failure.text()));
             QVERIFY2(failure.text() != QStringLiteral("Exception: Login failed"), "the server gives its own text");
         }
-        // Without a token the server refuses: a rejected session, and no exam list.
-        QVERIFY(!test::waitFor(client.api->verifySession("1")));
+        // Without a token the server refuses: no session to verify, and no exam list.
+        QCOMPARE(test::waitFor(client.api->verifySession("1")), SessionCheck::NoTokenSent);
         QVERIFY_THROWS_EXCEPTION(Failure, test::waitFor(client.api->getExams()));
     }
 };

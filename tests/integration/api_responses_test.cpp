@@ -47,6 +47,19 @@ QString ok(const ExamResults& results)
     return QStringLiteral("ok results, %1 corrections").arg(results.corrections.size());
 }
 
+QString ok(SessionCheck check)
+{
+    switch (check) {
+    case SessionCheck::Accepted:
+        return QStringLiteral("ok accepted");
+    case SessionCheck::Refused:
+        return QStringLiteral("ok refused");
+    case SessionCheck::NoTokenSent:
+        return QStringLiteral("ok no token sent");
+    }
+    return QString();
+}
+
 QString ok(const std::vector<ExamSummary>& exams)
 {
     return QStringLiteral("ok %1 exams").arg(exams.size());
@@ -139,10 +152,12 @@ private slots:
             "fail Exception: Email déjà utilisé");
         row("register: null body", "register", 200, "null", invalid);
         row("register: fallback", "register", 500, "", "fail Exception: Registration failed");
-        row("verify: 401", "verifySession", 401, "", "ok false");
-        row("verify: 404", "verifySession", 404, R"({"error":"x"})", "ok false");
+        // Nobody is signed in here: no token goes with the request (the refusal of a token that
+        // did is in api_wire_test).
+        row("verify: 401", "verifySession", 401, "", "ok no token sent");
+        row("verify: 404", "verifySession", 404, R"({"error":"x"})", "ok no token sent");
         row("verify: 500", "verifySession", 500, "", "fail Exception: Session verification failed");
-        row("verify: body not json", "verifySession", 200, "yes", "ok true");
+        row("verify: body not json", "verifySession", 200, "yes", "ok accepted");
         row("profile: 404", "fetchUserProfile", 404, "", "ok null");
         row("profile: 401", "fetchUserProfile", 401, "", "ok null");
         row("profile: array", "fetchUserProfile", 200, "[]", invalid);

@@ -222,6 +222,39 @@ private slots:
         }
     }
 
+    // A refused session check is the stored session's refusal only when its token went with the
+    // request: with none stored, or a vault that has not answered within its bound, the refusal
+    // says nothing of it. A vault that answers late still gives its token to the requests after.
+    void sessionCheckKnowsTheTokenSent()
+    {
+        LoopbackPeer peer;
+        peer.answer({ 401, R"({"error":"Session expiree"})" });
+
+        ApiFixture signedIn(peer.baseAddress());
+        signedIn.signIn(kUser, kToken);
+        QCOMPARE(test::waitFor(signedIn.api->verifySession("7")), SessionCheck::Refused);
+        QCOMPARE(peer.lastRequest().header("Authorization"), ("Bearer " + kToken).toStdString());
+
+        ApiFixture noToken(peer.baseAddress());
+        noToken.api->saveUser(kUser);
+        QCOMPARE(test::waitFor(noToken.api->verifySession("7")), SessionCheck::NoTokenSent);
+        QVERIFY(!peer.lastRequest().hasHeader("Authorization"));
+
+        Timings timings;
+        timings.vaultAnswerBound = std::chrono::milliseconds(200);
+        ApiFixture slowVault(peer.baseAddress(), timings);
+        slowVault.signIn(kUser, kToken);
+        slowVault.secrets.readDelay = std::chrono::milliseconds(1000);
+        QCOMPARE(test::waitFor(slowVault.api->verifySession("7")), SessionCheck::NoTokenSent);
+        QVERIFY(!peer.lastRequest().hasHeader("Authorization"));
+        QCOMPARE(slowVault.storedToken(), kToken);
+
+        QTest::qWait(2500); // the vault answers meanwhile
+        peer.answer({ 200, R"({"exams":[]})" });
+        test::waitFor(slowVault.api->getExams());
+        QCOMPARE(peer.lastRequest().header("Authorization"), ("Bearer " + kToken).toStdString());
+    }
+
     void cachedUserHoldsNoSecret()
     {
         LoopbackPeer peer;
@@ -277,11 +310,11 @@ private slots:
         LoopbackPeer peer;
         ApiFixture client(peer.baseAddress());
         peer.answer({ 200, R"({"id":9,"name":"Sami"})" });
-        QVERIFY(test::waitFor(client.api->verifySession("9")));
+        QCOMPARE(test::waitFor(client.api->verifySession("9")), SessionCheck::Accepted);
         QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
 
         peer.answer({ 200, "not json at all", "text/plain" });
-        QVERIFY(test::waitFor(client.api->verifySession("9")));
+        QCOMPARE(test::waitFor(client.api->verifySession("9")), SessionCheck::Accepted);
         QCOMPARE(client.api->storedUser(), Json::parse(R"({"id":9,"name":"Sami"})"));
 
         peer.answer({ 200, R"({"user":{"id":9,"name":"Sami B."},"extra":1})" });

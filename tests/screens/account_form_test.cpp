@@ -112,10 +112,35 @@ private slots:
         QTRY_VERIFY(!login.busy());
         QCOMPARE(peer.requests().size(), size_t(1));
         QCOMPARE(peer.lastRequest().body, std::string(R"({"email":"eleve@ecole.ma","password":"mot de passe"})"));
-        QCOMPARE(forms.navigator.history, QStringList { "replace StudentHub" });
+        QCOMPARE(forms.navigator.history, QStringList { "resetTo StudentHub" });
         QCOMPARE(forms.navigator.transitions.constFirst(), Transition::Slide);
         QVERIFY(forms.dialogs.shown.isEmpty());
         QCOMPARE(login.email(), QStringLiteral("  eleve@ecole.ma "));
+    }
+
+    // The registration link stays usable while signing in. A sign-in that succeeds once the
+    // registration screen lies over the sign-in screen leaves neither beneath the hub: leaving an
+    // exam for the root lands on the hub.
+    void signInWithTheRegistrationOnTop()
+    {
+        LoopbackPeer peer;
+        peer.answer(
+            { 200, R"({"user":{"id":7},"sessionToken":"t"})", "application/json", {}, std::chrono::milliseconds(300) });
+        Forms forms(peer.baseAddress());
+        forms.navigator.replace(Route { "Login", {} });
+        LoginScreenController login(forms.services());
+        login.setEmail(QStringLiteral("eleve@ecole.ma"));
+        login.setPassword(QStringLiteral("pw"));
+        login.submit();
+        QVERIFY(login.busy());
+        login.openRegistration();
+        QCOMPARE(forms.navigator.stack, (QStringList { "Login", "Register" }));
+
+        QTRY_COMPARE(forms.navigator.stack, QStringList { "StudentHub" });
+        forms.navigator.push(Route { "Home", {} });
+        forms.navigator.push(Route { "Exam", {} });
+        forms.navigator.popToRoot();
+        QCOMPARE(forms.navigator.stack, QStringList { "StudentHub" });
     }
 
     void registrationClearsTheHistory()

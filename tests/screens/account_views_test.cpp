@@ -331,7 +331,7 @@ private slots:
         QTest::addColumn<QString>("navigation");
         QTest::newRow("sign-in") << false << "/api/auth/login"
                                  << R"({"email":"eleve@korvane.test","password":"korvane-demo"})"
-                                 << "replace StudentHub";
+                                 << "resetTo StudentHub";
         QTest::newRow("registration")
             << true << "/api/auth/register"
             << R"({"name":"Salma Benali","email":"eleve@korvane.test","password":"korvane-demo"})"

@@ -220,7 +220,8 @@ private slots:
     }
 
     // While a join runs, and while its exam is open, no row can be clicked: neither a finished
-    // exam's results nor another exam's rules open. The rows come back when the exam closes.
+    // exam's results nor another exam's rules open; nor can the back control, drawn disabled.
+    // The rows and the back control come back when the exam closes.
     void joiningBlocksTheRows()
     {
         EvaluationsView view(Json::array({ examSummary("e1", "ongoing"),
@@ -236,7 +237,10 @@ private slots:
             QVERIFY2(!view.row(index)->isEnabled(), qPrintable(QString::number(index)));
         view.clickRow(1);
         view.clickRow(2);
+        QVERIFY(!view.item(QStringLiteral("backControl"))->isEnabled());
+        view.click(QStringLiteral("backControl"));
         QVERIFY(!view.screen.navigator.history.contains(QStringLiteral("push ExamResults")));
+        QVERIFY(!view.screen.navigator.history.contains(QStringLiteral("pop")));
         QVERIFY(view.guidelines.titles.isEmpty());
         QVERIFY(view.screen.dialogs.shown.isEmpty());
 
@@ -244,6 +248,7 @@ private slots:
         QCOMPARE(view.headline(), kJoining);
         QVERIFY(!view.row(1)->isEnabled());
         view.clickRow(1);
+        view.click(QStringLiteral("backControl"));
         QCOMPARE(view.screen.navigator.history, QStringList { QStringLiteral("push Exam") });
 
         view.screen.navigator.pop();
@@ -253,8 +258,14 @@ private slots:
             QStringList({ QStringLiteral("setFullScreen(true)"), QStringLiteral("setFullScreen(false)") }));
         QTRY_COMPARE(view.requests("/api/exams"), std::size_t(1));
         QCOMPARE(view.requests("/api/exam/start"), std::size_t(1));
+        QVERIFY(view.item(QStringLiteral("backControl"))->isEnabled());
         view.clickRow(1);
         QCOMPARE(view.screen.navigator.history.constLast(), QStringLiteral("push ExamResults"));
+        view.screen.navigator.pop();
+        QTRY_COMPARE(view.requests("/api/exams"), std::size_t(2));
+        view.click(QStringLiteral("backControl"));
+        QCOMPARE(view.screen.navigator.history.constLast(), QStringLiteral("pop"));
+        QCOMPARE(view.screen.navigator.history.count(QStringLiteral("pop")), 3);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
@@ -314,7 +325,8 @@ private slots:
     }
 
     // The screen closes at each step of a join: nothing is shown afterwards, nothing navigated,
-    // the window left as it was, nothing more asked of the server, and nothing crashes.
+    // the window left as it was (out of full-screen again when the join had switched it on and
+    // its exam had not opened yet), nothing more asked of the server, and nothing crashes.
     void closingDuringAJoin_data()
     {
         QTest::addColumn<QString>("moment");
@@ -371,7 +383,11 @@ private slots:
         QVERIFY(view.screen.dialogs.shown.isEmpty());
         QCOMPARE(view.screen.navigator.history,
             navigated + (moment == QLatin1String("exam open") ? QStringList { QStringLiteral("pop") } : QStringList()));
-        QCOMPARE(view.windowManager.calls, windowCalls);
+        QCOMPARE(view.windowManager.calls,
+            windowCalls
+                + (moment == QLatin1String("pause after full-screen")
+                        ? QStringList { QStringLiteral("setFullScreen(false)") }
+                        : QStringList()));
         if (moment != QLatin1String("virtualization report"))
             QCOMPARE(view.peer.requests().size(), asked);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));

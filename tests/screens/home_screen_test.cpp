@@ -41,7 +41,12 @@ std::size_t requestsTo(const LoopbackPeer& peer, const std::string& prefix)
 
 struct Evaluations {
     Evaluations()
-        : screen(peer.baseAddress(), timings())
+        : Evaluations(timings())
+    {
+    }
+
+    explicit Evaluations(const Timings& shrunk)
+        : screen(peer.baseAddress(), shrunk)
     {
         list = Json::array({ exam("e1", "new"), exam("e2", "ongoing"),
             exam("e3", "completed", { { "submissionId", "s3" } }), exam("e4", "completed") });
@@ -199,6 +204,62 @@ private slots:
         QCOMPARE(screen.window.calls.constLast(), QStringLiteral("setFullScreen(false)"));
         QTRY_COMPARE(requestsTo(screen.peer, "/api/exams"), std::size_t(1));
         QCOMPARE(requestsTo(screen.peer, "/api/exam/start"), std::size_t(1));
+    }
+
+    // While a join runs (its start request, the pause in full-screen, its exam) the back control
+    // does nothing, as the rows; it works again once the exam has closed.
+    void backDoesNothingWhileJoining()
+    {
+        Timings timings = Evaluations::timings();
+        timings.fullScreenSettle = std::chrono::milliseconds(800);
+        Evaluations screen(timings);
+        screen.startAnswer.delay = std::chrono::milliseconds(400);
+        HomeScreenController& home = screen.open(user(), screen.list);
+        QVERIFY(home.canGoBack());
+        QSignalSpy changes(&home, &HomeScreenController::stateChanged);
+
+        home.join(1);
+        QVERIFY(!home.canGoBack());
+        QVERIFY(!changes.isEmpty());
+        QTRY_COMPARE(requestsTo(screen.peer, "/api/exam/start"), std::size_t(1));
+        home.back(); // the server has not answered yet
+        QTRY_COMPARE(screen.window.calls, QStringList { QStringLiteral("setFullScreen(true)") });
+        home.back(); // the pause before the exam
+        QTRY_COMPARE(screen.screen.navigator.history, QStringList { QStringLiteral("push Exam") });
+        home.back(); // beneath the exam
+        QCOMPARE(screen.screen.navigator.history, QStringList { QStringLiteral("push Exam") });
+        QVERIFY(!home.canGoBack());
+
+        screen.screen.navigator.pop();
+        QTRY_VERIFY(home.canGoBack());
+        QCOMPARE(screen.window.calls.constLast(), QStringLiteral("setFullScreen(false)"));
+        home.back();
+        QCOMPARE(screen.screen.navigator.history, (QStringList { "push Exam", "pop", "pop" }));
+    }
+
+    // A screen that goes while its join holds the window full-screen, before the exam opens,
+    // takes full-screen back; once the exam screen is open, leaving full-screen is its part.
+    void leavingDuringThePauseLeavesFullScreen()
+    {
+        Timings timings = Evaluations::timings();
+        timings.fullScreenSettle = std::chrono::milliseconds(800);
+        Evaluations screen(timings);
+        HomeScreenController& home = screen.open(user(), screen.list);
+        home.join(1);
+        QTRY_COMPARE(screen.window.calls, QStringList { QStringLiteral("setFullScreen(true)") });
+        screen.controller.reset();
+        QCOMPARE(screen.window.calls,
+            (QStringList { QStringLiteral("setFullScreen(true)"), QStringLiteral("setFullScreen(false)") }));
+        QVERIFY(!screen.window.fullScreen);
+        QTest::qWait(1200);
+        QVERIFY(screen.screen.navigator.history.isEmpty());
+
+        Evaluations again;
+        HomeScreenController& other = again.open(user(), again.list);
+        other.join(1);
+        QTRY_COMPARE(again.screen.navigator.history, QStringList { QStringLiteral("push Exam") });
+        again.controller.reset();
+        QCOMPARE(again.window.calls, QStringList { QStringLiteral("setFullScreen(true)") });
     }
 
     // Other states skip the rules; finished ones lead to their results, never to a start.

@@ -21,6 +21,7 @@ Timings shortTimings()
     Timings timings;
     timings.splashWait = std::chrono::milliseconds(150);
     timings.requestBound = std::chrono::milliseconds(2000);
+    timings.vaultAnswerBound = std::chrono::milliseconds(300);
     return timings;
 }
 
@@ -132,6 +133,43 @@ private slots:
         QCOMPARE(start.client.storedToken().has_value(), credentialsKept);
         if (storedUser != kCorrupt)
             QCOMPARE(start.client.api->getUser().has_value(), credentialsKept);
+    }
+
+    // A vault that answers only long after the splash's bound, as behind a locked keyring's
+    // prompt: the session is verified without its token, and a refusal of that signs nobody
+    // out. The student is asked to sign in, with the stored sign-in left in place; a server that
+    // cannot be reached still leads to the hub, as with a token.
+    void silentVaultSignsNobodyOut_data()
+    {
+        QTest::addColumn<int>("verifyStatus");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("401") << 401 << "Login";
+        QTest::newRow("404") << 404 << "Login";
+        QTest::newRow("unreachable server") << 0 << "StudentHub";
+    }
+
+    void silentVaultSignsNobodyOut()
+    {
+        QFETCH(int, verifyStatus);
+        QFETCH(QString, route);
+        LoopbackPeer peer;
+        peer.answerWith(server(verifyStatus, kNoPolicy));
+        QUrl address = peer.baseAddress();
+        if (verifyStatus == 0)
+            address.setPort(1);
+        StartUp start(address);
+        start.client.preferences->setString(SplashScreenController::lastVersionKey, QStringLiteral("1.1.1"));
+        start.client.signIn(Json::parse(R"({"id":7,"name":"Élodie"})"), QStringLiteral("tok"));
+        start.client.secrets.readDelay = std::chrono::seconds(6);
+
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(start.navigator.history, QStringList { QStringLiteral("replace ") + route });
+        QCOMPARE(start.client.storedToken(), QStringLiteral("tok"));
+        QVERIFY(start.client.api->getUser().has_value());
+        for (const RecordedRequest& request : peer.requests())
+            QVERIFY2(!request.hasHeader("Authorization"), request.target.c_str());
+        QCOMPARE(countRequests(peer, "/api/auth/verify"), verifyStatus == 0 ? 0 : 1);
     }
 
     void signInAfterTheMigrationStays()

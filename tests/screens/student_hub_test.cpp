@@ -397,6 +397,68 @@ private slots:
         }
     }
 
+    // An answer that comes while another screen covers the hub (the evaluations, an exam above
+    // them) shows nothing there; a required update opens its dialog once the hub is shown again.
+    void updateCheckAnsweredUnderAnotherScreen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("policy");
+        QTest::addColumn<bool>("dialogOnReturn");
+        const QByteArray installer = QByteArray(",\"downloadUrl\":\"https:\\/\\/u\\/setup.exe\",\"installerSha256\":\"")
+            + QByteArray(64, 'a') + "\"";
+        QTest::newRow("required") << 200 << "{\"requireUpdate\":true,\"latestVersion\":\"2.0.0\"" + installer + "}"
+                                  << true;
+        QTest::newRow("newer, not required") << 200 << "{\"latestVersion\":\"2.0.0\"" + installer + "}" << false;
+        QTest::newRow("newer, no installer") << 200 << QByteArray("{\"latestVersion\":\"2.0.0\"}") << false;
+        QTest::newRow("up to date") << 200 << QByteArray("{\"latestVersion\":\"1.1.1\"}") << false;
+        QTest::newRow("server error") << 500 << QByteArray("{}") << false;
+    }
+
+    void updateCheckAnsweredUnderAnotherScreen()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, policy);
+        QFETCH(bool, dialogOnReturn);
+        const std::string body = policy.toStdString();
+        LoopbackPeer peer;
+        peer.answerWith([status, body](const RecordedRequest& request) {
+            if (request.target.rfind("/api/app/version", 0) == 0)
+                return PeerAnswer { status, body };
+            return PeerAnswer { 200, R"({"exams":[]})" };
+        });
+        Hub hub(peer.baseAddress());
+        QList<ForcedUpdateRequest> opened;
+        hub.openForcedUpdate = [&opened](const ForcedUpdateRequest& request) {
+            opened.append(request);
+            return true;
+        };
+        hub.navigator.replace(Route { QStringLiteral("StudentHub"), {} });
+        auto screen = hub.open();
+        hub.navigator.attach(screen.get());
+        QTRY_VERIFY(!screen->loading());
+        const qsizetype before = hub.messages.shown.size();
+
+        screen->checkForUpdates();
+        screen->openModule(2); // the evaluations cover the hub before the answer can come
+        hub.navigator.push(Route { QStringLiteral("Exam"), {} });
+        QCOMPARE(hub.navigator.stack, (QStringList { "StudentHub", "Home", "Exam" }));
+        QTRY_VERIFY(!peer.requests().empty() && peer.lastRequest().target.rfind("/api/app/version", 0) == 0);
+        QTest::qWait(900);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(hub.messages.shown.size(), before);
+
+        // Leaving the exam for the hub, as quitting does.
+        hub.navigator.popToRoot();
+        if (dialogOnReturn) {
+            QTRY_COMPARE(opened.size(), 1);
+            QCOMPARE(opened.constFirst().latestVersion, QStringLiteral("2.0.0"));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(opened.isEmpty());
+        }
+        QCOMPARE(hub.messages.shown.size(), before);
+    }
+
     void closedDuringTheLoad()
     {
         LoopbackPeer peer;

@@ -129,6 +129,44 @@ private slots:
             QVERIFY2(!mapped.contains(library), library);
     }
 
+    // The registration link pressed while signing in opens the registration screen; the sign-in
+    // that succeeds then leaves the hub alone on the stack, with neither form beneath it.
+    void signInWithTheRegistrationOpened()
+    {
+        test::ConsoleCapture console;
+        QTemporaryDir dir;
+        test::ServerProcess server(dir.filePath(QStringLiteral("server")), dir.filePath(QStringLiteral("server.log")));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        Configuration configuration { QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port())),
+            dir.filePath(QStringLiteral("profile")), QStringLiteral("help@example.org") };
+        Timings timings;
+        timings.splashWait = std::chrono::milliseconds(100);
+        timings.splashCrossFade = std::chrono::milliseconds(100);
+        Application application(configuration, timings);
+        QVERIFY(application.start());
+        auto* window = qobject_cast<QQuickWindow*>(application.engine()->rootObjects().constFirst());
+        QVERIFY(window);
+        auto* screens = window->findChild<QQuickItem*>(QStringLiteral("screens"));
+        QVERIFY(screens);
+        QTRY_VERIFY_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("LoginScreen")), 15000);
+        QTRY_VERIFY(!screens->property("busy").toBool());
+
+        QObject* login = currentScreen(window)->property("controller").value<QObject*>();
+        QVERIFY(login);
+        login->setProperty("email", QStringLiteral("eleve@korvane.test"));
+        login->setProperty("password", QStringLiteral("korvane-demo"));
+        QMetaObject::invokeMethod(login, "submit");
+        QVERIFY(login->property("busy").toBool());
+        QMetaObject::invokeMethod(login, "openRegistration");
+        QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("RegisterScreen")));
+
+        QTRY_VERIFY2_WITH_TIMEOUT(currentView(window).startsWith(QStringLiteral("StudentHubScreen")),
+            qPrintable(currentView(window) + console.lines.join(QLatin1Char('\n'))), 15000);
+        QTRY_VERIFY(!screens->property("busy").toBool());
+        QCOMPARE(screens->property("depth").toInt(), 1);
+        QVERIFY2(console.warnings.isEmpty(), qPrintable(console.warnings.join(QLatin1Char('\n'))));
+    }
+
     void demoStudentSignsIn()
     {
         test::ConsoleCapture console;

@@ -24,8 +24,27 @@ using namespace korvane;
 
 namespace {
 
+// A screen's controller that writes down when its screen is shown and when it stops being.
+class ListeningController final : public QObject, public CurrentScreenListener {
+public:
+    ListeningController(QString screen, QStringList& log)
+        : _screen(std::move(screen))
+        , _log(log)
+    {
+    }
+
+    void currentScreenChanged(bool current) override
+    {
+        _log.append(_screen + (current ? QStringLiteral(" shown") : QStringLiteral(" hidden")));
+    }
+
+private:
+    QString _screen;
+    QStringList& _log;
+};
+
 // Screens that are only their name: a route "A" opens a plain item named "A".
-QmlNavigator::Screen plainScreen(const QTemporaryDir& dir, const Route& route)
+QmlNavigator::Screen plainScreen(const QTemporaryDir& dir, const Route& route, QStringList& shownLog)
 {
     if (route.screen == QLatin1String("Nowhere"))
         return {};
@@ -35,12 +54,12 @@ QmlNavigator::Screen plainScreen(const QTemporaryDir& dir, const Route& route)
         file.write(QStringLiteral("import QtQuick\nItem { property QtObject controller; objectName: \"%1\" }\n")
                        .arg(route.screen)
                        .toUtf8());
-    return { QUrl::fromLocalFile(path), new QObject };
+    return { QUrl::fromLocalFile(path), new ListeningController(route.screen, shownLog) };
 }
 
 struct MainView {
     MainView()
-        : navigator([this](const Route& route) { return plainScreen(screensDir, route); })
+        : navigator([this](const Route& route) { return plainScreen(screensDir, route, shownLog); })
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.setInitialProperties({ { QStringLiteral("navigator"), QVariant::fromValue(&navigator) },
@@ -63,6 +82,7 @@ struct MainView {
     }
 
     QTemporaryDir screensDir;
+    QStringList shownLog; // what the screens' controllers were told
     QmlNavigator navigator;
     QmlDialogPresenter dialogs;
     QmlMessageBar messages;
@@ -268,6 +288,65 @@ private slots:
         QTRY_COMPARE(view.shownScreen(), QStringLiteral("Evaluations"));
         view.navigator.pop(QVariant(), Transition::None);
         QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+    }
+
+    // Each screen's controller learns when its screen comes to the top and when it stops being
+    // there, covered or gone; the screens beneath are told nothing.
+    void controllersLearnWhenTheirScreenIsShown()
+    {
+        MainView view;
+        QVERIFY(view.window);
+        view.navigator.replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
+        view.navigator.replace(Route { QStringLiteral("Hub"), {} }, Transition::Fade);
+        QCOMPARE(view.shownLog, (QStringList { "Splash shown", "Splash hidden", "Hub shown" }));
+
+        view.shownLog.clear();
+        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
+        QCOMPARE(
+            view.shownLog, (QStringList { "Hub hidden", "Evaluations shown", "Evaluations hidden", "Exam shown" }));
+
+        view.shownLog.clear();
+        view.navigator.popToRoot();
+        QCOMPARE(view.shownLog, (QStringList { "Exam hidden", "Hub shown" }));
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+
+        view.shownLog.clear();
+        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
+        view.navigator.pop(QVariant(), Transition::None);
+        view.navigator.resetTo(Route { QStringLiteral("Login"), {} }, Transition::None);
+        QCOMPARE(view.shownLog,
+            (QStringList {
+                "Hub hidden", "Evaluations shown", "Evaluations hidden", "Hub shown", "Hub hidden", "Login shown" }));
+    }
+
+    // Opening the hub from the registration screen over the sign-in screen, with the standard
+    // transition, leaves the hub alone on the stack: going back to the root from an exam lands
+    // on it, and the screens it replaced are gone.
+    void resetLeavesOnlyTheNewScreen()
+    {
+        MainView view;
+        QVERIFY(view.window);
+        auto* screens = view.window->findChild<QQuickItem*>(QStringLiteral("screens"));
+        QVERIFY(screens);
+        view.navigator.replace(Route { QStringLiteral("Login"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Register"), {} }, Transition::None);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Register"));
+        const QPointer<QQuickItem> login = view.window->findChild<QQuickItem*>(QStringLiteral("Login"));
+        const QPointer<QQuickItem> registration = view.window->findChild<QQuickItem*>(QStringLiteral("Register"));
+        QVERIFY(login && registration);
+
+        view.navigator.resetTo(Route { QStringLiteral("Hub"), {} }, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QCOMPARE(screens->property("depth").toInt(), 1);
+        QTRY_VERIFY(!login && !registration);
+
+        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
+        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Exam"));
+        view.navigator.popToRoot();
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QCOMPARE(screens->property("depth").toInt(), 1);
     }
 
     // A route no screen answers to leaves the stack as it was and says so on the console.

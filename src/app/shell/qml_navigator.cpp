@@ -2,6 +2,8 @@
 
 #include "utils/console_log.h"
 
+#include <utility>
+
 namespace korvane {
 
 QmlNavigator::QmlNavigator(ScreenFactory factory, QObject* parent)
@@ -64,6 +66,13 @@ void QmlNavigator::removeTop(const QVariant& result)
         entry.waiting->give(result);
 }
 
+void QmlNavigator::tellTop()
+{
+    QObject* const top = _entries.empty() ? nullptr : _entries.back().controller.data();
+    QObject* const wasShown = std::exchange(_shown, top);
+    tellCurrentScreen(wasShown, top);
+}
+
 std::optional<QmlNavigator::Screen> QmlNavigator::screenFor(const Route& route)
 {
     Screen screen = _factory(route);
@@ -87,6 +96,7 @@ QCoro::Task<QVariant> QmlNavigator::push(Route route, Transition transition)
     _entries.push_back({ screen.controller, waiting });
     setTransition(transition);
     emit pushScreen(screen.view, screen.controller);
+    tellTop();
     co_return co_await waiting->wait();
 }
 
@@ -101,6 +111,7 @@ void QmlNavigator::replace(Route route, Transition transition)
     _entries.push_back({ screen.controller, nullptr });
     setTransition(transition);
     emit replaceScreen(screen.view, screen.controller);
+    tellTop();
 }
 
 void QmlNavigator::resetTo(Route route, Transition transition)
@@ -114,6 +125,7 @@ void QmlNavigator::resetTo(Route route, Transition transition)
     _entries.push_back({ screen.controller, nullptr });
     setTransition(transition);
     emit resetScreens(screen.view, screen.controller);
+    tellTop();
 }
 
 void QmlNavigator::pop(QVariant result, Transition transition)
@@ -123,6 +135,7 @@ void QmlNavigator::pop(QVariant result, Transition transition)
     removeTop(result);
     setTransition(transition);
     emit popScreen();
+    tellTop();
 }
 
 void QmlNavigator::popToRoot()
@@ -132,6 +145,7 @@ void QmlNavigator::popToRoot()
     while (_entries.size() > 1)
         removeTop(QVariant());
     emit popToFirstScreen();
+    tellTop();
 }
 
 } // namespace korvane

@@ -64,7 +64,7 @@ signals:
     // The StackView's part: each is carried out with the `transition` of the moment.
     void pushScreen(const QUrl& view, QObject* controller);
     void replaceScreen(const QUrl& view, QObject* controller);
-    // Always at once, whatever the transition: nothing stays beneath to move away from.
+    // Every screen goes; the one shown moves away with the `transition` of the moment.
     void resetScreens(const QUrl& view, QObject* controller);
     void popScreen();
     void popToFirstScreen();
@@ -78,9 +78,12 @@ private:
     std::optional<Screen> screenFor(const Route& route);
     void removeTop(const QVariant& result);
     void setTransition(Transition transition);
+    // Tells the controllers whose screens were and now are on top, once the stack has changed.
+    void tellTop();
 
     ScreenFactory _factory;
     std::vector<Entry> _entries;
+    QPointer<QObject> _shown; // the controller of the screen on top, as last told
     ScreenTransition _transition = ScreenTransition::None;
     int _fadeDuration = 1500;
 };

@@ -47,6 +47,7 @@ Rectangle {
             title: qsTr("Evaluations")
             headline: home.controller.statusLine
             refreshing: home.controller.refreshing
+            backEnabled: home.controller.canGoBack
             onBackRequested: home.controller.back()
             onRefreshRequested: home.controller.refresh()
         }

@@ -14,6 +14,8 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace korvane {
 
 namespace {
@@ -67,6 +69,23 @@ HomeScreenController::HomeScreenController(EvaluationsServices services, std::op
         _loading = !_user.has_value();
     }
     _updateRows();
+}
+
+HomeScreenController::~HomeScreenController()
+{
+    // The screen going during the pause before its exam: nothing else would leave full-screen.
+    _releaseFullScreen();
+}
+
+void HomeScreenController::_releaseFullScreen()
+{
+    if (!std::exchange(_holdsFullScreen, false))
+        return;
+    // A window manager that fails here changes nothing more.
+    try {
+        _services.windowManager.setFullScreen(false);
+    } catch (...) {
+    }
 }
 
 void HomeScreenController::start()
@@ -164,6 +183,8 @@ void HomeScreenController::join(int row)
 
 void HomeScreenController::back()
 {
+    if (_joining)
+        return;
     _services.screen.navigator.pop(QVariant(), Transition::None);
 }
 
@@ -199,6 +220,7 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         if (!payload)
             co_return;
         _services.windowManager.setFullScreen(true);
+        _holdsFullScreen = true;
         const bool settled = co_await whileAlive(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle));
         if (!settled)
             co_return;
@@ -206,6 +228,8 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         QVariantMap arguments { { QStringLiteral("examData"), QVariant::fromValue(std::move(*payload)) },
             { QStringLiteral("studentName"), name } };
         Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
+        // From here the exam screen leaves full-screen when it closes, and this screen after it.
+        _holdsFullScreen = false;
         const std::optional<QVariant> examClosed
             = co_await whileAlive(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide));
         if (!examClosed)
@@ -214,6 +238,7 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         _loadData(false);
     } catch (...) {
         const QString failure = failureText(std::current_exception());
+        _releaseFullScreen();
         _showErrorPopup(tr("Impossible de rejoindre"), withoutExceptionPrefix(failure));
     }
     _setState(_loading, false, _refreshing);

@@ -2,9 +2,9 @@
 
 #include "screens/evaluations/evaluations_services.h"
 #include "screens/evaluations/exam_list_model.h"
-#include "services/app_settings_service.h"
 #include "services/api/exam_summary.h"
 #include "services/api/user_profile.h"
+#include "services/app_settings_service.h"
 #include "services/proctoring_context/proctoring_context_service.h"
 
 #include <QCoro/QCoroTask>
@@ -28,12 +28,15 @@ class HomeScreenController : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool joining READ joining NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged FINAL)
+    // The back control works only while no join is under way.
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY stateChanged FINAL)
 
 public:
     // Both inputs come from the hub when it has them.
     HomeScreenController(EvaluationsServices services, std::optional<UserProfile> user,
         std::optional<std::vector<ExamSummary>> exams, QObject* parent = nullptr);
+    ~HomeScreenController() override;
 
     void start();
 
@@ -43,10 +46,13 @@ public:
     [[nodiscard]] bool loading() const { return _loading; }
     [[nodiscard]] bool joining() const { return _joining; }
     [[nodiscard]] bool refreshing() const { return _refreshing; }
+    [[nodiscard]] bool canGoBack() const { return !_joining; }
     [[nodiscard]] QString statusLine() const;
 
     Q_INVOKABLE void refresh() { _handleRefresh(); }
     Q_INVOKABLE void join(int row);
+    // Back to the hub; nothing while joining, as for the rows: leaving would abandon an attempt
+    // the server has started, or leave the window full-screen.
     Q_INVOKABLE void back();
 
     QCoro::Task<> loadData(bool silent = false) { return _loadData(silent); }
@@ -65,6 +71,7 @@ private:
     QCoro::Task<> _navigateToResults(QString submissionId);
     void _showErrorPopup(const QString& title, const QString& message);
     void _setState(bool loading, bool joining, bool refreshing);
+    void _releaseFullScreen();
 
     EvaluationsServices _services;
     AppSettingsService _settings;
@@ -77,6 +84,8 @@ private:
     bool _joining = false;
     bool _refreshing = false;
     bool _loadInFlight = false;
+    // Set while a join holds the window full-screen before its exam screen opens.
+    bool _holdsFullScreen = false;
 };
 
 } // namespace korvane

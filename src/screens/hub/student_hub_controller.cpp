@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace korvane {
 
 namespace {
@@ -261,15 +263,45 @@ QCoro::Task<> StudentHubController::_checkForUpdates()
         if (!policy)
             co_return;
         const OnDemandUpdate update = onDemandUpdate(*policy, version);
+        if (!_current) {
+            // The student went on meanwhile, perhaps into an exam that the blocking dialog would
+            // end: nothing lands on that screen. An update the server requires is held back
+            // until the hub is shown again.
+            if (update.outcome == OnDemandUpdate::Outcome::OpenDialog && policy->requireUpdate)
+                _waitingUpdate = update.request;
+            co_return;
+        }
         if (update.outcome != OnDemandUpdate::Outcome::OpenDialog) {
             _showMessage(update.message);
             co_return;
         }
-        if (!_services.openForcedUpdate || !_services.openForcedUpdate(update.request))
-            _showMessage(tr("Verification impossible pour le moment."));
+        _openUpdateDialog(update.request);
     } catch (...) {
-        _showMessage(tr("Verification impossible pour le moment."));
+        if (_current)
+            _showMessage(tr("Verification impossible pour le moment."));
     }
+}
+
+void StudentHubController::_openUpdateDialog(const ForcedUpdateRequest& request)
+{
+    if (!_services.openForcedUpdate || !_services.openForcedUpdate(request))
+        _showMessage(tr("Verification impossible pour le moment."));
+}
+
+void StudentHubController::currentScreenChanged(bool current)
+{
+    _current = current;
+    // Once the change of screens is over: the navigator tells this in the middle of it.
+    if (current && _waitingUpdate)
+        QMetaObject::invokeMethod(this, &StudentHubController::_openWaitingUpdate, Qt::QueuedConnection);
+}
+
+void StudentHubController::_openWaitingUpdate()
+{
+    if (!_current || !_waitingUpdate)
+        return;
+    const ForcedUpdateRequest request = *std::exchange(_waitingUpdate, std::nullopt);
+    _openUpdateDialog(request);
 }
 
 void StudentHubController::_showMessage(const QString& text)

@@ -5,6 +5,8 @@
 #include "screens/screen_services.h"
 #include "services/api/exam_summary.h"
 #include "services/api/user_profile.h"
+#include "services/update/update_decision.h"
+#include "shell/navigator.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -18,7 +20,7 @@ namespace korvane {
 
 // The student's dashboard: greets the student, shows the class and the next exam, and leads to
 // the evaluations. Loads the cached user at once, then the fresh profile and the exam list.
-class StudentHubController : public QObject {
+class StudentHubController : public QObject, public CurrentScreenListener {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the navigator")
@@ -66,8 +68,11 @@ public:
     // Opens a mail to the support address.
     Q_INVOKABLE void contactSupport();
     // Asks the server whether a newer version waits: says the client is up to date, that a
-    // version waits, or opens the blocking update dialog.
+    // version waits, or opens the blocking update dialog. An answer that comes once another
+    // screen covers the hub shows nothing there; a required update then waits for the hub.
     Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
+
+    void currentScreenChanged(bool current) override;
 
 signals:
     void loadingChanged();
@@ -82,6 +87,8 @@ private:
     QCoro::Task<> _loadHub();
     QCoro::Task<> _openEvaluations();
     QCoro::Task<> _checkForUpdates();
+    void _openUpdateDialog(const ForcedUpdateRequest& request);
+    void _openWaitingUpdate();
     void _showUnavailable(const QString& name);
     void _showMessage(const QString& text);
     // Each setter tells the views only about what actually changed.
@@ -96,6 +103,9 @@ private:
     bool _loading = true;
     std::optional<QString> _error;
     std::optional<QDateTime> _lastUpdated;
+    bool _current = true;
+    // A required update found while another screen covered the hub.
+    std::optional<ForcedUpdateRequest> _waitingUpdate;
 };
 
 } // namespace korvane

@@ -15,8 +15,11 @@ QCoro::Task<> LoginScreenController::send()
 {
     QCoro::Task<Json> signIn = _services.api.login(email().trimmed(), password().trimmed());
     const std::optional<Json> user = co_await whileAlive(this, std::move(signIn));
+    // Not a replace of whatever is on top: the registration screen may have been opened over
+    // this one meanwhile. The sign-in screen is the root, so the hub takes its place as the new
+    // root, with nothing left beneath it to lead back.
     if (user)
-        _services.navigator.replace(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+        _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 
 void LoginScreenController::openRegistration()

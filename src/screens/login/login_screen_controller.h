@@ -6,7 +6,8 @@
 
 namespace korvane {
 
-// Sign-in with an e-mail address and a password; success replaces this screen by the hub.
+// Sign-in with an e-mail address and a password; success replaces this screen, and anything
+// opened over it, by the hub.
 // The base is named with its namespace, so that the QML type registration finds it.
 class LoginScreenController : public korvane::AccountFormController {
     Q_OBJECT

@@ -98,18 +98,24 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
     }
 
     const QString userId = user->id;
-    bool signedIn = !userId.isEmpty() && userId != QLatin1String("null");
-    if (signedIn) {
+    const bool usableId = !userId.isEmpty() && userId != QLatin1String("null");
+    bool signedIn = usableId;
+    // Only a server that refused the token sent with its request signs the student out. Without
+    // a token (the vault has not answered, or holds none) the stored sign-in stays; there is no
+    // session to work with, so the student signs in again.
+    bool signOut = !usableId;
+    if (usableId) {
         try {
-            const std::optional<bool> verified = co_await whileAlive(this, _services.api.verifySession(userId));
+            const std::optional<SessionCheck> verified = co_await whileAlive(this, _services.api.verifySession(userId));
             if (!verified)
                 co_return;
-            signedIn = *verified;
+            signedIn = *verified == SessionCheck::Accepted;
+            signOut = *verified == SessionCheck::Refused;
         } catch (...) {
             // No connection, a time-out or a server error: keep the stored sign-in.
         }
     }
-    if (!signedIn) {
+    if (signOut) {
         try {
             const bool cleared = co_await whileAlive(this, _services.api.clearUser());
             if (!cleared)

@@ -11,6 +11,8 @@ Item {
     // The headline stays on one line, cut with an ellipsis beyond this width.
     property real headlineMaxWidth: Infinity
     property bool refreshing: false
+    // False while the screen cannot be left: the back control is drawn faded and does nothing.
+    property bool backEnabled: true
     property bool compact: false
 
     signal backRequested()
@@ -66,8 +68,11 @@ Item {
             anchors.fill: parent
 
             Item {
+                objectName: "backControl"
                 width: parent.width / 2
                 height: parent.height
+                enabled: hero.backEnabled
+                opacity: enabled ? 1 : 0.5
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Retour")
                 Accessible.onPressAction: hero.backRequested()

@@ -49,13 +49,16 @@ QCoro::Task<Json> ApiService::register_(QString name, QString email, QString pas
     co_return co_await storeCredentials(response);
 }
 
-QCoro::Task<bool> ApiService::verifySession(QString userId)
+QCoro::Task<SessionCheck> ApiService::verifySession(QString userId)
 {
     const Json body { { "userId", userId.toStdString() } };
+    // The token is read here, not by _post, to know whether the refusal is of the stored one.
+    const std::optional<QString> token = co_await _getSessionToken();
+    const std::optional<HttpHeaders> headers = withAuthorization(jsonContent, token);
     const HttpResponse response
-        = co_await _post(endpoint(QStringLiteral("/api/auth/verify")), jsonBody(body), jsonContent);
+        = co_await _client.post(endpoint(QStringLiteral("/api/auth/verify")), jsonBody(body), *headers);
     if (response.status == 401 || response.status == 404)
-        co_return false;
+        co_return token ? SessionCheck::Refused : SessionCheck::NoTokenSent;
     if (response.status != 200)
         throw refusal(response, Failure::Request::Other, QStringLiteral("Session verification failed"));
 
@@ -64,7 +67,7 @@ QCoro::Task<bool> ApiService::verifySession(QString userId)
         if (const Json& user = userOrWholeBody(*decoded); user.is_object())
             saveUser(user);
     }
-    co_return true;
+    co_return SessionCheck::Accepted;
 }
 
 QCoro::Task<std::optional<UserProfile>> ApiService::fetchUserProfile()

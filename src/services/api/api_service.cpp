@@ -3,6 +3,7 @@
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
 #include "services/api/response_body.h"
+#include "services/api/vault_read.h"
 #include "utils/bounded_json.h"
 #include "utils/console_log.h"
 #include "utils/failure.h"
@@ -57,6 +58,7 @@ ApiService::ApiService(QUrl baseAddress, Preferences& preferences, SecretStore& 
     : _baseAddress(std::move(baseAddress))
     , _preferences(preferences)
     , _secrets(secrets)
+    , _vaultBound(timings.vaultAnswerBound)
     , _client(timings.requestBound)
 {
 }
@@ -83,18 +85,34 @@ QCoro::Task<std::optional<QString>> ApiService::_getSessionToken()
     // Returned as a copy: QCoro's co_return moves from a non-const lvalue, which would empty the cache.
     if (_sessionToken)
         co_return std::optional<QString>(*_sessionToken);
-    std::optional<QString> stored;
-    try {
-        stored = co_await _secrets.read(sessionTokenKey);
-    } catch (const std::exception& error) {
-        // Nothing is cached: the next request asks the vault again.
+    // One read at a time, whoever asks; a failed one is asked again by the next request.
+    if (!_vaultRead || _vaultRead->outcome() == VaultRead::Outcome::Failed)
+        _vaultRead = VaultRead::start(_secrets, sessionTokenKey);
+    const std::shared_ptr<VaultRead> read = _vaultRead;
+    const bool givenUpBefore = read->givenUp();
+    const std::weak_ptr<const bool> alive = _alive;
+    co_await read->wait(_vaultBound);
+    if (alive.expired())
+        throw Failure::client(QStringLiteral("Client arrêté"));
+
+    switch (read->outcome()) {
+    case VaultRead::Outcome::Pending:
+        if (!givenUpBefore)
+            writeConsoleLine(lcApi,
+                QStringLiteral("The secret vault has not answered within %1 ms; requests go without a session "
+                               "until it does.")
+                    .arg(_vaultBound.count()));
+        co_return std::nullopt;
+    case VaultRead::Outcome::Failed:
         writeConsoleLine(lcApi,
             QStringLiteral("The secret vault could not be read (%1); the request goes without a session.")
-                .arg(QString::fromUtf8(error.what())));
+                .arg(read->failure()));
         co_return std::nullopt;
+    case VaultRead::Outcome::Answered:
+        break;
     }
-    const QString token = stored.value_or(QString()).trimmed();
-    // A token saved while the vault was being read is newer than what the vault gave.
+    const QString token = read->value().value_or(QString()).trimmed();
+    // A token saved or cleared while the vault was being read is newer than what the vault gave.
     if (!_sessionToken)
         _sessionToken = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
     co_return std::optional<QString>(*_sessionToken);
@@ -123,12 +141,18 @@ QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
 QCoro::Task<std::optional<HttpHeaders>> ApiService::_authHeaders(std::optional<HttpHeaders> headers)
 {
     const std::optional<QString> token = co_await _getSessionToken();
+    co_return withAuthorization(std::move(headers), token);
+}
+
+std::optional<HttpHeaders> ApiService::withAuthorization(
+    std::optional<HttpHeaders> headers, const std::optional<QString>& token)
+{
     if ((!headers || headers->isEmpty()) && !token)
-        co_return headers;
+        return headers;
     HttpHeaders result = headers.value_or(HttpHeaders());
     if (token && !result.contains(QStringLiteral("Authorization")))
         result.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
-    co_return result;
+    return result;
 }
 
 QCoro::Task<HttpResponse> ApiService::_get(QUrl address)

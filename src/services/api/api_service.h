@@ -14,17 +14,31 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
 
 class Preferences;
 class SecretStore;
+class VaultRead;
+
+// What the server made of the stored session.
+enum class SessionCheck {
+    Accepted,
+    // It refused the session token that went with the request.
+    Refused,
+    // It refused a request that carried no token, none being stored or the vault not having
+    // answered: that says nothing of the stored sign-in.
+    NoTokenSent,
+};
 
 // The only component that talks to the backend server. Built once by the application and
 // shared by every screen. The cached user lives in the preferences, the session token in the
 // secret store; once the token has been read or written it is also kept in memory for the
-// run, so a vault that times out or fails later never signs the student out mid-exam.
+// run, so a vault that times out or fails later never signs the student out mid-exam. A
+// request waits for the vault at most Timings::vaultAnswerBound, then goes without the token;
+// a later answer still reaches the requests after it.
 //
 // Operations fail with a Failure ("Exception: " + message for the client's own failures,
 // transport failures with their own text).
@@ -45,7 +59,7 @@ public:
     // Account.
     QCoro::Task<Json> login(QString email, QString password);
     QCoro::Task<Json> register_(QString name, QString email, QString password);
-    QCoro::Task<bool> verifySession(QString userId);
+    QCoro::Task<SessionCheck> verifySession(QString userId);
     QCoro::Task<std::optional<UserProfile>> fetchUserProfile();
 
     // Exams and the update policy.
@@ -72,6 +86,9 @@ private:
     QCoro::Task<HttpResponse> _post(
         QUrl address, std::optional<QByteArray> body = std::nullopt, std::optional<HttpHeaders> headers = std::nullopt);
     QCoro::Task<std::optional<HttpHeaders>> _authHeaders(std::optional<HttpHeaders> headers = std::nullopt);
+    // The given headers with "Authorization" for the token, unless they carry their own.
+    static std::optional<HttpHeaders> withAuthorization(
+        std::optional<HttpHeaders> headers, const std::optional<QString>& token);
     QCoro::Task<std::optional<QString>> _getSessionToken();
     QCoro::Task<> _saveSessionTokenFromPayload(const Json& decoded);
     [[nodiscard]] std::optional<Json> storedUser() const;
@@ -91,8 +108,13 @@ private:
     QUrl _baseAddress;
     Preferences& _preferences;
     SecretStore& _secrets;
-    // The token as last read or written; set once the vault has been asked.
+    // The token as last read or written; set once the vault has answered.
     std::optional<std::optional<QString>> _sessionToken;
+    // The vault's read of the token while it has not answered, shared by the requests waiting.
+    std::shared_ptr<VaultRead> _vaultRead;
+    std::chrono::milliseconds _vaultBound;
+    // Gone with the service: a request resuming after the vault's answer finds it expired.
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
     HttpClient _client;
 };
 

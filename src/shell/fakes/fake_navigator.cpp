@@ -1,5 +1,7 @@
 #include "shell/fakes/fake_navigator.h"
 
+#include <utility>
+
 namespace korvane {
 
 FakeNavigator::~FakeNavigator()
@@ -18,16 +20,39 @@ void FakeNavigator::record(const QString& request, const Route& route, Transitio
 void FakeNavigator::removeTop(QVariant result)
 {
     stack.removeLast();
+    _controllers.removeLast();
     if (const auto waiting = _waiting.takeLast())
         waiting->give(std::move(result));
+}
+
+void FakeNavigator::putOnTop(const QString& screen, std::shared_ptr<PendingAnswer<QVariant>> waiting)
+{
+    stack.append(screen);
+    _controllers.append(nullptr);
+    _waiting.append(std::move(waiting));
+}
+
+void FakeNavigator::tellTop()
+{
+    QObject* const top = _controllers.isEmpty() ? nullptr : _controllers.constLast().data();
+    QObject* const wasShown = std::exchange(_shown, top);
+    tellCurrentScreen(wasShown, top);
+}
+
+void FakeNavigator::attach(QObject* controller)
+{
+    if (_controllers.isEmpty())
+        return;
+    _controllers.last() = controller;
+    _shown = controller;
 }
 
 QCoro::Task<QVariant> FakeNavigator::push(Route route, Transition transition)
 {
     record(QStringLiteral("push"), route, transition);
-    stack.append(route.screen);
     auto pending = std::make_shared<PendingAnswer<QVariant>>();
-    _waiting.append(pending);
+    putOnTop(route.screen, pending);
+    tellTop();
     co_return co_await pending->wait();
 }
 
@@ -36,8 +61,8 @@ void FakeNavigator::replace(Route route, Transition transition)
     record(QStringLiteral("replace"), route, transition);
     if (!stack.isEmpty())
         removeTop(QVariant());
-    stack.append(route.screen);
-    _waiting.append(nullptr);
+    putOnTop(route.screen, nullptr);
+    tellTop();
 }
 
 void FakeNavigator::pop(QVariant result, Transition transition)
@@ -46,6 +71,7 @@ void FakeNavigator::pop(QVariant result, Transition transition)
     transitions.append(transition);
     if (!stack.isEmpty())
         removeTop(std::move(result));
+    tellTop();
 }
 
 void FakeNavigator::resetTo(Route route, Transition transition)
@@ -53,8 +79,8 @@ void FakeNavigator::resetTo(Route route, Transition transition)
     record(QStringLiteral("resetTo"), route, transition);
     while (!stack.isEmpty())
         removeTop(QVariant());
-    stack.append(route.screen);
-    _waiting.append(nullptr);
+    putOnTop(route.screen, nullptr);
+    tellTop();
 }
 
 void FakeNavigator::popToRoot()
@@ -62,6 +88,7 @@ void FakeNavigator::popToRoot()
     history.append(QStringLiteral("popToRoot"));
     while (stack.size() > 1)
         removeTop(QVariant());
+    tellTop();
 }
 
 } // namespace korvane
