@@ -81,19 +81,15 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
         if (!flushed)
             co_return;
         ApiService& api = _services.api;
-        Preferences& preferences = _services.preferences;
-        // Each try carries the answers and incidents as they are when it leaves.
-        auto submitOnce = [this, &api, &preferences]() -> QCoro::Task<> {
-            const QString submissionId = _attempt.submissionId;
-            return forgettingDraftOnceAccepted(
-                api.submitExam(submissionId, _attempt.answers, _incidents.incidents()), preferences, submissionId);
-        };
         const int tries = afterTimeUp ? triesWithoutTheStudent : 1;
-        QCoro::Task<bool> sending = _withRetries(submitOnce, tries, QStringLiteral("Submission"));
-        const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
-        if (!sent || !*sent)
+        QCoro::Task<bool> ending = _endOnServer(
+            [&api](QString submissionId, Json answers, Json incidents) {
+                return api.submitExam(std::move(submissionId), std::move(answers), std::move(incidents));
+            },
+            tries, QStringLiteral("Submission"));
+        const std::optional<bool> ended = co_await whileAlive(this, std::move(ending));
+        if (!ended || !*ended)
             co_return;
-        _forgetLocalAnswers();
     } catch (...) {
         failure = Failure::caught(std::current_exception());
     }
@@ -132,6 +128,23 @@ QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message)
     const std::optional<std::optional<QString>> read = co_await whileAlive(this, std::move(shown));
     if (read && _gate.isRunning())
         _showTimeUp();
+}
+
+QCoro::Task<bool> ExamHandIn::_endOnServer(EndRequest request, int tries, QString what)
+{
+    Preferences& preferences = _services.preferences;
+    // Each try carries the answers and incidents as they are when it leaves.
+    auto once = [this, request = std::move(request), &preferences]() -> QCoro::Task<> {
+        const QString submissionId = _attempt.submissionId;
+        return forgettingDraftOnceAccepted(
+            request(submissionId, _attempt.answers, _incidents.incidents()), preferences, submissionId);
+    };
+    QCoro::Task<bool> sending = _withRetries(std::move(once), tries, std::move(what));
+    const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
+    if (!sent || !*sent)
+        co_return false;
+    _forgetLocalAnswers();
+    co_return true;
 }
 
 QCoro::Task<bool> ExamHandIn::_withRetries(std::function<QCoro::Task<>()> request, int tries, QString what)
@@ -217,16 +230,16 @@ QCoro::Task<> ExamHandIn::_quit()
         if (!flushed)
             co_return;
         if (!_attempt.submissionId.isEmpty()) {
-            const QString submissionId = _attempt.submissionId;
-            const QString reason = QStringLiteral("quit");
-            const QString details = QStringLiteral("Student quit the exam");
-            QCoro::Task<> quitting = forgettingDraftOnceAccepted(
-                _services.api.terminateExam(submissionId, _attempt.answers, _incidents.incidents(), reason, details),
-                _services.preferences, submissionId);
-            const bool alive = co_await whileAlive(this, std::move(quitting));
-            if (!alive)
+            ApiService& api = _services.api;
+            QCoro::Task<bool> ending = _endOnServer(
+                [&api](QString submissionId, Json answers, Json incidents) {
+                    return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
+                        QStringLiteral("quit"), QStringLiteral("Student quit the exam"));
+                },
+                1, QStringLiteral("Quit"));
+            const std::optional<bool> ended = co_await whileAlive(this, std::move(ending));
+            if (!ended || !*ended)
                 co_return;
-            _forgetLocalAnswers();
         }
     } catch (...) {
         failure = Failure::caught(std::current_exception());
@@ -270,21 +283,15 @@ QCoro::Task<> ExamHandIn::_sendTermination()
     try {
         if (!_attempt.submissionId.isEmpty()) {
             ApiService& api = _services.api;
-            Preferences& preferences = _services.preferences;
-            auto terminateOnce = [this, &api, &preferences]() -> QCoro::Task<> {
-                const QString submissionId = _attempt.submissionId;
-                const QString reason = QStringLiteral("violation");
-                const std::optional<QString> noDetails;
-                return forgettingDraftOnceAccepted(
-                    api.terminateExam(submissionId, _attempt.answers, _incidents.incidents(), reason, noDetails),
-                    preferences, submissionId);
-            };
-            QCoro::Task<bool> sending
-                = _withRetries(terminateOnce, triesWithoutTheStudent, QStringLiteral("Termination"));
-            const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
-            if (!sent || !*sent)
+            QCoro::Task<bool> ending = _endOnServer(
+                [&api](QString submissionId, Json answers, Json incidents) {
+                    return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
+                        QStringLiteral("violation"), std::nullopt);
+                },
+                triesWithoutTheStudent, QStringLiteral("Termination"));
+            const std::optional<bool> ended = co_await whileAlive(this, std::move(ending));
+            if (!ended || !*ended)
                 co_return;
-            _forgetLocalAnswers();
         }
     } catch (...) {
         failure = _friendlyMessage(Failure::caught(std::current_exception()));

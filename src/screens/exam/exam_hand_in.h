@@ -61,6 +61,13 @@ private:
     QCoro::Task<bool> _terminatedDialogMayClose();
     // A hand-in or a quit failed with this message: what the gate says comes next.
     QCoro::Task<> _afterFailure(QString title, QString message);
+    // The request that ends the attempt on the server, made for the answers and incidents of the
+    // moment it leaves.
+    using EndRequest = std::function<QCoro::Task<Json>(QString submissionId, Json answers, Json incidents)>;
+    // Sends it until the server takes it or the tries run out; the last failure reaches the caller.
+    // True once the server holds the answers, and the local copy is then gone; false when the
+    // hand-in went meanwhile.
+    QCoro::Task<bool> _endOnServer(EndRequest request, int tries, QString what);
     // Sends what `request` makes up to `tries` times, waiting longer after each failure; the last
     // failure reaches the caller. False when the hand-in went meanwhile.
     QCoro::Task<bool> _withRetries(std::function<QCoro::Task<>()> request, int tries, QString what);
