@@ -18,13 +18,28 @@ ConfigurationOutcome stop(int exitCode, QString message)
     return outcome;
 }
 
-QString pick(const QCommandLineParser& parser, const QCommandLineOption& option, const QProcessEnvironment& environment,
-    const char* variable, const QString& fallback)
+// A setting and where it came from, for the message that refuses it.
+struct Setting {
+    QString value;
+    QString origin;
+};
+
+Setting fallBack(const QString& machine, const QString& machinePlace, const QString& build)
+{
+    if (!machine.isEmpty())
+        return { machine, machinePlace };
+    return { build, QStringLiteral("the build") };
+}
+
+// With developer options: the flag, else the variable, else the fallback.
+Setting pick(const QCommandLineParser& parser, const QCommandLineOption& option, const QProcessEnvironment& environment,
+    const char* variable, const Setting& fallback)
 {
     if (parser.isSet(option))
-        return parser.value(option);
-    const QString fromEnvironment = environment.value(QString::fromLatin1(variable));
-    return fromEnvironment.isEmpty() ? fallback : fromEnvironment;
+        return { parser.value(option), QStringLiteral("--") + option.names().constFirst() };
+    const QString name = QString::fromLatin1(variable);
+    const QString fromEnvironment = environment.value(name);
+    return fromEnvironment.isEmpty() ? fallback : Setting { fromEnvironment, name };
 }
 
 bool isLoopbackHost(const QString& host)
@@ -37,7 +52,7 @@ bool isLoopbackHost(const QString& host)
 
 } // namespace
 
-QString apiBaseProblem(const QUrl& url)
+QString apiBaseProblem(const QUrl& url, bool developerOptions)
 {
     if (!url.isValid() || url.host().isEmpty())
         return QStringLiteral("it is not an absolute address with a host");
@@ -47,6 +62,10 @@ QString apiBaseProblem(const QUrl& url)
     if (scheme == QLatin1String("https"))
         return {};
     if (scheme == QLatin1String("http")) {
+        // A loopback server may be anything the user runs, a relay included: only developers
+        // talk to one.
+        if (!developerOptions)
+            return QStringLiteral("plain http is not accepted; use https://");
         return isLoopbackHost(url.host())
             ? QString()
             : QStringLiteral(
@@ -69,27 +88,41 @@ QSslConfiguration tlsConfiguration(const QList<QSslCertificate>& extraCaCertific
 ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProcessEnvironment& environment,
     const ConfigurationDefaults& defaults, bool rejectUnknownOptions)
 {
+    const bool developer = defaults.developerOptions;
+    const MachineSettings machine = defaults.machine.settings.value_or(MachineSettings {});
+    const QString& place = defaults.machine.place;
+    const Setting machineOrBuildBase = fallBack(machine.apiBase, place, defaults.apiBase);
+    const Setting machineOrBuildEmail = fallBack(machine.supportEmail, place, defaults.supportEmail);
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Korvane - Student Hub: the desktop client for proctored exams."));
+    QString description = QStringLiteral("Korvane - Student Hub: the desktop client for proctored exams.");
+    if (!developer) {
+        description += QStringLiteral("\n\nServer: %1\nSupport: %2\nBoth are set by the build, or by the machine's "
+                                      "administrators in %3.")
+                           .arg(machineOrBuildBase.value, machineOrBuildEmail.value, place);
+    }
+    parser.setApplicationDescription(description);
     const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
     const QCommandLineOption version(
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Show the version and build number."));
     const QCommandLineOption apiBase(QStringLiteral("api-base"),
-        QStringLiteral("Server base address (env KORVANE_API_BASE, default %1).").arg(defaults.apiBase),
+        QStringLiteral("Development only: server base address (env KORVANE_API_BASE, default %1).")
+            .arg(machineOrBuildBase.value),
         QStringLiteral("url"));
     const QCommandLineOption profile(QStringLiteral("profile"),
         QStringLiteral("Folder of the local state (env KORVANE_PROFILE_DIR, default %1).").arg(defaults.profileDir),
         QStringLiteral("dir"));
     const QCommandLineOption supportEmail(QStringLiteral("support-email"),
-        QStringLiteral("Support mail address (env KORVANE_SUPPORT_EMAIL, default %1).").arg(defaults.supportEmail),
+        QStringLiteral("Development only: support mail address (env KORVANE_SUPPORT_EMAIL, default %1).")
+            .arg(machineOrBuildEmail.value),
         QStringLiteral("address"));
     const QCommandLineOption extraCa(QStringLiteral("extra-ca"),
         QStringLiteral("Development only: also trust the PEM certificates in this file, such as a local "
                        "server's self-signed one (env KORVANE_EXTRA_CA)."),
         QStringLiteral("file"));
-    parser.addOptions({ help, version, apiBase, profile, supportEmail });
-    if (defaults.developerOptions)
-        parser.addOption(extraCa);
+    parser.addOptions({ help, version, profile });
+    if (developer)
+        parser.addOptions({ apiBase, supportEmail, extraCa });
 
     const bool parsed = parser.parse(arguments);
     if (parser.isSet(help))
@@ -101,24 +134,35 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
     }
     if (!parsed && (rejectUnknownOptions || parser.unknownOptionNames().isEmpty()))
         return stop(kUsageError, QStringLiteral("korvane: %1\nTry 'korvane --help'.\n").arg(parser.errorText()));
+    if (!defaults.machine.problem.isEmpty()) {
+        return stop(kUsageError,
+            QStringLiteral("korvane: refusing the administrators' settings in %1: %2.\n")
+                .arg(place, defaults.machine.problem));
+    }
 
     Configuration configuration;
-    const QString base = pick(parser, apiBase, environment, "KORVANE_API_BASE", defaults.apiBase).trimmed();
-    configuration.apiBase = QUrl(base, QUrl::StrictMode);
-    if (const QString problem = apiBaseProblem(configuration.apiBase); !problem.isEmpty())
-        return stop(
-            kUsageError, QStringLiteral("korvane: refusing the server address \"%1\": %2.\n").arg(base, problem));
+    const Setting base
+        = developer ? pick(parser, apiBase, environment, "KORVANE_API_BASE", machineOrBuildBase) : machineOrBuildBase;
+    const QString baseText = base.value.trimmed();
+    configuration.apiBase = QUrl(baseText, QUrl::StrictMode);
+    if (const QString problem = apiBaseProblem(configuration.apiBase, developer); !problem.isEmpty()) {
+        return stop(kUsageError,
+            QStringLiteral("korvane: refusing the server address \"%1\" (from %2): %3.\n")
+                .arg(baseText, base.origin, problem));
+    }
     QString path = configuration.apiBase.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     configuration.apiBase.setPath(path);
 
-    configuration.profileDir = pick(parser, profile, environment, "KORVANE_PROFILE_DIR", defaults.profileDir);
-    configuration.supportEmail
-        = pick(parser, supportEmail, environment, "KORVANE_SUPPORT_EMAIL", defaults.supportEmail);
+    configuration.profileDir
+        = pick(parser, profile, environment, "KORVANE_PROFILE_DIR", { defaults.profileDir, QString() }).value;
+    configuration.supportEmail = developer
+        ? pick(parser, supportEmail, environment, "KORVANE_SUPPORT_EMAIL", machineOrBuildEmail).value
+        : machineOrBuildEmail.value;
 
     const QString extraCaFile
-        = defaults.developerOptions ? pick(parser, extraCa, environment, "KORVANE_EXTRA_CA", QString()) : QString();
+        = developer ? pick(parser, extraCa, environment, "KORVANE_EXTRA_CA", {}).value : QString();
     if (const QString& file = extraCaFile; !file.isEmpty()) {
         configuration.extraCaCertificates = QSslCertificate::fromPath(file, QSsl::Pem);
         if (configuration.extraCaCertificates.isEmpty()) {
@@ -126,6 +170,14 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
                 QStringLiteral("korvane: refusing the extra CA file \"%1\": it cannot be read or holds no PEM "
                                "certificate.\n")
                     .arg(file));
+        }
+    } else if (!machine.caFile.isEmpty()) {
+        configuration.extraCaCertificates = QSslCertificate::fromData(machine.caCertificates, QSsl::Pem);
+        if (configuration.extraCaCertificates.isEmpty()) {
+            return stop(kUsageError,
+                QStringLiteral("korvane: refusing the administrators' settings in %1: ca_file %2 holds no PEM "
+                               "certificate.\n")
+                    .arg(place, machine.caFile));
         }
     }
 

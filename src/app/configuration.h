@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/machine_settings.h"
+
 #include <QList>
 #include <QProcessEnvironment>
 #include <QSslCertificate>
@@ -14,20 +16,25 @@ struct Configuration {
     QUrl apiBase; // the server's origin, without a trailing slash
     QString profileDir; // the client's local state lives here
     QString supportEmail;
-    // Development only (builds with developer options): certificates trusted besides the
-    // system's, such as a local server's self-signed one. Trust is widened; certificate errors
-    // are still never ignored.
+    // Certificates trusted besides the system's: the administrators' ca_file or, in builds with
+    // developer options, --extra-ca (such as a local server's self-signed one). Trust is widened;
+    // certificate errors are still never ignored.
     QList<QSslCertificate> extraCaCertificates;
 };
 
-// What the build decided, used when neither a flag nor the environment says otherwise.
+// What the build decided and what the machine's administrators set, used when no flag or
+// variable says otherwise.
 struct ConfigurationDefaults {
     QString apiBase;
     QString profileDir;
     QString supportEmail;
-    // Whether this build accepts development-only settings (--extra-ca, KORVANE_EXTRA_CA). A
-    // build for students does not: no flag or variable may widen whom it trusts.
+    // Whether this build accepts development-only settings: the server, the support address and
+    // extra certificates from flags or the environment, and plain http to a loopback server. A
+    // build for students does not: nothing a user starts it with may change whom it talks to or
+    // trusts.
     bool developerOptions = false;
+    // The administrators' settings; they win over the build's.
+    MachineSettingsReading machine;
 };
 
 // Either a configuration to run with, or a text to print and an exit code
@@ -39,17 +46,18 @@ struct ConfigurationOutcome {
     Configuration configuration;
 };
 
-// Reads --api-base, --profile, --support-email and, with developer options, --extra-ca, falling
-// back to KORVANE_API_BASE, KORVANE_PROFILE_DIR, KORVANE_SUPPORT_EMAIL and KORVANE_EXTRA_CA, then
-// to the defaults. A flag wins over the
-// environment. Unknown options are refused only when `rejectUnknownOptions` is set, so a
-// first reading can leave the toolkit's own options in place.
+// Reads --profile and KORVANE_PROFILE_DIR. With developer options also --api-base,
+// --support-email and --extra-ca, falling back to KORVANE_API_BASE, KORVANE_SUPPORT_EMAIL and
+// KORVANE_EXTRA_CA; without them those flags are unknown and the variables are not read. Then the
+// administrators' settings, then the build's. A flag wins over the environment. Settings of the
+// administrators that were refused stop the client. Unknown options are refused only when
+// `rejectUnknownOptions` is set, so a first reading can leave the toolkit's own options in place.
 ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProcessEnvironment& environment,
     const ConfigurationDefaults& defaults, bool rejectUnknownOptions);
 
-// Plain http is accepted only for a loopback host; anything else must be https.
+// https is accepted; plain http only for a loopback host, and only when `developerOptions` is set.
 // Gives an empty text when the address is acceptable, otherwise why it is not.
-QString apiBaseProblem(const QUrl& url);
+QString apiBaseProblem(const QUrl& url, bool developerOptions);
 
 // The TLS settings every client of the process uses: the system's trusted certificates, plus
 // the extra ones given. Without extra ones, the system's default settings unchanged.

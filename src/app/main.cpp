@@ -4,6 +4,7 @@
 #include "app/profile_lock.h"
 #include "app/translations.h"
 #include "platform/local_only_network.h"
+#include "platform/machine_settings.h"
 #ifdef KORVANE_TEST_DRIVER
 #include "app/test_driver.h"
 #endif
@@ -27,7 +28,7 @@ korvane::ConfigurationDefaults buildDefaults()
 {
     return { QStringLiteral(KORVANE_DEFAULT_API_BASE),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-        QStringLiteral(KORVANE_DEFAULT_SUPPORT_EMAIL), KORVANE_DEVELOPER_BUILD };
+        QStringLiteral(KORVANE_DEFAULT_SUPPORT_EMAIL), KORVANE_DEVELOPER_BUILD, korvane::readMachineSettings() };
 }
 
 int finish(const korvane::ConfigurationOutcome& outcome)
@@ -82,14 +83,15 @@ int main(int argc, char** argv)
     // --help, --version and a refused setting need no display: answer them before the
     // toolkit connects to one.
     const auto environment = QProcessEnvironment::systemEnvironment();
-    const auto early = korvane::readConfiguration(rawArguments(argc, argv), environment, buildDefaults(), false);
+    const auto defaults = buildDefaults();
+    const auto early = korvane::readConfiguration(rawArguments(argc, argv), environment, defaults, false);
     if (!early.run)
         return finish(early);
 
     QGuiApplication app(argc, argv);
     // Ties the window to the installed desktop entry, for its name and icon in the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("app.korvane.StudentHub"));
-    const auto outcome = korvane::readConfiguration(app.arguments(), environment, buildDefaults(), true);
+    const auto outcome = korvane::readConfiguration(app.arguments(), environment, defaults, true);
     if (!outcome.run)
         return finish(outcome);
     // The language follows the system, though Application fixes the locale of numbers and dates.
