@@ -125,6 +125,18 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
         parser.addOptions({ apiBase, supportEmail, extraCa });
 
     const bool parsed = parser.parse(arguments);
+    if (!developer) {
+        // Said at once, on the first reading too: these are not the toolkit's options.
+        for (const QCommandLineOption& refused : { apiBase, supportEmail, extraCa }) {
+            const QString name = refused.names().constFirst();
+            if (parser.unknownOptionNames().contains(name)) {
+                return stop(kUsageError,
+                    QStringLiteral("korvane: --%1 is accepted only by builds with developer options; this one takes "
+                                   "its server, support address and certificates from the build or from %2.\n")
+                        .arg(name, place));
+            }
+        }
+    }
     if (parser.isSet(help))
         return stop(0, parser.helpText());
     if (parser.isSet(version)) {

@@ -324,6 +324,28 @@ private slots:
         QVERIFY2(developerFlag.message.contains(QLatin1String("holds no PEM")), qPrintable(developerFlag.message));
     }
 
+    // A build for students names a development setting as such, already on the first reading,
+    // before any display is needed.
+    void developmentSettingsRefusedOnTheFirstReading_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--api-base") << QStringList { "--api-base", "http://127.0.0.1:9000" };
+        QTest::newRow("--api-base=") << QStringList { "--api-base=https://relay.example.org" };
+        QTest::newRow("--support-email") << QStringList { "-platform", "offscreen", "--support-email",
+            "x@example.org" };
+        QTest::newRow("--extra-ca") << QStringList { "--extra-ca", "/tmp/relay.pem" };
+    }
+    void developmentSettingsRefusedOnTheFirstReading()
+    {
+        QFETCH(QStringList, arguments);
+        const auto outcome = readConfiguration(QStringList { "korvane" } + arguments, {}, kRelease, false);
+        QVERIFY(!outcome.run);
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY2(outcome.message.contains(QLatin1String("accepted only by builds with developer options")),
+            qPrintable(outcome.message));
+        QVERIFY2(outcome.message.contains(kMachinePlace), qPrintable(outcome.message));
+    }
+
     void toolkitOptionsPassTheFirstReading()
     {
         const QStringList arguments { "korvane", "-platform", "offscreen", "--profile", "/tmp/x" };
