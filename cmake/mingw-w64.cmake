@@ -16,4 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The runtime is linked in, so an executable runs under wine without the toolchain's DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Every image is relocatable at a randomised 64-bit address with a stack and heap that do not
+# execute: binutils 2.36 and later do it by default, older ones only when asked.
+set(KORVANE_PE_HARDENING "-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ ${KORVANE_PE_HARDENING}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${KORVANE_PE_HARDENING}")

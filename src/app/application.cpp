@@ -8,6 +8,7 @@
 #include "platform/build_app_info.h"
 #include "platform/keychain_secret_store.h"
 #include "platform/local_only_network.h"
+#include "platform/private_files.h"
 #include "platform/proctoring_host_factory.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_connectivity.h"
@@ -71,9 +72,8 @@ bool Application::start()
     // settings from the process default.
     if (!_configuration.extraCaCertificates.isEmpty())
         QSslConfiguration::setDefaultConfiguration(tlsConfiguration(_configuration.extraCaCertificates));
-    if (!QDir().mkpath(_configuration.profileDir))
-        writeConsoleLine(
-            lcApp, QStringLiteral("Could not create the profile folder %1").arg(_configuration.profileDir));
+    // Drafts and the session are nobody else's business; the platform says when it refused.
+    makeFolderPrivate(_configuration.profileDir);
     _preferences = std::make_unique<SqlitePreferences>(
         QDir(_configuration.profileDir).filePath(QStringLiteral("preferences.sqlite")));
     _secrets = std::make_unique<KeychainSecretStore>(kVaultService);

@@ -1,5 +1,7 @@
 #include "app/profile_lock.h"
 
+#include "platform/private_files.h"
+
 #include <QDir>
 
 namespace korvane {
@@ -7,7 +9,9 @@ namespace korvane {
 ProfileLock::ProfileLock(const QString& profileDir)
     : _file(QDir(profileDir).filePath(QStringLiteral("korvane.lock")))
 {
-    QDir().mkpath(profileDir);
+    // The first thing of a start that touches the profile: it is made private here, before
+    // anything is written to it.
+    makeFolderPrivate(profileDir);
     // By default a lock older than 30 seconds counts as abandoned even when its owner still
     // runs: only the owner's death may free a profile.
     _file.setStaleLockTime(0);
@@ -15,6 +19,8 @@ ProfileLock::ProfileLock(const QString& profileDir)
         _state = State::Held;
     else
         _state = _file.error() == QLockFile::LockFailedError ? State::InUse : State::Unavailable;
+    // It only names a process and a machine, but nothing of a private folder is anyone else's.
+    makeFilePrivate(_file.fileName(), IfMissing::Leave);
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "platform/sqlite_preferences.h"
 
+#include "platform/private_files.h"
 #include "utils/console_log.h"
 
 #include <QDateTime>
@@ -83,6 +84,14 @@ SqlitePreferences::~SqlitePreferences()
 SqlitePreferences::Attempt SqlitePreferences::open(const QString& location)
 {
     _location = location;
+    if (location != QLatin1String(kMemory)) {
+        // SQLite gives its journal and shared-memory index the rights of the file itself: a
+        // private file keeps its answers private in all three. Ones left readable by an older
+        // version are tightened before they are used again.
+        makeFilePrivate(location, IfMissing::Create);
+        makeFilePrivate(location + QStringLiteral("-wal"), IfMissing::Leave);
+        makeFilePrivate(location + QStringLiteral("-shm"), IfMissing::Leave);
+    }
     const QByteArray path = location.toUtf8();
     if (sqlite3_open_v2(path.constData(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return failure();

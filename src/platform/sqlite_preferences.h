@@ -28,7 +28,8 @@ struct StorePatience {
 // is renamed aside (with its journal) for a fresh one: a file that is merely out of reach for
 // now (an I/O error, read-only, locked by another process) is tried a few times and then left
 // exactly as it is, and the store runs in memory for this run. The client never refuses to
-// start over its own local state, and never throws away a healthy one.
+// start over its own local state, and never throws away a healthy one. The file, its journal and
+// its index are their owner's alone.
 class SqlitePreferences final : public Preferences {
 public:
     explicit SqlitePreferences(const QString& filePath, StorePatience patience = {});

@@ -2,6 +2,7 @@
 // (min, max, the A/W names) must not break any of them, in either order.
 #include "adapter_vendors.h"
 #include "capture_exclusion.h"
+#include "owner_only_access.h"
 #include "plain_text.h"
 #include "smbios_table.h"
 #include "virtualization_facts.h"
@@ -12,6 +13,7 @@
 
 #include "adapter_vendors.h"
 #include "capture_exclusion.h"
+#include "owner_only_access.h"
 #include "plain_text.h"
 #include "smbios_table.h"
 #include "virtualization_facts.h"
@@ -30,3 +32,5 @@ static_assert(
     std::is_same_v<decltype(korvane::win32::displayAffinity(HWND())), std::optional<korvane::win32::DisplayAffinity>>);
 static_assert(
     std::is_invocable_r_v<bool, korvane::win32::DisplayAffinitySetter, HWND, korvane::win32::DisplayAffinity>);
+// The error code named without <windows.h> is a DWORD.
+static_assert(std::is_same_v<decltype(korvane::win32::restrictToOwner(std::wstring())), DWORD>);

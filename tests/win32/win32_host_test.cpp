@@ -1,8 +1,10 @@
 // Runs the Windows proctoring host's core against a real desktop (wine's, in the tests): a
 // window of our own is put in front, then the three answers are read and printed, and the
-// window is taken out of screen captures and given back.
+// window is taken out of screen captures and given back; then a profile folder is made private
+// and its access list read back.
 
 #include "capture_exclusion.h"
+#include "owner_only_access.h"
 #include "win32_display_affinity.h"
 #include "win32_host_core.h"
 
@@ -208,6 +210,115 @@ bool endsWithNoCase(std::string_view text, std::string_view end)
     return text.size() >= end.size() && equalsNoCase(text.substr(text.size() - end.size()), end);
 }
 
+bool createEmptyFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+std::string describe(const AccessList& list)
+{
+    std::string out = list.isProtected ? "protected:" : "inheriting:";
+    for (const AccessEntry& entry : list.entries) {
+        char numbers[48];
+        std::snprintf(numbers, sizeof numbers, " mask 0x%lx flags 0x%x", entry.mask, unsigned(entry.flags));
+        out += std::string(" [") + (entry.allows ? "allow " : "other ") + entry.sid + numbers + "]";
+    }
+    return out;
+}
+
+enum class Origin {
+    own, // the object's own entries, handed down to what it holds
+    inherited,
+    unknown, // wine tells no origin on files
+};
+
+// Exactly the owner and the system account, each with full control, through entries of the
+// origin asked for.
+bool ownerAndSystemOnly(const AccessList& list, const SidText& user, Origin origin)
+{
+    constexpr unsigned char handedDown = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    bool userSeen = false;
+    bool systemSeen = false;
+    for (const AccessEntry& entry : list.entries) {
+        if (!entry.allows || (entry.mask & FILE_ALL_ACCESS) != FILE_ALL_ACCESS)
+            return false;
+        if (origin == Origin::own && (entry.flags & handedDown) != handedDown)
+            return false;
+        if (origin == Origin::inherited && (entry.flags & INHERITED_ACE) == 0)
+            return false;
+        if (entry.sid == user)
+            userSeen = true;
+        else if (entry.sid == localSystemSid)
+            systemSeen = true;
+        else
+            return false;
+    }
+    return userSeen && systemSeen;
+}
+
+// Wine keeps no access lists of its own: it turns them into the Unix mode of the file and back,
+// so it never reports a list as protected, and makes new files with the Unix umask whatever
+// their folder hands down.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+void checkOwnerOnlyFolder()
+{
+    const std::optional<SidText> user = currentUserSid();
+    std::printf("current user: %s\n", user ? user->c_str() : "unknown");
+    CHECK(user && user->rfind("S-1-5-", 0) == 0);
+    if (!user)
+        return;
+    const bool wine = underWine();
+
+    wchar_t temp[MAX_PATH + 1] = {};
+    CHECK(GetTempPathW(MAX_PATH + 1, temp) > 0);
+    const std::wstring folder = std::wstring(temp) + L"korvane-profile-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring olderFile = folder + L"\\preferences.sqlite";
+    const std::wstring newerFile = folder + L"\\preferences.sqlite-wal";
+    CHECK(CreateDirectoryW(folder.c_str(), nullptr) != FALSE);
+    // A file of an older version, made before the folder was private.
+    CHECK(createEmptyFile(olderFile));
+    const std::optional<AccessList> before = accessList(folder);
+    std::printf("profile folder at first: %s\n", before ? describe(*before).c_str() : "unreadable");
+
+    const unsigned long status = restrictToOwner(folder);
+    std::printf("restrictToOwner: %lu\n", status);
+    CHECK(status == 0);
+    CHECK(createEmptyFile(newerFile));
+
+    const std::optional<AccessList> after = accessList(folder);
+    std::printf("profile folder: %s\n", after ? describe(*after).c_str() : "unreadable");
+    CHECK(after && ownerAndSystemOnly(*after, *user, Origin::own));
+    CHECK(after && (wine || after->isProtected));
+    const std::optional<AccessList> older = accessList(olderFile);
+    std::printf("file made before: %s\n", older ? describe(*older).c_str() : "unreadable");
+    CHECK(
+        older && !older->isProtected && ownerAndSystemOnly(*older, *user, wine ? Origin::unknown : Origin::inherited));
+    const std::optional<AccessList> newer = accessList(newerFile);
+    std::printf(
+        "file made after: %s%s\n", newer ? describe(*newer).c_str() : "unreadable", wine ? " (wine: not checked)" : "");
+    CHECK(wine || (newer && ownerAndSystemOnly(*newer, *user, Origin::inherited)));
+
+    // Once more changes nothing, as at every start.
+    CHECK(restrictToOwner(folder) == 0);
+    const std::optional<AccessList> again = accessList(folder);
+    CHECK(again && after && describe(*again) == describe(*after));
+
+    CHECK(restrictToOwner(folder + L"\\missing") == ERROR_FILE_NOT_FOUND);
+
+    DeleteFileW(olderFile.c_str());
+    DeleteFileW(newerFile.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcW(window, message, wParam, lParam);
@@ -319,6 +430,7 @@ int main()
     }
 
     checkCaptureExclusion(window);
+    checkOwnerOnlyFolder();
 
     DestroyWindow(window);
     pumpMessages();
