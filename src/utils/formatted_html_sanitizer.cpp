@@ -340,14 +340,26 @@ private:
     std::vector<const Tag*> _open;
     int _tables = 0;
     int _lists = 0;
-    int _elements = 0;
+    qint64 _elementWork = 0;
+    qint64 _textWork = 0; // in characters
     bool _pastBound = false;
+
+    // Inside n tables, everything is laid out 2^n times.
+    [[nodiscard]] qint64 weight() const { return qint64(1) << _tables; }
+
+    void spend()
+    {
+        if (_elementWork + _textWork / std::max(1, _bounds.charactersPerElement) > _bounds.elements)
+            _pastBound = true;
+    }
 
     void readText()
     {
         const qsizetype next = _in.indexOf(u'<', _at);
         const qsizetype end = next < 0 ? _in.size() : next;
         appendText(QStringView(_in).mid(_at, end - _at));
+        _textWork += (end - _at) * weight();
+        spend();
         _at = end;
     }
 
@@ -565,10 +577,10 @@ private:
 
     bool push(const Tag& tag, const QString& attributes)
     {
-        if (++_elements > _bounds.elements) {
-            _pastBound = true;
+        _elementWork += weight();
+        spend();
+        if (_pastBound)
             return false;
-        }
         const QLatin1String name(tag.name.data(), qsizetype(tag.name.size()));
         if (tag.kind == Kind::Break || tag.kind == Kind::Rule) {
             _out += u'<' + name + attributes + QLatin1String(" />");

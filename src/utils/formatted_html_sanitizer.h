@@ -17,11 +17,15 @@ namespace korvane {
 //   style sheet, and only style declarations of an allowlist whose values cannot hold "url(";
 // - links are shown as their text;
 // - the result is well formed: every element is closed, text holds no "<" or ">".
+// The engine lays every table cell out twice, so work doubles with each table around an
+// element: what one text may hold is counted in elements, each counting 2^n inside n tables,
+// and its text as one element per 80 characters, weighed the same way.
 struct FormattedHtmlBounds {
     int tableDepth = 4; // tables open inside each other
     int listDepth = 4; // lists (ul, ol, dl) open inside each other
     int depth = 16; // elements of any kind open inside each other
-    int elements = 2000; // elements kept in one text
+    int elements = 2000; // weighed as above
+    int charactersPerElement = 80;
 };
 
 // The safe markup, or nothing when the text goes past one of `bounds`: it is then shown as the

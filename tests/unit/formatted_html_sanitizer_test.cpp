@@ -166,10 +166,24 @@ private slots:
         QTest::newRow("elements 16 deep") << nested(QStringLiteral("<span>"), QStringLiteral("</span>"), 16)
                                           << nested(QStringLiteral("<span>"), QStringLiteral("</span>"), 16);
         QTest::newRow("elements 17 deep") << nested(QStringLiteral("<b>"), QStringLiteral("</b>"), 17) << kPastBound;
-        QTest::newRow("2000 elements") << repeated(QStringLiteral("<b>x</b>"), 2000)
-                                       << repeated(QStringLiteral("<b>x</b>"), 2000);
-        QTest::newRow("2001 elements") << repeated(QStringLiteral("<b>x</b>"), 2001) << kPastBound;
-        QTest::newRow("line breaks count") << repeated(QStringLiteral("<br>"), 2001) << kPastBound;
+        QTest::newRow("2000 elements") << repeated(QStringLiteral("<br />"), 2000)
+                                       << repeated(QStringLiteral("<br />"), 2000);
+        QTest::newRow("2001 elements") << repeated(QStringLiteral("<br>"), 2001) << kPastBound;
+        QTest::newRow("1950 elements and their text")
+            << repeated(QStringLiteral("<b>x</b>"), 1950) << repeated(QStringLiteral("<b>x</b>"), 1950);
+        QTest::newRow("2000 elements and their text") << repeated(QStringLiteral("<b>x</b>"), 2000) << kPastBound;
+        // Each table around an element doubles what it costs: 5 for the table, its row and cell.
+        const QString table = QStringLiteral("<table><tr><td>");
+        const QString tableEnd = QStringLiteral("</td></tr></table>");
+        QTest::newRow("997 elements in a table") << table + repeated(QStringLiteral("<br />"), 997) + tableEnd
+                                                 << table + repeated(QStringLiteral("<br />"), 997) + tableEnd;
+        QTest::newRow("998 elements in a table")
+            << table + repeated(QStringLiteral("<br />"), 998) + tableEnd << kPastBound;
+        QTest::newRow("text of 2000 elements") << QStringLiteral("<b>") + QString(159920, u'x')
+                + QStringLiteral("</b>") << QStringLiteral("<b>") + QString(159920, u'x') + QStringLiteral("</b>");
+        QTest::newRow("text of 2001 elements")
+            << QStringLiteral("<b>") + QString(160000, u'x') + QStringLiteral("</b>") << kPastBound;
+        QTest::newRow("text 4 tables deep") << nested(table, tableEnd, 4, QString(10000, u'x')) << kPastBound;
         QTest::newRow("dropped tags do not count")
             << repeated(QStringLiteral("<a>x</a>"), 5000) << repeated(QStringLiteral("x"), 5000);
     }
@@ -188,7 +202,7 @@ private slots:
     // The bounds are the caller's to choose.
     void otherBounds()
     {
-        const FormattedHtmlBounds flat { 1, 1, 3, 10 };
+        const FormattedHtmlBounds flat { 1, 1, 3, 10, 100 };
         QVERIFY(sanitizeFormattedHtml(nestedTables(1), flat));
         QVERIFY(!sanitizeFormattedHtml(nestedTables(2), flat));
         QVERIFY(!sanitizeFormattedHtml(nested(QStringLiteral("<i>"), QStringLiteral("</i>"), 4), flat));
