@@ -566,8 +566,10 @@ private:
                 return false;
             closeThrough(innermost({ Kind::TableCell }, { Kind::Table }));
             const int row = innermost({ Kind::TableRow }, { Kind::Table });
-            if (row < 0)
-                return push(*tagNamed(QStringLiteral("tr")), {});
+            if (row < 0) {
+                const Tag& rowTag = *tagNamed(QStringLiteral("tr"));
+                return placeInStructure(rowTag) && push(rowTag, {});
+            }
             closeDownTo(std::size_t(row) + 1);
             return true;
         }

@@ -76,6 +76,8 @@ private slots:
                                                      << "<p>a</p><p>b</p><div>c</div>";
         QTest::newRow("cells without rows") << "<table><td>a<td>b</table>"
                                             << "<table><tr><td>a</td><td>b</td></tr></table>";
+        QTest::newRow("a cell closes what is open in its table") << "<table><li>a<td>b</table>"
+                                                                 << "<table><li>a</li><tr><td>b</td></tr></table>";
         QTest::newRow("an end tag closes what it holds") << "<div><b><i>x</div>y"
                                                          << "<div><b><i>x</i></b></div>y";
         QTest::newRow("a stray end tag") << "a</b></td>b"
