@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -150,7 +149,7 @@ bool isOneOf(const QString& value, std::initializer_list<const char*> words)
     return std::any_of(words.begin(), words.end(), [&](const char* word) { return value == QLatin1String(word); });
 }
 
-// A whole number of at most `digits` digits, clamped to `maximum`.
+// A whole number (nine digits at most), clamped to `maximum`.
 std::optional<QString> boundedNumber(const QString& text, int maximum)
 {
     if (!allOf(text, isAsciiDigit) || text.size() > 9)
