@@ -1,12 +1,16 @@
 // The normalisation of formatted question text: the tag test, plain-text normalisation, the text
-// handed to the HTML renderer, the plain-text reduction of markup and the escaping. None of them
-// fails; each keeps the promise its header makes.
+// handed to the HTML renderer, the plain-text reduction of markup and the escaping, and the
+// sanitiser that rebuilds markup for the renderer. None of them fails; each keeps the promise its
+// header makes.
 //
 // Input: one text, read both as UTF-8 (as the server's text arrives) and as raw UTF-16 code
 // units (so lone surrogates and every invisible character are reached directly).
 
 #include "fuzz_support.h"
+#include "utils/formatted_html_sanitizer.h"
 #include "utils/formatted_text.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -71,8 +75,68 @@ bool isBlankAtEnds(const QString& text)
     return !text.isEmpty() && (blank(text.front()) || blank(text.back()));
 }
 
+// What the sanitiser hands on: every "<" opens a tag of its allowlist that closes with ">",
+// no tag names a resource or holds an entity, an escape or a comment, the tags nest properly,
+// and text holds no ">".
+void checkSanitized(const QString& safe)
+{
+    static const QStringList allowed = QStringLiteral(
+        "p div center blockquote pre br hr ul ol dl li dt dd table thead tbody tfoot tr td th caption font h1 h2 "
+        "h3 h4 h5 h6 b strong i em u s strike del ins sub sup code tt kbd samp var small big span cite q abbr "
+        "dfn nobr")
+                                           .split(QLatin1Char(' '));
+    QStringList open;
+    qsizetype at = 0;
+    while (at < safe.size()) {
+        const qsizetype tagStart = safe.indexOf(QLatin1Char('<'), at);
+        const qsizetype textEnd = tagStart < 0 ? safe.size() : tagStart;
+        FUZZ_CHECK(!QStringView(safe).mid(at, textEnd - at).contains(QLatin1Char('>')));
+        if (tagStart < 0)
+            break;
+        const qsizetype tagEnd = safe.indexOf(QLatin1Char('>'), tagStart);
+        FUZZ_CHECK(tagEnd > tagStart);
+        const QString tag = safe.mid(tagStart + 1, tagEnd - tagStart - 1);
+        for (const char* resource : { "src", "href", "url", "import", "background=", "\\", "&", "/*", "<", "(" }) {
+            if (QLatin1String(resource) == QLatin1String("(")) {
+                // Only rgb() and rgba() hold a parenthesis.
+                FUZZ_CHECK(tag.count(QLatin1Char('('))
+                    == tag.count(QLatin1String("rgb("), Qt::CaseInsensitive)
+                        + tag.count(QLatin1String("rgba("), Qt::CaseInsensitive));
+            } else {
+                FUZZ_CHECK(!tag.contains(QLatin1String(resource), Qt::CaseInsensitive));
+            }
+        }
+        const bool closing = tag.startsWith(QLatin1Char('/'));
+        const bool empty = tag.endsWith(QLatin1String(" /"));
+        const QString name = tag.mid(closing ? 1 : 0).section(QLatin1Char(' '), 0, 0);
+        FUZZ_CHECK(allowed.contains(name));
+        if (closing) {
+            FUZZ_CHECK(!open.isEmpty() && open.back() == name);
+            open.removeLast();
+        } else if (!empty) {
+            open.append(name);
+        }
+        at = tagEnd + 1;
+    }
+    FUZZ_CHECK(open.isEmpty());
+}
+
+void checkSanitizer(const QString& markup)
+{
+    const std::optional<QString> safe = sanitizeFormattedHtml(markup);
+    if (!safe)
+        return;
+    checkSanitized(*safe);
+    FUZZ_CHECK(sanitizeFormattedHtml(*safe) == safe);
+    // Past looser bounds, the same markup still comes out the same.
+    FUZZ_CHECK(sanitizeFormattedHtml(markup, FormattedHtmlBounds { 8, 8, 32, 100000, 80 }) == safe);
+}
+
 void check(const QString& text)
 {
+    checkSanitizer(text);
+    checkSanitizer(normalizeFormattedHtml(text));
+
     FUZZ_CHECK(looksLikeMarkup(text) == holdsTag(text));
 
     const QString plain = normalizePlainFormattedText(text);

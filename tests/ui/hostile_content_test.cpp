@@ -67,8 +67,8 @@ QString requestList(const LoopbackPeer& peer)
 // What the text items of a window hold that contains the hostile image tag.
 struct Shown {
     QStringList literal; // shown as plain text: the markup reads as written
-    QStringList formatted; // questions' formatted text, rich by design
-    QStringList rendered; // rich text that is not formatted text: each one a fault
+    QStringList formatted; // questions' formatted text, rich by design, rebuilt without the image
+    QStringList rendered; // rich text that holds the image: each one a fault
 };
 
 Shown shownHostileTexts(QQuickItem* root)
@@ -83,8 +83,11 @@ Shown shownHostileTexts(QQuickItem* root)
             const QString text = item->property("text").toString();
             // Text.PlainText and TextEdit.PlainText are both 0.
             const bool plain = item->property("textFormat").toInt() == 0;
+            // Formatted text holds the image as its source; what it shows must not.
+            if (formatted && item->property("source").toString().contains(QLatin1String("<img")))
+                shown.formatted.append(text);
             if (text.contains(QLatin1String("<img")))
-                (plain ? shown.literal : formatted ? shown.formatted : shown.rendered).append(text);
+                (plain ? shown.literal : shown.rendered).append(text);
         }
         for (QQuickItem* child : item->childItems())
             visit(child, formatted);
@@ -112,28 +115,47 @@ class HostileContentTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The probe itself: without the guard, formatted text does fetch its image.
+    // The probe itself: without the guard, the rich-text engine fetches the image it is given;
+    // formatted text, rebuilt by the sanitiser, names no image to fetch even then.
+    void anUnguardedEngineFetches_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("fetches");
+        QTest::newRow("rich text as it is")
+            << R"(Text { id: text; width: parent.width; textFormat: Text.RichText })" << true;
+        QTest::newRow("formatted text") << R"(FormattedHtmlText { id: text; width: parent.width })" << false;
+    }
+
     void anUnguardedEngineFetches()
     {
+        QFETCH(QString, view);
+        QFETCH(bool, fetches);
         LoopbackPeer spy;
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.loadData(R"(
+        engine.loadData(QStringLiteral(R"(
 import QtQuick
 import Korvane.Widgets
 Window {
     width: 600
     height: 200
-    property alias source: text.source
-    FormattedHtmlText { id: text; width: parent.width }
+    property alias source: text.%1
+    %2
 }
-)");
+)")
+                            .arg(fetches ? QStringLiteral("text") : QStringLiteral("source"), view)
+                            .toUtf8());
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
         QVERIFY(window);
         window->setProperty("source", hostileText(spy));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY_WITH_TIMEOUT(!spy.requests().empty(), 10000);
+        if (fetches) {
+            QTRY_VERIFY_WITH_TIMEOUT(!spy.requests().empty(), 10000);
+        } else {
+            settle();
+            QVERIFY2(spy.requests().empty(), qPrintable(requestList(spy)));
+        }
     }
 
     // Only the client's own files are read; everything else fails at once and sends nothing.
@@ -189,8 +211,8 @@ Window {
     }
 
     // Every view that shows server text, rendered with an image and a style background that
-    // point at the peer: the peer hears nothing, and the views that are not formatted text show
-    // the markup as written.
+    // point at the peer: the peer hears nothing, the views that are not formatted text show
+    // the markup as written, and formatted text shows it without the image.
     void viewsFetchNothing_data()
     {
         QTest::addColumn<QString>("view");
@@ -263,11 +285,9 @@ Window {
             qPrintable(shownHostileTexts(root).literal.join(QLatin1Char('\n'))));
         const Shown shown = shownHostileTexts(root);
         QVERIFY2(shown.rendered.isEmpty(), qPrintable(shown.rendered.join(QLatin1Char('\n'))));
-        // Formatted text asks for its image: the guard answers, and the view says so.
-        if (formatted > 0)
-            QTRY_VERIFY(!refusals(*scene.view).isEmpty());
-
         settle();
+        // Formatted text names no image any more: nothing is even asked of the guard.
+        QVERIFY2(refusals(*scene.view).isEmpty(), qPrintable(refusals(*scene.view).join(QLatin1Char('\n'))));
         test::saveScreenshot(scene.window()->grabWindow(), QStringLiteral("hostile-%1.png").arg(view));
         QVERIFY2(spy.requests().empty(), qPrintable(requestList(spy)));
         QVERIFY2(otherWarnings(*scene.view).isEmpty(), qPrintable(otherWarnings(*scene.view).join(QLatin1Char('\n'))));

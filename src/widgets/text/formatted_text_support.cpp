@@ -1,5 +1,6 @@
 #include "formatted_text_support.h"
 
+#include "utils/formatted_html_sanitizer.h"
 #include "utils/formatted_text.h"
 
 namespace korvane {
@@ -16,7 +17,12 @@ QString FormattedTextSupport::plain(const QString& text)
 
 QString FormattedTextSupport::html(const QString& text)
 {
-    return normalizeFormattedHtml(text);
+    return sanitizeFormattedHtml(normalizeFormattedHtml(text)).value_or(QString());
+}
+
+QString FormattedTextSupport::textContent(const QString& text)
+{
+    return plainTextFromFormattedHtml(text);
 }
 
 } // namespace korvane

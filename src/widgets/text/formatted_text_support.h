@@ -17,7 +17,11 @@ public:
 
     Q_INVOKABLE static bool isMarkup(const QString& text);
     Q_INVOKABLE static QString plain(const QString& text);
+    // The markup the rich-text engine may lay out, rebuilt by the sanitiser: empty when the text
+    // goes past one of its bounds, and is then shown as its text content.
     Q_INVOKABLE static QString html(const QString& text);
+    // Markup reduced to the text it holds, tags removed.
+    Q_INVOKABLE static QString textContent(const QString& text);
 };
 
 } // namespace korvane
