@@ -52,7 +52,7 @@ qsizetype fixedInfoAt(const QByteArray& bytes)
     return bytes.indexOf(QByteArray::fromHex("bd04effe"));
 }
 
-const FileVersion kFixtureVersion { { 2, 5, 0, 17 } };
+const FileVersion kFixtureVersion { { 9, 0, 0, 17 } };
 
 } // namespace
 
@@ -131,10 +131,10 @@ private slots:
 
     void versionsInOrder()
     {
-        QVERIFY(FileVersion({ 2, 5, 0, 17 }) > FileVersion({ 2, 5, 0, 16 }));
+        QVERIFY(FileVersion({ 9, 0, 0, 17 }) > FileVersion({ 9, 0, 0, 16 }));
         QVERIFY(FileVersion({ 2, 5, 0, 0 }) > FileVersion({ 2, 4, 65535, 65535 }));
         QVERIFY(FileVersion({ 10, 0, 0, 0 }) > FileVersion({ 9, 9, 9, 9 }));
-        QCOMPARE(kFixtureVersion.text(), std::string("2.5.0.17"));
+        QCOMPARE(kFixtureVersion.text(), std::string("9.0.0.17"));
     }
 
     // The application's version and build number, read the way the installer is stamped.
@@ -182,20 +182,20 @@ private slots:
         QTest::addColumn<QString>("failure"); // empty: accepted
 
         const QString file = QStringLiteral("with_version_x64.exe");
-        QTest::newRow("older running version") << file << "2.4.9"
+        QTest::newRow("older running version") << file << "8.9.9"
                                                << "200"
                                                << "";
-        QTest::newRow("older build") << file << "2.5.0"
+        QTest::newRow("older build") << file << "9.0.0"
                                      << "16"
                                      << "";
-        QTest::newRow("same build") << file << "2.5.0"
+        QTest::newRow("same build") << file << "9.0.0"
                                     << "17"
-                                    << "Exception: Version de l'installateur refusée (2.5.0.17 n'est pas plus récente "
-                                       "que 2.5.0.17)";
+                                    << "Exception: Version de l'installateur refusée (9.0.0.17 n'est pas plus récente "
+                                       "que 9.0.0.17)";
         QTest::newRow("newer running version")
-            << file << "3.0.0"
+            << file << "10.0.0"
             << "1"
-            << "Exception: Version de l'installateur refusée (2.5.0.17 n'est pas plus récente que 3.0.0.1)";
+            << "Exception: Version de l'installateur refusée (9.0.0.17 n'est pas plus récente que 10.0.0.1)";
         QTest::newRow("no version resource") << "without_version.exe"
                                              << "1.0.0"
                                              << "1"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds the small Windows programs the installer version reader is tested on, with mingw-w64:
-#   with_version_x64.exe   PE32+ (x86-64) with version.rc's resource (file version 2.5.0.17)
+#   with_version_x64.exe   PE32+ (x86-64) with version.rc's resource (file version 9.0.0.17)
 #   with_version_x86.exe   PE32 (i686) with the same resource
 #   without_version.exe    PE32+ with no resource at all
 # No runtime, no timestamp: the same sources give the same bytes. scripts/win32-test builds the
