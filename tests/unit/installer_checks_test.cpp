@@ -232,6 +232,14 @@ private slots:
         QVERIFY(_processes.calls.isEmpty());
     }
 
+    // A build's signer of neither form would refuse every installer: what this build was
+    // given must be one of them.
+    void builtInSignerIsUnderstood()
+    {
+        const QString builtIn = builtInInstallerSigner();
+        QVERIFY2(builtIn.isEmpty() || SignerIdentity::parse(builtIn), qPrintable(builtIn));
+    }
+
     void signatureOutcome_data()
     {
         QTest::addColumn<int>("exitCode");
