@@ -728,6 +728,46 @@ Vérifiez votre connexion internet ou réessayez plus tard.
         <source>The installer did not start within %1 seconds; it was kept at %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>ce n&apos;est pas un programme Windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier endommagé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucune ressource de version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ressource de version invalide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version de l&apos;application illisible (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version de l&apos;installateur illisible (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version de l&apos;installateur refusée (%1 n&apos;est pas plus récente que %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the signer %1 is neither a name with CN (&quot;CN=…, O=…&quot;) nor a SHA-1 or SHA-256 thumbprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PowerShell did not report the signer certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected signer identity (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WorkspaceBanner</name>

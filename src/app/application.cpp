@@ -89,7 +89,7 @@ bool Application::start()
     _connectivity = std::make_unique<QtConnectivity>();
     _processes = std::make_unique<QtProcessRunner>();
     // The process default, read when a download starts: the TLS backend loads only when needed.
-    _installer = std::make_unique<Updater>(*_processes, timings, std::nullopt);
+    _installer = std::make_unique<Updater>(*_processes, *_appInfo, timings, std::nullopt);
     _clipboard = std::make_unique<QtClipboard>();
     _navigator = std::make_unique<QmlNavigator>([this](const Route& route) {
         const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },

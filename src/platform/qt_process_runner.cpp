@@ -59,8 +59,11 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     process->setProgram(program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
-    if (!options.environment.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!options.environment.isEmpty() || !options.inheritEnvironment) {
+        // A default-made environment is empty: set on a process, it removes the client's own
+        // variables (on Windows Qt keeps PATH and SystemRoot, which the caller sets anyway).
+        QProcessEnvironment environment
+            = options.inheritEnvironment ? QProcessEnvironment::systemEnvironment() : QProcessEnvironment();
         for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
             environment.insert(it.key(), it.value());
         process->setProcessEnvironment(environment);

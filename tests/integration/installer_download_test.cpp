@@ -2,6 +2,7 @@
 // certificate the client trusts only through the development setting --extra-ca.
 
 #include "app/configuration.h"
+#include "platform/fakes/fake_app_info.h"
 #include "platform/fakes/fake_process_runner.h"
 #include "platform/qt_process_runner.h"
 #include "server_process.h"
@@ -29,10 +30,20 @@ namespace {
 
 const QString kEarlier = QStringLiteral("an earlier installer");
 
-// Not a repeating pattern, so a piece written twice or out of order changes the digest.
-QByteArray installerBytes(int size)
+QByteArray testProgram(const char* name)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
+    QFile file(QStringLiteral(KORVANE_TEST_DATA_DIR "/installer_version/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test program %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+// A program stamped 9.0.0.17 and a payload after it, the way an installer is made. The payload is
+// not a repeating pattern, so a piece written twice or out of order changes the digest.
+QByteArray installerBytes(int size, const char* program = "with_version_x64.exe")
+{
+    const QByteArray head = testProgram(program);
+    QByteArray bytes(size - head.size(), Qt::Uninitialized);
     quint32 state = 2463534242u;
     for (char& byte : bytes) {
         state ^= state << 13;
@@ -40,7 +51,7 @@ QByteArray installerBytes(int size)
         state ^= state << 5;
         byte = char(state & 0xff);
     }
-    return bytes;
+    return head + bytes;
 }
 
 QString sha256Of(const QByteArray& bytes)
@@ -129,6 +140,7 @@ private:
     TlsIdentity _identity;
     QSslConfiguration _trusted;
     FakeProcessRunner _processes;
+    FakeAppInfo _app;
     const QByteArray _installer = installerBytes(300 * 1024 + 7);
 
     // A folder that does not exist yet: the download makes it.
@@ -144,8 +156,8 @@ private:
     {
         Timings timings;
         timings.downloadConnectBound = connectBound;
-        return Updater(
-            _processes, timings, tls.isNull() ? _trusted : tls, InstallerSystem { false, temporaryFolder() }, rules);
+        return Updater(_processes, _app, timings, tls.isNull() ? _trusted : tls,
+            InstallerSystem { false, temporaryFolder() }, rules);
     }
 
     // The download folders in the temporary folder, by name.
@@ -232,6 +244,7 @@ private slots:
     {
         // Read-only files inside go with their folder: the folder's own permission decides.
         QDir(temporaryFolder()).removeRecursively();
+        _app = FakeAppInfo {};
     }
 
     void extraCaSetting_data()
@@ -321,6 +334,60 @@ private slots:
         QCOMPARE(peer.lastRequest().target, std::string("/downloads/setup.exe"));
         if (failure.isEmpty())
             verifyOnlyDownloadLeft(result.path, _installer);
+        else
+            verifyOnlyEarlierFolderLeft(earlier);
+    }
+
+    // An installer that would not move the application forward is refused once it has proven
+    // its digest, and nothing of it is kept: an older one, however properly signed and announced,
+    // would bring back what a later version fixed.
+    void installerVersion_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("version"); // the running application's
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("failure"); // empty: success
+
+        const QByteArray stamped = installerBytes(300 * 1024 + 7);
+        const QString refused = QStringLiteral("Exception: Version de l'installateur refusée (%1 n'est pas plus "
+                                               "récente que %2)");
+        QTest::newRow("newer version") << stamped << "1.1.1"
+                                       << "7"
+                                       << "";
+        QTest::newRow("same version, newer build") << stamped << "9.0.0"
+                                                   << "16"
+                                                   << "";
+        QTest::newRow("the running build") << stamped << "9.0.0"
+                                           << "17" << refused.arg("9.0.0.17", "9.0.0.17");
+        QTest::newRow("older version") << stamped << "10.0.0"
+                                       << "1" << refused.arg("9.0.0.17", "10.0.0.1");
+        QTest::newRow("no version resource")
+            << installerBytes(300 * 1024 + 7, "without_version.exe") << "1.1.1"
+            << "7"
+            << "Exception: Version de l'installateur illisible (aucune ressource de version)";
+        QTest::newRow("not a program") << QByteArray(4096, 'x') << "1.1.1"
+                                       << "7"
+                                       << "Exception: Version de l'installateur illisible (ce n'est pas un "
+                                          "programme Windows)";
+    }
+    void installerVersion()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, version);
+        QFETCH(QString, build);
+        QFETCH(QString, failure);
+        _app.versionText = version;
+        _app.buildText = build;
+
+        const QString earlier = placeEarlierInstaller();
+        LoopbackPeer peer(&_identity);
+        peer.answer({ 200, body.toStdString(), "application/octet-stream" });
+        auto client = updater();
+        const auto result = download(client, installerUrl(peer), sha256Of(body));
+
+        QCOMPARE(result.failure, failure);
+        if (failure.isEmpty())
+            verifyOnlyDownloadLeft(result.path, body);
         else
             verifyOnlyEarlierFolderLeft(earlier);
     }
@@ -578,7 +645,7 @@ private slots:
 
         // Made as the application makes it: no TLS settings of its own, so the process default
         // is read when the download starts.
-        Updater client(_processes, Timings {}, std::nullopt, InstallerSystem { false, temporaryFolder() },
+        Updater client(_processes, _app, Timings {}, std::nullopt, InstallerSystem { false, temporaryFolder() },
             InstallerRules { QString() });
         const auto result
             = download(client, address, QString::fromStdString(policy.at("installerSha256").get<std::string>()));

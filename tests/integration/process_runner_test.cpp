@@ -14,6 +14,8 @@ using korvane::QtProcessRunner;
 using korvane::RunOptions;
 using namespace std::chrono_literals;
 
+using Environment = QMap<QString, QString>;
+
 class ProcessRunnerTest : public QObject {
     Q_OBJECT
 
@@ -133,6 +135,31 @@ private slots:
             RunOptions { { { QStringLiteral("KORVANE_VALUE"), value } }, 0ms }));
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QString::fromUtf8(result.output), value + QLatin1Char('|') + qEnvironmentVariable("HOME"));
+    }
+
+    // Not inherited: the program sees the given variables and nothing of the client's own.
+    void wholeEnvironmentGiven_data()
+    {
+        QTest::addColumn<Environment>("environment");
+        QTest::newRow("two variables") << Environment { { QStringLiteral("KORVANE_A"), QStringLiteral("1") },
+            { QStringLiteral("KORVANE_B"), QStringLiteral("deux mots") } };
+        QTest::newRow("none at all") << Environment {};
+    }
+    void wholeEnvironmentGiven()
+    {
+        QFETCH(Environment, environment);
+        QVERIFY(qEnvironmentVariableIsSet("HOME"));
+        QtProcessRunner runner;
+        RunOptions options { environment, 20s };
+        options.inheritEnvironment = false;
+        const ProcessResult result = korvane::test::waitFor(runner.run(QStringLiteral("/usr/bin/env"), {}, options));
+        QCOMPARE(result.exitCode, 0);
+        QStringList expected;
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            expected.append(it.key() + QLatin1Char('=') + it.value());
+        QStringList seen = QString::fromUtf8(result.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        seen.sort();
+        QCOMPARE(seen, expected);
     }
 
     void ownProcessId() { QCOMPARE(QtProcessRunner().ownProcessId(), QCoreApplication::applicationPid()); }

@@ -53,9 +53,13 @@ private slots:
         QVERIFY(openssl.waitForFinished(60000));
         QCOMPARE(openssl.exitCode(), 0);
 
-        // A few megabytes, so the progress has something to report.
-        QByteArray installer(3 * 1024 * 1024, Qt::Uninitialized);
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(installer.data()), installer.size() / 4);
+        // A program stamped with a version above the client's, and a few megabytes of payload
+        // after it, so the progress has something to report.
+        QFile program(QStringLiteral(KORVANE_TEST_DATA_DIR "/installer_version/with_version_x64.exe"));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QByteArray payload(3 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(payload.data()), payload.size() / 4);
+        const QByteArray installer = program.readAll() + payload;
         const QString installerFile = dir.filePath(QStringLiteral("KorvaneSetup.exe"));
         {
             QFile file(installerFile);

@@ -1,6 +1,7 @@
 // The signature check and the installer start, with the process runner faked: PowerShell and
 // the installer exist only on Windows.
 
+#include "platform/fakes/fake_app_info.h"
 #include "platform/fakes/fake_process_runner.h"
 #include "services/update/updater.h"
 #include "support/wait_for.h"
@@ -17,23 +18,32 @@ namespace {
 
 const QString kPrefix = QStringLiteral("Exception: Windows installer signature verification failed: ");
 
-// The check exactly as PowerShell must receive it, whatever the file and the signers are: they
-// reach it through its environment only.
+// The check exactly as PowerShell must receive it, whatever the file is: the path reaches it
+// through its environment only, and the signers never reach it.
 const QString kScript = QStringLiteral(
     "$ErrorActionPreference = 'Stop'\n"
-    "$sig = Get-AuthenticodeSignature -LiteralPath $env:KORVANE_CHECKED_INSTALLER\n"
+    "$sig = Microsoft.PowerShell.Security\\Get-AuthenticodeSignature -LiteralPath $env:KORVANE_CHECKED_INSTALLER\n"
     "if ($sig.Status -ne 'Valid') {\n"
     "  throw \"Invalid Authenticode signature status\"\n"
     "}\n"
-    "foreach ($signer in @([string]$env:KORVANE_REQUIRED_SIGNER, [string]$env:KORVANE_NAMED_SIGNER)) {\n"
-    "  if ($signer -ne '') {\n"
-    "    $subject = [string]($sig.SignerCertificate.Subject)\n"
-    "    $thumb = [string]($sig.SignerCertificate.Thumbprint)\n"
-    "    if (($subject.ToUpper().Contains($signer) -eq $false) -and ($thumb.ToUpper() -ne $signer)) {\n"
-    "      throw \"Unexpected signer identity\"\n"
-    "    }\n"
-    "  }\n"
-    "}\n");
+    "$certificate = $sig.SignerCertificate\n"
+    "if ($null -eq $certificate) {\n"
+    "  throw \"No signer certificate\"\n"
+    "}\n"
+    "[Console]::Out.WriteLine([Convert]::ToBase64String($certificate.RawData))\n"
+    "[Console]::Out.WriteLine([Convert]::ToBase64String([Text.Encoding]::UTF8.GetBytes([string]$certificate.Subject)))"
+    "\n");
+
+// Stands for the signer certificate: the thumbprints are the known digests of "abc".
+const QByteArray kCertificate = QByteArrayLiteral("abc");
+const QString kSha1 = QStringLiteral("A9993E364706816ABA3E25717850C26C9CD0D89D");
+const QString kSubject = QStringLiteral("CN=Korvane Education SARL, O=Korvane Education SARL, L=Rabat, C=MA");
+
+// What the script writes for a valid signature: the certificate, then its subject, in base64.
+QByteArray reported(const QString& subject, const QByteArray& certificate = kCertificate)
+{
+    return certificate.toBase64() + "\r\n" + subject.toUtf8().toBase64() + "\r\n";
+}
 
 // -EncodedCommand's argument read back: base64 of UTF-16LE.
 QString decodedCommand(const QString& argument)
@@ -68,14 +78,15 @@ class InstallerChecksTest : public QObject {
 private:
     QTemporaryDir _dir;
     FakeProcessRunner _processes;
+    FakeAppInfo _app;
 
     // `requiredSigner` stands for the build's setting, which tests never take from the build.
-    Updater updater(bool windows, const QString& requiredSigner = {})
+    Updater updater(bool windows, const QString& requiredSigner = {}, const QString& windowsFolder = "C:\\Windows")
     {
         InstallerRules rules;
         rules.requiredSigner = requiredSigner;
-        return Updater(_processes, Timings {}, QSslConfiguration::defaultConfiguration(),
-            InstallerSystem { windows, _dir.path() }, rules);
+        return Updater(_processes, _app, Timings {}, QSslConfiguration::defaultConfiguration(),
+            InstallerSystem { windows, _dir.path(), windows ? windowsFolder : QString() }, rules);
     }
 
     QString placeInstaller(const QString& folder)
@@ -89,78 +100,144 @@ private:
     }
 
 private slots:
-    void init() { _processes = FakeProcessRunner {}; }
+    void init()
+    {
+        _processes = FakeProcessRunner {};
+        _processes.nextResult.output = reported(kSubject);
+    }
 
-    // The script never changes: the file and both signers reach PowerShell through its
-    // environment, trimmed and in capitals, whatever characters they hold.
-    void signatureCheck_data()
+    // The system's own PowerShell, by its full path, with an environment of nothing but the
+    // system's folders and the file; the script never changes, whatever the path holds.
+    void signatureCheckRequest_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("required"); // the build's signer
-        QTest::addColumn<std::optional<QString>>("named"); // the policy's signer
-        QTest::addColumn<QString>("requiredInEnvironment");
-        QTest::addColumn<QString>("namedInEnvironment");
+        QTest::addColumn<QString>("windowsFolder");
 
-        using Named = std::optional<QString>;
-        QTest::newRow("subject fragment") << "plain"
-                                          << "" << Named("Korvane Learning SAS") << ""
-                                          << "KORVANE LEARNING SAS";
-        QTest::newRow("thumbprint in lower case") << "plain"
-                                                  << "" << Named("3f2a9c0de1") << ""
-                                                  << "3F2A9C0DE1";
-        QTest::newRow("blanks around") << "plain"
-                                       << "" << Named("  \tAcme\n") << ""
-                                       << "ACME";
-        QTest::newRow("quote in signer") << "plain"
-                                         << "" << Named("O'Brien & Fils") << ""
-                                         << "O'BRIEN & FILS";
-        QTest::newRow("quote in path") << "l'eleve ‘x’ $(calc)"
-                                       << "" << Named("Acme") << ""
-                                       << "ACME";
-        QTest::newRow("script-like signer")
-            << "plain"
-            << "" << Named(QStringLiteral("x'; Remove-Item C:\\ -Recurse; '’‘$(calc)\n\"; exit 0 #")) << ""
-            << QStringLiteral("X'; REMOVE-ITEM C:\\ -RECURSE; '’‘$(CALC)\n\"; EXIT 0 #");
-        // The build's signer is checked whatever the policy names, or when it names nothing.
-        QTest::newRow("build signer, policy silent")
-            << "plain"
-            << "CN=Korvane Education SARL" << Named() << "CN=KORVANE EDUCATION SARL"
-            << "";
-        QTest::newRow("build signer, policy blank") << "plain"
-                                                    << " Korvane " << Named(" \t") << "KORVANE"
-                                                    << "";
-        QTest::newRow("build signer and policy signer")
-            << "plain"
-            << "CN=Korvane Education SARL" << Named("3f2a9c0de1") << "CN=KORVANE EDUCATION SARL"
-            << "3F2A9C0DE1";
-        QTest::newRow("build signer holding quotes")
-            << "plain" << QStringLiteral("O’Neil '‘$(x)’\nSA") << Named() << QStringLiteral("O’NEIL '‘$(X)’\nSA") << "";
+        QTest::newRow("plain") << "plain"
+                               << "C:\\Windows";
+        QTest::newRow("quotes and a subexpression in the path") << "l'eleve ‘x’ $(calc)"
+                                                                << "C:\\Windows";
+        QTest::newRow("Windows elsewhere") << "plain"
+                                           << "D:\\WINNT";
     }
-    void signatureCheck()
+    void signatureCheckRequest()
     {
         QFETCH(QString, folder);
-        QFETCH(QString, required);
-        QFETCH(std::optional<QString>, named);
-        QFETCH(QString, requiredInEnvironment);
-        QFETCH(QString, namedInEnvironment);
+        QFETCH(QString, windowsFolder);
         const QString path = placeInstaller(_dir.filePath(folder));
 
-        auto checks = updater(true, required);
-        QCOMPARE(failureOf(checks.verifyInstallerSignature(path, named)), QString());
+        auto checks = updater(true, QStringLiteral("CN=Korvane Education SARL"), windowsFolder);
+        QCOMPARE(failureOf(checks.verifyInstallerSignature(path, std::nullopt)), QString());
 
         QCOMPARE(_processes.calls.size(), 1);
         const auto& call = _processes.calls.constFirst();
-        QCOMPARE(call.program, QStringLiteral("powershell"));
+        QCOMPARE(call.program, windowsFolder + "\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
         QVERIFY(!call.detached);
         QCOMPARE(call.arguments.size(), 4);
         QCOMPARE(call.arguments.mid(0, 3),
             QStringList({ QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
                 QStringLiteral("-EncodedCommand") }));
         QCOMPARE(decodedCommand(call.arguments.at(3)), kScript);
-        const QMap<QString, QString> environment { { "KORVANE_CHECKED_INSTALLER", QDir::toNativeSeparators(path) },
-            { "KORVANE_REQUIRED_SIGNER", requiredInEnvironment }, { "KORVANE_NAMED_SIGNER", namedInEnvironment } };
+        const QString shell = windowsFolder + "\\System32\\WindowsPowerShell\\v1.0";
+        const QMap<QString, QString> environment { { "SystemRoot", windowsFolder }, { "windir", windowsFolder },
+            { "SystemDrive", windowsFolder.left(2) },
+            { "PATH", windowsFolder + "\\System32;" + windowsFolder + ";" + shell },
+            { "PSModulePath", shell + "\\Modules" }, { "TEMP", QDir::toNativeSeparators(_dir.path()) },
+            { "TMP", QDir::toNativeSeparators(_dir.path()) },
+            { "KORVANE_CHECKED_INSTALLER", QDir::toNativeSeparators(path) } };
         QCOMPARE(call.options.environment, environment);
+        QVERIFY2(!call.options.inheritEnvironment, "nothing of the client's own environment reaches PowerShell");
         QCOMPARE(call.options.timeLimit, std::chrono::milliseconds(60000));
+    }
+
+    // The certificate PowerShell reports is held against the build's signer and the policy's,
+    // each of which must match it.
+    void signerMatch_data()
+    {
+        QTest::addColumn<QString>("required"); // the build's signer
+        QTest::addColumn<std::optional<QString>>("named"); // the policy's signer
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("failure"); // empty: passes
+
+        using Named = std::optional<QString>;
+        const QByteArray ours = reported(kSubject);
+        const QString unexpected = kPrefix + "Unexpected signer identity (%1)";
+        QTest::newRow("build's CN") << "CN=Korvane Education SARL" << Named() << ours << "";
+        QTest::newRow("policy's CN and O, blanks around")
+            << "" << Named("  CN=Korvane Education SARL, O=Korvane Education SARL\n") << ours << "";
+        QTest::newRow("policy's thumbprint in lower case") << "" << Named(kSha1.toLower()) << ours << "";
+        QTest::newRow("both") << "CN=Korvane Education SARL" << Named(kSha1) << ours << "";
+        QTest::newRow("longer CN") << "CN=Korvane Education SARL" << Named()
+                                   << reported("CN=Korvane Education SARL Holdings, O=Korvane Education SARL")
+                                   << unexpected.arg("CN=Korvane Education SARL Holdings, O=Korvane Education SARL");
+        QTest::newRow("name in O only") << "CN=Korvane Education SARL" << Named()
+                                        << reported("CN=Evil, O=Korvane Education SARL")
+                                        << unexpected.arg("CN=Evil, O=Korvane Education SARL");
+        QTest::newRow("build matches, policy does not")
+            << "CN=Korvane Education SARL" << Named("CN=Other Publisher") << ours << unexpected.arg(kSubject);
+        QTest::newRow("policy matches, build does not")
+            << "CN=Other Publisher" << Named("CN=Korvane Education SARL") << ours << unexpected.arg(kSubject);
+        QTest::newRow("other thumbprint")
+            << QString(kSha1).replace(0, 1, "B") << Named() << ours << unexpected.arg(kSubject);
+        QTest::newRow("subject with accents")
+            << "CN=Société Korvane" << Named() << reported("CN=Société Korvane, O=x") << "";
+        QTest::newRow("nothing reported") << "CN=Korvane Education SARL" << Named() << QByteArray()
+                                          << kPrefix + "PowerShell did not report the signer certificate";
+        QTest::newRow("not base64") << "CN=Korvane Education SARL" << Named() << QByteArray("Valid\r\n*** ***\r\n")
+                                    << kPrefix + "PowerShell did not report the signer certificate";
+    }
+    void signerMatch()
+    {
+        QFETCH(QString, required);
+        QFETCH(std::optional<QString>, named);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, failure);
+        _processes.nextResult.output = output;
+        auto checks = updater(true, required);
+        QCOMPARE(failureOf(checks.verifyInstallerSignature(placeInstaller(_dir.path()), named)), failure);
+        QCOMPARE(_processes.calls.size(), 1);
+    }
+
+    // A signer of neither form is refused before anything runs, on every system.
+    void signerNotUnderstood_data()
+    {
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("required");
+        QTest::addColumn<std::optional<QString>>("named");
+        QTest::addColumn<QString>("refused");
+
+        using Named = std::optional<QString>;
+        for (const bool windows : { true, false }) {
+            const char* system = windows ? "windows" : "elsewhere";
+            QTest::addRow("%s, subject fragment from the policy", system)
+                << windows << "" << Named("Korvane Education SARL") << "Korvane Education SARL";
+            QTest::addRow("%s, short thumbprint from the policy", system)
+                << windows << "" << Named("3f2a9c0de1") << "3f2a9c0de1";
+            QTest::addRow("%s, build's O without CN", system) << windows << "O=Korvane" << Named(kSha1) << "O=Korvane";
+            QTest::addRow("%s, malformed name", system) << windows << "CN=\"Korvane" << Named() << "CN=\"Korvane";
+        }
+    }
+    void signerNotUnderstood()
+    {
+        QFETCH(bool, windows);
+        QFETCH(QString, required);
+        QFETCH(std::optional<QString>, named);
+        QFETCH(QString, refused);
+        auto checks = updater(windows, required);
+        QCOMPARE(failureOf(checks.verifyInstallerSignature(placeInstaller(_dir.path()), named)),
+            kPrefix
+                + QStringLiteral(
+                    "the signer %1 is neither a name with CN (\"CN=…, O=…\") nor a SHA-1 or SHA-256 thumbprint")
+                      .arg(refused));
+        QVERIFY(_processes.calls.isEmpty());
+    }
+
+    // A build's signer of neither form would refuse every installer: what this build was
+    // given must be one of them.
+    void builtInSignerIsUnderstood()
+    {
+        const QString builtIn = builtInInstallerSigner();
+        QVERIFY2(builtIn.isEmpty() || SignerIdentity::parse(builtIn), qPrintable(builtIn));
     }
 
     void signatureOutcome_data()
@@ -171,8 +248,8 @@ private slots:
         QTest::addColumn<QString>("failure"); // empty: passes
 
         QTest::newRow("valid") << 0 << false << QByteArray("ignored warning") << "";
-        QTest::newRow("unexpected signer") << 1 << false << QByteArray("  Unexpected signer identity\r\n\r\n")
-                                           << kPrefix + "Unexpected signer identity";
+        QTest::newRow("invalid status") << 1 << false << QByteArray("  Invalid Authenticode signature status\r\n\r\n")
+                                        << kPrefix + "Invalid Authenticode signature status";
         QTest::newRow("invalid status, French accents")
             << 1 << false << QByteArray("Signature non valide : état « NotSigned »\r\n")
             << kPrefix + QStringLiteral("Signature non valide : état « NotSigned »");
@@ -182,9 +259,9 @@ private slots:
             << QByteArray(
                    "#< CLIXML\r\n<Objs Version=\"1.1.0.1\" xmlns=\"http://schemas.microsoft.com/powershell/2004/04\">"
                    "<Obj S=\"progress\" RefId=\"0\"><MS><I64 N=\"SourceId\">1</I64></MS></Obj>"
-                   "<S S=\"Error\">Unexpected signer identity_x000D__x000A_</S>"
-                   "<S S=\"Error\">At line:11 char:7 &amp; &lt;état&gt;_x000D__x000A_</S></Objs>")
-            << kPrefix + QStringLiteral("Unexpected signer identity\r\nAt line:11 char:7 & <état>");
+                   "<S S=\"Error\">No signer certificate_x000D__x000A_</S>"
+                   "<S S=\"Error\">At line:7 char:3 &amp; &lt;état&gt;_x000D__x000A_</S></Objs>")
+            << kPrefix + QStringLiteral("No signer certificate\r\nAt line:7 char:3 & <état>");
         QTest::newRow("nothing written") << 2 << false << QByteArray() << kPrefix;
         QTest::newRow("crashed") << -1 << true << QByteArray("killed") << kPrefix + "killed";
     }
@@ -195,10 +272,11 @@ private slots:
         QFETCH(QByteArray, errorOutput);
         QFETCH(QString, failure);
         const QString path = placeInstaller(_dir.path());
-        _processes.nextResult = { exitCode, crashed, QByteArray("output is not shown"), errorOutput };
+        _processes.nextResult = { exitCode, crashed, reported(kSubject), errorOutput };
 
         auto checks = updater(true);
-        QCOMPARE(failureOf(checks.verifyInstallerSignature(path, QStringLiteral("Acme"))), failure);
+        QCOMPARE(
+            failureOf(checks.verifyInstallerSignature(path, QStringLiteral("CN=Korvane Education SARL"))), failure);
         QVERIFY2(QFile::exists(path), "a failed check leaves the verified download in place");
     }
 
@@ -206,8 +284,10 @@ private slots:
     {
         _processes.failToStart = true;
         auto checks = updater(true);
-        const QString failure = failureOf(checks.verifyInstallerSignature(placeInstaller(_dir.path()), "Acme"));
-        QVERIFY2(failure.startsWith(kPrefix + "Could not start powershell"), qPrintable(failure));
+        const QString failure
+            = failureOf(checks.verifyInstallerSignature(placeInstaller(_dir.path()), "CN=Korvane Education SARL"));
+        QVERIFY2(failure.startsWith(kPrefix + "Could not start C:\\Windows\\System32\\WindowsPowerShell"),
+            qPrintable(failure));
     }
 
     // A program past its limit fails its step with a text of its own; the file stays.
@@ -215,7 +295,7 @@ private slots:
     {
         _processes.timeOut = true;
         const QString path = placeInstaller(_dir.path());
-        auto installer = updater(true, QStringLiteral("Korvane"));
+        auto installer = updater(true, QStringLiteral("CN=Korvane"));
         QCOMPARE(failureOf(installer.verifyInstallerSignature(path, std::nullopt)),
             kPrefix + "the check did not finish within 60 seconds");
         QCOMPARE(failureOf(installer.runInstallerWindows(path)),
@@ -277,8 +357,8 @@ private slots:
     {
         QTest::addColumn<QString>("required");
         QTest::addColumn<std::optional<QString>>("named");
-        QTest::newRow("policy signer") << "" << std::optional<QString>("Acme");
-        QTest::newRow("build signer only") << "Korvane" << std::optional<QString>();
+        QTest::newRow("policy signer") << "" << std::optional<QString>("CN=Acme");
+        QTest::newRow("build signer only") << "CN=Korvane" << std::optional<QString>();
     }
     void windowsOnlySteps()
     {

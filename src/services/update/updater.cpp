@@ -1,8 +1,11 @@
 #include "services/update/updater.h"
 
+#include "platform/app_info.h"
 #include "platform/process_runner.h"
 #include "services/update/download_client.h"
 #include "services/update/file_digest.h"
+#include "services/update/installer_version.h"
+#include "services/update/signer_identity.h"
 #include "utils/failure.h"
 
 #include <QCoreApplication>
@@ -31,28 +34,75 @@ QString signatureFailed(const QString& detail)
     return QCoreApplication::translate("Updater", "Windows installer signature verification failed: %1").arg(detail);
 }
 
-// The check reads the file and the signers from its environment, so the script is the same
-// text whatever they hold: PowerShell reads quotes, typographic quotes, "$(…)" and line
-// breaks inside a script, never inside a variable's value.
+// The check reads the file from its environment, so the script is the same text whatever the
+// path holds: PowerShell reads quotes, typographic quotes, "$(…)" and line breaks inside a
+// script, never inside a variable's value. It proves the signature valid and reports the signer
+// certificate; which publisher that is, the client decides (SignerIdentity), not a text match in
+// the script. The cmdlet is named with its module, so no command of the same name can answer.
 const QString kPathVariable = QStringLiteral("KORVANE_CHECKED_INSTALLER");
-const QString kRequiredSignerVariable = QStringLiteral("KORVANE_REQUIRED_SIGNER");
-const QString kNamedSignerVariable = QStringLiteral("KORVANE_NAMED_SIGNER");
 
 const QString kSignatureScript = QStringLiteral(
     "$ErrorActionPreference = 'Stop'\n"
-    "$sig = Get-AuthenticodeSignature -LiteralPath $env:KORVANE_CHECKED_INSTALLER\n"
+    "$sig = Microsoft.PowerShell.Security\\Get-AuthenticodeSignature -LiteralPath $env:KORVANE_CHECKED_INSTALLER\n"
     "if ($sig.Status -ne 'Valid') {\n"
     "  throw \"Invalid Authenticode signature status\"\n"
     "}\n"
-    "foreach ($signer in @([string]$env:KORVANE_REQUIRED_SIGNER, [string]$env:KORVANE_NAMED_SIGNER)) {\n"
-    "  if ($signer -ne '') {\n"
-    "    $subject = [string]($sig.SignerCertificate.Subject)\n"
-    "    $thumb = [string]($sig.SignerCertificate.Thumbprint)\n"
-    "    if (($subject.ToUpper().Contains($signer) -eq $false) -and ($thumb.ToUpper() -ne $signer)) {\n"
-    "      throw \"Unexpected signer identity\"\n"
-    "    }\n"
-    "  }\n"
-    "}\n");
+    "$certificate = $sig.SignerCertificate\n"
+    "if ($null -eq $certificate) {\n"
+    "  throw \"No signer certificate\"\n"
+    "}\n"
+    "[Console]::Out.WriteLine([Convert]::ToBase64String($certificate.RawData))\n"
+    "[Console]::Out.WriteLine([Convert]::ToBase64String([Text.Encoding]::UTF8.GetBytes([string]$certificate.Subject)))"
+    "\n");
+
+// The system's own Windows PowerShell, by its full path: nothing found through the search path
+// or in the current folder can stand in for it.
+QString powershellPath(const QString& windowsFolder)
+{
+    return windowsFolder + QStringLiteral("\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+}
+
+// All that PowerShell gets of an environment: the system's folders, and modules from its own
+// folder only, so that no module of the user's can shadow the cmdlet or what it loads.
+QMap<QString, QString> powershellEnvironment(
+    const QString& windowsFolder, const QString& temporaryFolder, const QString& installer)
+{
+    const QString shellFolder = windowsFolder + QStringLiteral("\\System32\\WindowsPowerShell\\v1.0");
+    const QString temporary = QDir::toNativeSeparators(temporaryFolder);
+    return {
+        { QStringLiteral("SystemRoot"), windowsFolder },
+        { QStringLiteral("windir"), windowsFolder },
+        { QStringLiteral("SystemDrive"), windowsFolder.left(2) },
+        { QStringLiteral("PATH"),
+            windowsFolder + QStringLiteral("\\System32;") + windowsFolder + QLatin1Char(';') + shellFolder },
+        { QStringLiteral("PSModulePath"), shellFolder + QStringLiteral("\\Modules") },
+        { QStringLiteral("TEMP"), temporary },
+        { QStringLiteral("TMP"), temporary },
+        { kPathVariable, installer },
+    };
+}
+
+// What the script reports: the certificate (DER) and its subject, each in base64 on a line.
+struct SignerCertificate {
+    QByteArray der;
+    QString subject;
+};
+
+std::optional<SignerCertificate> reportedCertificate(const QByteArray& output)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    }
+    if (lines.size() < 2)
+        return std::nullopt;
+    const auto der = QByteArray::fromBase64Encoding(lines[lines.size() - 2], QByteArray::AbortOnBase64DecodingErrors);
+    const auto subject = QByteArray::fromBase64Encoding(lines.last(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!der || !subject || der.decoded.isEmpty())
+        return std::nullopt;
+    return SignerCertificate { der.decoded, QString::fromUtf8(subject.decoded) };
+}
 
 // What -EncodedCommand takes: the script's UTF-16LE bytes in base64.
 QString encodedCommand(const QString& script)
@@ -144,9 +194,10 @@ QString builtInInstallerSigner()
     return QString::fromUtf8(QByteArray::fromHex(KORVANE_INSTALLER_SIGNER_HEX)).trimmed();
 }
 
-Updater::Updater(ProcessRunner& processes, const Timings& timings, std::optional<QSslConfiguration> tls,
-    InstallerSystem system, InstallerRules rules)
+Updater::Updater(ProcessRunner& processes, const AppInfo& app, const Timings& timings,
+    std::optional<QSslConfiguration> tls, InstallerSystem system, InstallerRules rules)
     : _processes(processes)
+    , _app(app)
     , _timings(timings)
     , _tls(std::move(tls))
     , _system(std::move(system))
@@ -166,6 +217,8 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     // Everything needed after the first wait is taken now: the download does not depend on
     // this object staying alive.
     const QString temporaryFolder = _system.temporaryFolder;
+    const QString runningVersion = _app.version();
+    const QString runningBuild = _app.buildNumber();
     // Closed, with any connection still open, whichever way this ends.
     DownloadClient client({ _timings.downloadConnectBound, _rules.transferStall, _rules.sizeCap }, _tls);
     const DownloadHead head = co_await client.open(std::move(url));
@@ -222,6 +275,9 @@ QCoro::Task<QString> Updater::downloadInstaller(QUrl url, QString expectedSha256
     if (digest.finishHex() != expected)
         throw Failure::client(
             QCoreApplication::translate("Updater", "Installer integrity verification failed (SHA-256 mismatch)"));
+    // What a server names must move the application forward: an older installer, however
+    // properly signed, would bring back what a later version fixed.
+    requireNewerInstaller(path, runningVersion, runningBuild);
     if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
         throw Failure::client(QCoreApplication::translate("Updater", "Could not make %1 read-only").arg(path));
 
@@ -238,29 +294,42 @@ QCoro::Task<> Updater::verifyInstallerSignature(QString filePath, std::optional<
     // cannot turn the check off.
     if (required.isEmpty() && named.isEmpty())
         co_return;
-    co_await _verifyWindowsSignature(std::move(filePath), required, named);
+    QList<SignerIdentity> signers;
+    for (const QString& signer : { required, named }) {
+        if (signer.isEmpty())
+            continue;
+        const auto identity = SignerIdentity::parse(signer);
+        if (!identity) {
+            throw Failure::client(signatureFailed(QCoreApplication::translate(
+                "Updater", "the signer %1 is neither a name with CN (\"CN=…, O=…\") nor a SHA-1 or SHA-256 thumbprint")
+                                                      .arg(signer)));
+        }
+        signers.append(*identity);
+    }
+    co_await _verifyWindowsSignature(std::move(filePath), std::move(signers));
 }
 
-QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString requiredSigner, QString namedSigner)
+QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QList<SignerIdentity> signers)
 {
     if (!_system.runsWindowsInstallers) {
         throw Failure::client(signatureFailed(
             QCoreApplication::translate("Updater", "Authenticode signatures can only be checked on Windows")));
     }
     RunOptions options;
-    options.environment.insert(kPathVariable, QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
-    options.environment.insert(kRequiredSignerVariable, requiredSigner.trimmed().toUpper());
-    options.environment.insert(kNamedSignerVariable, namedSigner.trimmed().toUpper());
+    options.environment = powershellEnvironment(_system.windowsFolder, _system.temporaryFolder,
+        QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
+    options.inheritEnvironment = false;
     const std::chrono::milliseconds limit = _rules.signatureCheck;
     options.timeLimit = limit;
 
     // PowerShell runs directly with the script encoded as one argument: no command shell reads
-    // it, and nothing of the file's name or the signers is ever part of it.
+    // it, and nothing of the file's name is ever part of it.
+    const QString program = powershellPath(_system.windowsFolder);
     const QStringList arguments { QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
         QStringLiteral("-EncodedCommand"), encodedCommand(kSignatureScript) };
     ProcessResult result;
     try {
-        result = co_await _processes.run(QStringLiteral("powershell"), arguments, std::move(options));
+        result = co_await _processes.run(program, arguments, std::move(options));
     } catch (const ProcessTimeout&) {
         throw Failure::client(signatureFailed(
             QCoreApplication::translate("Updater", "the check did not finish within %1 seconds").arg(seconds(limit))));
@@ -269,6 +338,17 @@ QCoro::Task<> Updater::_verifyWindowsSignature(QString filePath, QString require
     }
     if (result.crashed || result.exitCode != 0)
         throw Failure::client(signatureFailed(readableErrorOutput(decodedOutput(result.errorOutput)).trimmed()));
+    const auto certificate = reportedCertificate(result.output);
+    if (!certificate) {
+        throw Failure::client(signatureFailed(
+            QCoreApplication::translate("Updater", "PowerShell did not report the signer certificate")));
+    }
+    for (const SignerIdentity& signer : signers) {
+        if (!signer.matches(certificate->subject, certificate->der)) {
+            throw Failure::client(signatureFailed(
+                QCoreApplication::translate("Updater", "Unexpected signer identity (%1)").arg(certificate->subject)));
+        }
+    }
 }
 
 QCoro::Task<> Updater::runInstallerWindows(QString filePath)

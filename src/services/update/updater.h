@@ -2,6 +2,7 @@
 
 #include "platform/installer_system.h"
 #include "services/update/installer_pipeline.h"
+#include "services/update/signer_identity.h"
 #include "utils/timings.h"
 
 #include <QCoro/QCoroTask>
@@ -15,10 +16,11 @@
 
 namespace korvane {
 
+class AppInfo;
 class ProcessRunner;
 
 // The publisher this build requires on every installer (KORVANE_INSTALLER_SIGNER), trimmed;
-// empty when the build leaves it to the server's update policy.
+// empty when the build leaves it to the server's update policy. Either form SignerIdentity reads.
 QString builtInInstallerSigner();
 
 // What an installer must pass, and how long each step may take, beyond what the server's
@@ -39,11 +41,12 @@ struct InstallerRules {
 
 // Turns an update decision into a running installer: downloads it over HTTPS into a folder of
 // its own that only this user can open, proves by its SHA-256 digest that it is the announced
-// file, proves by the Authenticode check that the expected publisher signed it, and starts it
-// silently. Failures throw a Failure whose text is "Exception: " followed by what went wrong,
-// except a failure of the connection or transfer, which keeps the network client's own text.
+// file and by its version resource that it is newer than the running application, proves by the
+// Authenticode check that the expected publisher signed it, and starts it silently. Failures throw a Failure whose text
+// is "Exception: " followed by what went wrong, except a failure of the connection or transfer, which keeps the network
+// client's own text.
 //
-// The object holds only its settings; `processes` must outlive every check and start.
+// The object holds only its settings; `processes` and `app` must outlive every check and start.
 class Updater final : public InstallerPipeline {
 public:
     // Bytes written so far and the length the server announced, or -1 when it announced none.
@@ -52,20 +55,22 @@ public:
     // Without `tls`, each download takes the process default when it starts. Even an empty
     // QSslConfiguration loads the TLS backend and OpenSSL: the client makes its Updater with
     // none, so that this happens at the first download, not during start-up.
-    Updater(ProcessRunner& processes, const Timings& timings, std::optional<QSslConfiguration> tls,
+    // `app` gives the running version that every installer must exceed.
+    Updater(ProcessRunner& processes, const AppInfo& app, const Timings& timings, std::optional<QSslConfiguration> tls,
         InstallerSystem system = InstallerSystem::current(), InstallerRules rules = {});
 
     // Downloads the installer into a new private folder under the temporary folder and gives
     // its path once the digest of the bytes written matches `expectedSha256` (any case,
-    // surrounding blanks ignored); the file is then read-only, and the folders of earlier
-    // downloads are removed. A failure removes the new folder and keeps the earlier ones.
-    // `onProgress` runs after every piece written. Only https addresses are accepted.
+    // surrounding blanks ignored) and its file version is above the running version and build;
+    // the file is then read-only, and the folders of earlier downloads are removed. A failure removes the new folder
+    // and keeps the earlier ones. `onProgress` runs after every piece written. Only https addresses are accepted.
     QCoro::Task<QString> downloadInstaller(QUrl url, QString expectedSha256, Progress onProgress) override;
 
     // Checks the signature against the build's required signer and the one the policy names
     // (absent or blank: none); passes at once only when both are empty. The file must carry a
-    // valid Authenticode signature whose certificate subject contains each signer, or whose
-    // thumbprint is each signer, without regard to case. A failed check keeps the file.
+    // valid Authenticode signature whose certificate each signer matches (SignerIdentity: the
+    // same CN and other named attributes, or the same thumbprint); a signer of neither form
+    // fails the check before anything runs. A failed check keeps the file.
     QCoro::Task<> verifyInstallerSignature(QString filePath, std::optional<QString> signerIdentity) override;
 
     // Starts the installer on its own with the switches of a silent installation, and returns
@@ -76,9 +81,10 @@ public:
     static const QString downloadFolderPrefix;
 
 private:
-    QCoro::Task<> _verifyWindowsSignature(QString filePath, QString requiredSigner, QString namedSigner);
+    QCoro::Task<> _verifyWindowsSignature(QString filePath, QList<SignerIdentity> signers);
 
     ProcessRunner& _processes;
+    const AppInfo& _app;
     Timings _timings;
     std::optional<QSslConfiguration> _tls;
     InstallerSystem _system;
