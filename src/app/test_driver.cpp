@@ -189,6 +189,16 @@ void TestDriver::_run(const QString& line)
         controller->setProperty("password", fields.at(1));
         QMetaObject::invokeMethod(controller, "submit");
         _emit(QStringLiteral("ok signin"));
+    } else if (command == QLatin1String("form")) {
+        if (!controller || controller->metaObject()->indexOfProperty("password") < 0) {
+            _emit(QStringLiteral("error not on the sign-in screen"));
+            return;
+        }
+        const Json form = {
+            { "email", controller->property("email").toString().toStdString() },
+            { "password", controller->property("password").toString().toStdString() },
+        };
+        _emit(QStringLiteral("form ") + compact(form));
     } else if (command == QLatin1String("evaluations")) {
         if (!controller || controller->metaObject()->indexOfMethod("openModule(int)") < 0) {
             _emit(QStringLiteral("error not on the hub"));

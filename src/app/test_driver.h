@@ -27,6 +27,7 @@ class QmlDialogPresenter;
 //
 // Commands (one per line):
 //   signin EMAIL PASSWORD    the sign-in screen's fields, then its main button
+//   form                     -> form JSON (what the sign-in screen's fields hold: email, password)
 //   evaluations              the hub's evaluations tile
 //   join TITLE               the exam list's row with that title (once the list has loaded)
 //   accept-rules             the rules' accept button, as soon as its countdown allows it

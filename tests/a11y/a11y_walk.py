@@ -5,7 +5,10 @@ It starts the development server and the client itself, then gets from one scree
 only through what an assistive technology has: the actions the client publishes on its nodes and
 key strokes sent through the AT-SPI registry. On every screen each interactive node must carry a
 name a person understands and a fitting role, and its default action must do what a click does
-(the walk only moves on when pressing a node really opened what it names).
+(the walk only moves on when pressing a node really opened what it names). The client runs with
+its test driver, which never acts: it only tells what the sign-in form holds, where the fields'
+own accessible text cannot be the witness, and it shortens the pauses that pace the screens for a
+person.
 
 Run it inside a private D-Bus session and an X server (run_a11y.sh does both). Exit status: 0 when
 every screen passed, 1 with the list of offending nodes, 77 when AT-SPI cannot run here.
@@ -101,6 +104,8 @@ class Walker:
         self.offences = []
         self.counts = {}
         self.keyboard = {}
+        self._bus = None
+        self._listeners = []
 
     def application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -333,6 +338,62 @@ class Walker:
         self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
         time.sleep(0.05)
 
+    # What any program on the accessibility bus can do, whatever a node advertises.
+
+    def listen(self, event_type):
+        """Every event of that type from now on, gathered into the list returned (as pump() lets
+        them in): what a screen reader, or a spy, hears."""
+        heard = []
+
+        def gather(event):
+            try:
+                role = event.source.getRoleName() if event.source is not None else ""
+            except Exception:
+                role = ""
+            heard.append((event.type, role, event.detail1, event.detail2, event.any_data))
+
+        self.pyatspi.Registry.registerEventListener(gather, event_type)
+        self._listeners.append((gather, event_type))
+        # The client learns of a new listener through the registry, a moment later.
+        self.pump(1.0)
+        return heard
+
+    def stop_listening(self):
+        """No more events: the client stops sending them once the registry tells it."""
+        for gather, event_type in self._listeners:
+            self.pyatspi.Registry.deregisterEventListener(gather, event_type)
+        self._listeners = []
+
+    def pump(self, seconds):
+        """Lets the events of the next seconds in."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def call(self, node, interface, method, signature, arguments):
+        """One method call on the node's object, straight on the accessibility bus, as a program that
+        does not ask what the node advertises sends it. Returns the reply's values, or the error."""
+        from gi.repository import Gio, GLib
+        if self._bus is None:
+            session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                        GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+            self._bus = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        accessible = node.accessible
+        try:
+            reply = self._bus.call_sync(accessible.app.bus_name, accessible.path, interface, method,
+                                        GLib.Variant(signature, arguments), None, Gio.DBusCallFlags.NONE,
+                                        int(WAIT * 1000), None)
+        except GLib.Error as error:
+            return "error: " + error.message
+        return reply.unpack() if reply is not None else ()
+
 
 class Session:
     """The development server and the client under test; launched again with other server options
@@ -357,18 +418,45 @@ class Session:
             stdout=open(server_log, "w"), stderr=subprocess.STDOUT)
         port = read_port(self.server, server_log)
         environment = dict(os.environ)
-        environment.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb"})
+        # The test driver only tells what the client holds, where AT-SPI must not be the witness; it
+        # shortens the pauses that pace the screens for a person.
+        environment.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb",
+                            "KORVANE_TEST_DRIVER": "1"})
+        self.client_log = os.path.join(self.workdir, "client-%d.log" % run)
         self.client = subprocess.Popen(
             [self.arguments.client, "--api-base", "http://127.0.0.1:%d" % port, "--profile",
              os.path.join(self.workdir, "profile-%d" % run)],
-            env=environment, stdout=open(os.path.join(self.workdir, "client-%d.log" % run), "w"),
-            stderr=subprocess.STDOUT)
+            env=environment, stdin=subprocess.PIPE, stdout=open(self.client_log, "w"), stderr=subprocess.STDOUT)
         self.walker.client_pid = self.client.pid
+
+    def ask(self, command, answer):
+        """One test driver command; the text of its answer line ("@driver ANSWER TEXT")."""
+        with open(self.client_log, "rb") as source:
+            seen = len(source.read())
+        self.client.stdin.write((command + "\n").encode())
+        self.client.stdin.flush()
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline and self.client.poll() is None:
+            with open(self.client_log, "rb") as source:
+                source.seek(seen)
+                for line in source.read().decode(errors="replace").splitlines():
+                    for prefix in ("@driver %s " % answer, "@driver error "):
+                        if line.startswith(prefix):
+                            if prefix.endswith("error "):
+                                raise StepFailed("the test driver refused %s: %s" % (command, line[len(prefix):]))
+                            return line[len(prefix):]
+            time.sleep(0.1)
+        raise StepFailed("the test driver did not answer %s (a build without developer options has none)" % command)
 
     def client_exited(self):
         return self.client is not None and self.client.poll() is not None
 
     def stop(self):
+        if self.client is not None and self.client.stdin is not None:
+            try:
+                self.client.stdin.close()
+            except OSError:
+                pass  # the client is already gone
         for process in (self.client, self.server):
             if process is not None and process.poll() is None:
                 process.send_signal(signal.SIGTERM)

@@ -1,5 +1,6 @@
 """The road through the client's screens, in the order a student takes it, acted through AT-SPI only."""
 
+import json
 import os
 import time
 
@@ -9,7 +10,7 @@ DEMO_PASSWORD = "korvane-demo"
 BUTTON = "push button"
 
 
-def sign_in_and_registration(walker, log):
+def sign_in_and_registration(walker, log, session):
     walker.wait_node(BUTTON, "Se Connecter")
     walker.check_screen("sign-in")
     walker.tab_walk("sign-in")
@@ -24,6 +25,7 @@ def sign_in_and_registration(walker, log):
     walker.press(BUTTON, "Déjà un compte ? Se connecter", exact=False)
     walker.wait_node(BUTTON, "Se Connecter")
 
+    heard = walker.listen("object:text-changed")
     walker.type_into("text", "Email", DEMO_EMAIL)
     walker.type_into("password text", "", DEMO_PASSWORD)
     # Any program on the accessibility bus can read a field's text: a password field gives the dots
@@ -36,7 +38,67 @@ def sign_in_and_registration(walker, log):
     if DEMO_PASSWORD in read or read != "\u2022" * len(DEMO_PASSWORD):
         walker.offences.append("sign-in: the password field gives AT-SPI clients something else than one dot "
                                "per character typed (%d characters)" % len(read))
+    started = time.monotonic()
+    password_stays_in_its_field(walker, session, heard)
+    log("sign-in: %d editable-text writes sent to the password field in %.1f s" % (
+        len(WRITES), time.monotonic() - started))
     walker.press(BUTTON, "Se Connecter")
+
+
+EDITABLE_TEXT = "org.a11y.atspi.EditableText"
+# Every write AT-SPI has, as a program sends it to a field whether the field offers editable text
+# or not: an empty insert, a character inserted, a deletion, a cut, a copy then a paste, new contents.
+WRITES = (
+    ("InsertText", "(isi)", (0, "", 0)),
+    ("InsertText", "(isi)", (3, "X", 1)),
+    ("DeleteText", "(ii)", (0, 2)),
+    ("CutText", "(ii)", (0, 3)),
+    ("CopyText", "(ii)", (0, 4)),
+    ("PasteText", "(i)", (0,)),
+    ("SetTextContents", "(s)", ("nouveau",)),
+)
+
+
+def password_stays_in_its_field(walker, session, heard):
+    """No program on the accessibility bus changes what the password field holds, nor gets the
+    password out of it through an event or the clipboard; the client's own sign-in form (through the
+    test driver) is the witness, not what the field reads out."""
+    def form():
+        return json.loads(session.ask("form", "form"))
+
+    def told(what):
+        walker.pump(0.3)
+        for event in heard:
+            if DEMO_PASSWORD in str(event[4]):
+                walker.offences.append("sign-in: %s brought %s on a %s carrying the password" % (
+                    what, event[0], event[1]))
+        del heard[:]
+
+    told("typing the password")
+    field = walker.wait_node("password text", "")
+    for method, signature, arguments in WRITES:
+        call = "%s%r on the password field" % (method, arguments)
+        walker.call(field, EDITABLE_TEXT, method, signature, arguments)
+        told(call)
+        held = form()["password"]
+        if held != DEMO_PASSWORD:
+            walker.offences.append("sign-in: after %s the form no longer holds the password typed "
+                                   "(%d characters, %d now)" % (call, len(DEMO_PASSWORD), len(held)))
+    # The clipboard, pasted where it can be read: whatever the copy and the cut put in it, never the password.
+    email = walker.wait_node("text", "Email")
+    walker.call(email, EDITABLE_TEXT, "PasteText", "(i)", (0,))
+    told("PasteText on the e-mail field")
+    if DEMO_PASSWORD in form()["email"]:
+        walker.offences.append("sign-in: copying or cutting from the password field put the password in the clipboard")
+    # A field that shows its text takes the write, and the change is heard: the listening above hears.
+    walker.call(email, EDITABLE_TEXT, "SetTextContents", "(s)", (DEMO_EMAIL,))
+    walker.pump(0.3)
+    if not any(event[4] == DEMO_EMAIL for event in heard):
+        walker.offences.append("sign-in: no text-changed event heard for the e-mail field set over AT-SPI: "
+                               "the password field's events cannot be judged (heard: %r)" % (heard,))
+    walker.stop_listening()
+    if form() != {"email": DEMO_EMAIL, "password": DEMO_PASSWORD}:
+        walker.offences.append("sign-in: the form holds something else than what was typed after the AT-SPI writes")
 
 
 def in_dialog(walker, role, name):
@@ -216,7 +278,7 @@ def update_dialog(walker, log, session):
 
 
 def run(walker, log, session):
-    sign_in_and_registration(walker, log)
+    sign_in_and_registration(walker, log, session)
     hub_and_dialogs(walker, log)
     evaluations_and_guidelines(walker, log)
     exams(walker, log)

@@ -4,7 +4,11 @@
 #include "widgets/form/password_field_accessibility.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtQml/qqmlextensionplugin.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -35,6 +39,25 @@ Window {
     }
 }
 )";
+
+// What accessibility events tell of text changes, heard where the platform's bridge would be.
+QStringList& textsHeard()
+{
+    static QStringList texts;
+    return texts;
+}
+
+void hearTextChange(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        textsHeard() << update->textRemoved() << update->textInserted();
+    } else if (event->type() == QAccessible::TextInserted) {
+        textsHeard() << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    } else if (event->type() == QAccessible::TextRemoved) {
+        textsHeard() << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+    }
+}
 
 } // namespace
 
@@ -129,6 +152,50 @@ private slots:
             QStringLiteral("eleve@korvane.test"));
         field->setProperty("echoMode", 0); // TextInput.Normal
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("s3cret"));
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
+    }
+
+    // No program on the accessibility bus writes into a password field. Qt's AT-SPI bridge makes
+    // its inserts, deletes, cuts, pastes and set-contents calls on a field like this one by setting
+    // the whole text, as UI Automation sets a value: each leaves what was typed, and no event
+    // tells the bus the password it would have replaced. Shown again, the field takes the write,
+    // and the event is heard.
+    void passwordFieldRefusesWritesFromAssistiveTechnologies()
+    {
+        korvane::installPasswordFieldAccessibility();
+        QmlView view { QByteArray(kFormQml) };
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        auto* field = findItem(view.window->contentItem(), QStringLiteral("password"));
+        field->setProperty("text", QStringLiteral("s3cret"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible);
+        // Editable text is not offered: an assistive technology types into the field with keys.
+        QVERIFY(!accessible->editableTextInterface());
+
+        // Text inputs tell of their changes only while an assistive technology listens.
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        textsHeard().clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(hearTextChange);
+        const bool wasActive = platform->isActive();
+        platform->setActive(true);
+        const auto restore = qScopeGuard([&] {
+            QAccessible::installUpdateHandler(previous);
+            platform->setActive(wasActive);
+        });
+        // What the bridge writes for an empty insert, a character inserted, a deletion, new contents.
+        for (const QString& written : { QString(6, QChar(0x2022)),
+                 QStringLiteral("\u2022\u2022\u2022X\u2022\u2022\u2022"), QString(), QStringLiteral("nouveau") }) {
+            accessible->setText(QAccessible::Value, written);
+            QCOMPARE(field->property("text").toString(), QStringLiteral("s3cret"));
+        }
+        QVERIFY2(textsHeard().isEmpty(), qPrintable(textsHeard().join(QLatin1String(" | "))));
+
+        field->setProperty("echoMode", 0); // TextInput.Normal
+        accessible->setText(QAccessible::Value, QStringLiteral("visible"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("visible"));
+        QVERIFY2(textsHeard().contains(QStringLiteral("visible")), qPrintable(textsHeard().join(QLatin1String(" | "))));
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 };

@@ -10,7 +10,7 @@ namespace korvane {
 namespace {
 
 // Qt Quick's interface for a text input, with every reading of its text taken from what the
-// field shows while it hides what was typed.
+// field shows while it hides what was typed, and no writing of it.
 class TextInputAccessible final : public QAccessibleQuickItem {
 public:
     explicit TextInputAccessible(QQuickTextInput* input)
@@ -66,6 +66,17 @@ public:
     int characterCount() const override
     {
         return hidesText() ? int(shown().size()) : QAccessibleQuickItem::characterCount();
+    }
+
+    // Every write that reaches a text field from the accessibility bus comes here: Qt's AT-SPI
+    // bridge serves insert, delete, cut, paste and set-contents calls on a field that offers no
+    // editable text by setting its whole text, and UI Automation sets the value the same way. A
+    // field that hides its text takes none of them: the change would be announced to the whole
+    // bus with the typed text it replaced, and what was typed would no longer be the password.
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (!hidesText())
+            QAccessibleQuickItem::setText(kind, text);
     }
 
 private:
