@@ -5,6 +5,7 @@
 #include "screens/evaluations/home_screen_controller.h"
 #include "screens/exam/exam_screen_state.h"
 #include "screens/guidelines/exam_guidelines_controller.h"
+#include "utils/bounded_json.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -223,13 +224,13 @@ void TestDriver::_run(const QString& line)
                   .arg(key, shown.type)
                   .arg(answer == exam->attempt().answers.end() ? 0 : 1));
     } else if (command == QLatin1String("answer")) {
-        const Json value = Json::parse(rest.toStdString(), nullptr, false);
-        if (value.is_discarded()) {
+        const BoundedJson parsed = parseBoundedJson(rest.toStdString());
+        if (!parsed.value) {
             _emit(QStringLiteral("error unreadable answer"));
             return;
         }
-        exam->recordAnswerJson(value);
-        _emit(QStringLiteral("answered %1 %2").arg(exam->currentQuestion().key, compact(value)));
+        exam->recordAnswerJson(*parsed.value);
+        _emit(QStringLiteral("answered %1 %2").arg(exam->currentQuestion().key, compact(*parsed.value)));
     } else if (command == QLatin1String("next")) {
         exam->goToNextQuestion();
         _emit(QStringLiteral("ok next %1").arg(exam->currentIndex()));

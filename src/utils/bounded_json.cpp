@@ -49,6 +49,11 @@ BoundedJson parseBoundedJson(std::string_view text)
 {
     if (text.size() > kJsonMaxBytes)
         return { std::nullopt, JsonRefusal::TooLarge };
+    // The parser takes a NUL byte for the end of the text, so `{"a":1}\0anything` would read as
+    // {"a":1}. No NUL byte belongs anywhere in JSON (inside a string it must be escaped), so its
+    // presence alone makes the text malformed, and the whole text is what gets judged.
+    if (text.find('\0') != std::string_view::npos)
+        return { std::nullopt, JsonRefusal::Malformed };
     if (jsonNestingDepth(text) > kJsonMaxDepth)
         return { std::nullopt, JsonRefusal::TooDeep };
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);

@@ -34,6 +34,7 @@ struct BoundedJson {
 };
 
 // Parses UTF-8 JSON text, refusing it before parsing when it is too large or nested too deep.
+// The whole text is one value: anything but whitespace after it makes the text malformed.
 BoundedJson parseBoundedJson(std::string_view text);
 
 // The deepest nesting of arrays and objects in the text, counting stops once past `limit`.

@@ -18,6 +18,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlatform) // korvane.platform: preferences file and
 // A category as Q_DECLARE_LOGGING_CATEGORY declares it: the function that returns it.
 using ConsoleCategory = const QLoggingCategory& (*)();
 
+// Writes the line as consoleLineText gives it: whatever the line quotes, it stays one plain line.
 void writeConsoleLine(ConsoleCategory category, const QString& line);
+
+// The line with every control character (C0 with tab and line breaks, DEL, C1, the line and
+// paragraph separators) as a space, and the bidirectional controls removed: a quoted text can
+// neither start a forged line, nor drive the terminal, nor show itself in another order.
+QString consoleLineText(const QString& line);
 
 } // namespace korvane

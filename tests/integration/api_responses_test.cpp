@@ -189,6 +189,22 @@ private slots:
         row("policy: true", "getUpdatePolicy", 200, "true", "fail Exception: Invalid update policy payload");
         row("policy: fallback", "getUpdatePolicy", 500, "", "fail Exception: Failed to load update policy");
         row("policy: object", "getUpdatePolicy", 200, R"({"requireUpdate":true})", "ok policy, update required");
+        // A body is JSON only as a whole: bytes after the value other than whitespace spoil it.
+        // The server's text is quoted up to 200 characters.
+        row("login: long server text", "login", 401,
+            QByteArrayLiteral("{\"error\":\"") + QByteArray(300, 'x') + QByteArrayLiteral("\"}"),
+            "fail Exception: " + QString(200, u'x') + QStringLiteral("…"));
+        row("login: NUL then garbage", "login", 200,
+            QByteArrayLiteral("{\"user\":{\"id\":1},\"sessionToken\":\"t\"}\0garbage"), invalid);
+        row("login: error then NUL", "login", 401, QByteArrayLiteral("{\"error\":\"Refus\"}\0"),
+            "fail Exception: Login failed");
+        row("exams: list then NUL", "getExams", 200, QByteArrayLiteral("{\"exams\":[{\"id\":1}]}\0]]"), "ok 0 exams");
+        row("results: trailing whitespace", "getExamResults", 200, "{\"corrections\":[{}]} \r\n\t",
+            "ok results, 1 corrections");
+        row("results: second value", "getExamResults", 200, R"({"corrections":[{}]}{"corrections":[]})",
+            "fail Exception: Invalid exam results payload");
+        row("policy: trailing comma", "getUpdatePolicy", 200, R"({"requireUpdate":true},)",
+            "fail Exception: Invalid update policy payload");
     }
 
     void statusesAndBodies()

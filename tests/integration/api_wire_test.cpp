@@ -362,6 +362,36 @@ private slots:
         QVERIFY(elsewhere.requests().empty());
     }
 
+    // A refused violation report quotes the server's body in its console line: one plain line,
+    // 200 characters of the body at most.
+    void violationLineQuotesTheBodyCut_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("short") << QByteArray(R"({"error":"boom"})")
+                               << QStringLiteral(R"(Violation log failed: 500 {"error":"boom"})");
+        QTest::newRow("forged lines and escapes")
+            << QByteArrayLiteral("refus\r\nINCIDENT LOGGED: faux\x1b[2J\0 fin")
+            << QStringLiteral("Violation log failed: 500 refus  INCIDENT LOGGED: faux [2J  fin");
+        QTest::newRow("an error page") << QByteArray("<html>") + QByteArray(100000, 'y') + QByteArray("</html>")
+                                       << QStringLiteral("Violation log failed: 500 <html>") + QString(194, u'y')
+                + QStringLiteral("…");
+    }
+
+    void violationLineQuotesTheBodyCut()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, line);
+
+        test::ConsoleCapture console;
+        LoopbackPeer peer;
+        ApiFixture client(peer.baseAddress());
+        peer.answer({ 500, body.toStdString(), "text/plain; charset=utf-8" });
+        test::waitFor(client.api->logViolation("sub-1", "focus_lost", "d", Json::object()));
+        QCOMPARE(console.lines.filter(QStringLiteral("Violation log failed")), QStringList { line });
+    }
+
     void secretsNeverReachTheConsole()
     {
         test::ConsoleCapture console;

@@ -1,4 +1,5 @@
 #include "services/api/exam_summary.h"
+#include "services/api/response_body.h"
 #include "services/api/user_profile.h"
 
 #include <QtTest>
@@ -101,6 +102,34 @@ private slots:
         QCOMPARE(exams.at(0).id, QStringLiteral("a"));
         QCOMPARE(exams.at(1).id, QStringLiteral("b"));
         QVERIFY(readExamSummaries(Json::parse(R"({"id":"a"})")).empty());
+    }
+
+    // What the client quotes of a server's text, in a failure or a console line.
+    void serverTextIsQuotedCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+
+        const QString thumb = QStringLiteral("👍"); // one character, two UTF-16 units
+        const QString ellipsis = QStringLiteral("…");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("short") << QStringLiteral("Identifiants invalides") << QStringLiteral("Identifiants invalides");
+        QTest::newRow("200 characters exactly") << QString(200, u'x') << QString(200, u'x');
+        QTest::newRow("201 characters") << QString(201, u'x') << QString(200, u'x') + ellipsis;
+        QTest::newRow("an error page of a megabyte") << QStringLiteral("<html>") + QString(1 << 20, u'y')
+                                                     << QStringLiteral("<html>") + QString(194, u'y') + ellipsis;
+        QTest::newRow("200 characters in pairs stay whole") << thumb.repeated(200) << thumb.repeated(200);
+        QTest::newRow("a pair is never cut in half")
+            << QString(199, u'x') + thumb.repeated(2) << QString(199, u'x') + thumb + ellipsis;
+        QTest::newRow("a lone surrogate counts as one") << QString(199, u'x') + QChar(0xD800) + QStringLiteral("zz")
+                                                        << QString(199, u'x') + QChar(0xD800) + ellipsis;
+    }
+
+    void serverTextIsQuotedCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        QCOMPARE(quotedServerText(text), quoted);
     }
 };
 

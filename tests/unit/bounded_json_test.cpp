@@ -80,6 +80,46 @@ private slots:
         }
     }
 
+    // A text is JSON only when the value fills it: after the value comes whitespace or nothing.
+    void wholeTextIsOneValue_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+
+        QTest::newRow("object") << QByteArrayLiteral(R"({"a":1})") << true;
+        QTest::newRow("scalar") << QByteArrayLiteral("123") << true;
+        QTest::newRow("whitespace around") << QByteArrayLiteral(" \t\r\n{\"a\":1} \t\r\n") << true;
+        QTest::newRow("escaped NUL inside a string") << QByteArrayLiteral(R"(["a\u0000b"])") << true;
+
+        QTest::newRow("NUL then garbage") << QByteArrayLiteral("{\"a\":1}\0garbage") << false;
+        QTest::newRow("NUL then closers") << QByteArrayLiteral("[1]\0]]]]") << false;
+        QTest::newRow("scalar then NUL") << QByteArrayLiteral("123\0") << false;
+        QTest::newRow("NUL alone after an object") << QByteArrayLiteral("{\"a\":1}\0") << false;
+        QTest::newRow("whitespace then NUL") << QByteArrayLiteral("{\"a\":1} \n\0") << false;
+        QTest::newRow("NUL first") << QByteArrayLiteral("\0{\"a\":1}") << false;
+        QTest::newRow("raw NUL inside a string") << QByteArrayLiteral("[\"a\0b\"]") << false;
+        QTest::newRow("second value") << QByteArrayLiteral(R"({"a":1}{"b":2})") << false;
+        QTest::newRow("second scalar") << QByteArrayLiteral("1 2") << false;
+        QTest::newRow("trailing comma after the value") << QByteArrayLiteral(R"({"a":1},)") << false;
+        QTest::newRow("trailing comma inside an object") << QByteArrayLiteral(R"({"a":1,})") << false;
+        QTest::newRow("trailing comma inside an array") << QByteArrayLiteral("[1,]") << false;
+        QTest::newRow("stray closer") << QByteArrayLiteral("[1]]") << false;
+        QTest::newRow("trailing letter") << QByteArrayLiteral(R"({"a":1}x)") << false;
+        QTest::newRow("trailing comment") << QByteArrayLiteral(R"({"a":1}//)") << false;
+        QTest::newRow("form feed is no JSON whitespace") << QByteArrayLiteral("{\"a\":1}\f") << false;
+        QTest::newRow("no-break space is no JSON whitespace") << QByteArrayLiteral("{\"a\":1}\xC2\xA0") << false;
+    }
+
+    void wholeTextIsOneValue()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+
+        const BoundedJson parsed = parseBoundedJson(std::string_view(text.constData(), std::size_t(text.size())));
+        QCOMPARE(parsed.value.has_value(), valid);
+        QCOMPARE(int(parsed.refusal), int(valid ? JsonRefusal::None : JsonRefusal::Malformed));
+    }
+
     void refusalsReadAsSentences()
     {
         QCOMPARE(jsonRefusalReason(JsonRefusal::TooDeep), QStringLiteral("JSON imbriqué sur plus de 64 niveaux"));

@@ -308,6 +308,11 @@ private slots:
         QTest::newRow("cut short") << R"({"submissionId":"abc","answers":{)";
         QTest::newRow("list") << R"([{"submissionId":"abc"}])";
         QTest::newRow("text") << R"("abc")";
+        // The parser would stop at a NUL byte and take what comes before it for the draft.
+        QTest::newRow("NUL at the end") << QString::fromUtf8(QByteArrayLiteral("{\"submissionId\":\"abc\"}\0"));
+        QTest::newRow("NUL then garbage")
+            << QString::fromUtf8(QByteArrayLiteral("{\"submissionId\":\"abc\",\"answers\":{}}\0garbage"));
+        QTest::newRow("second object") << R"({"submissionId":"abc"}{"submissionId":"abc"})";
         QTest::newRow("null") << "null";
     }
 
@@ -315,6 +320,8 @@ private slots:
     {
         QFETCH(QString, stored);
         _preferences->setString(QStringLiteral("exam_draft_v1_abc"), stored);
+        // The text comes back whole, bytes after a NUL included: it is the draft reader that refuses it.
+        QCOMPARE(_preferences->getString(QStringLiteral("exam_draft_v1_abc")), std::optional<QString>(stored));
         QCOMPARE(store().load(QStringLiteral("abc")), std::nullopt);
     }
 

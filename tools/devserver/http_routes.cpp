@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "dev_state.h"
+#include "loopback_host.h"
 #include "utils/bounded_json.h"
 #include "utils/json_text.h"
 
@@ -193,10 +194,25 @@ void installDownload(httplib::Server& server, const UpdatePolicy& policy)
     });
 }
 
+// Before any route: a request that names another host than the loopback is refused, whatever
+// it asks. The connection closes after the refusal, so a body left unread cannot pass for a
+// next request.
+void installHostCheck(httplib::Server& server)
+{
+    server.set_pre_routing_handler([](const Request& request, Response& response) {
+        if (request.get_header_value_count("Host") == 1 && isLoopbackHost(request.get_header_value("Host")))
+            return httplib::Server::HandlerResponse::Unhandled;
+        refuse(response, 421, "Hôte refusé : ce serveur de développement ne répond qu'à localhost.");
+        response.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+}
+
 } // namespace
 
 void installRoutes(httplib::Server& server, const Services& services)
 {
+    installHostCheck(server);
     Router router(server, services);
     Accounts& accounts = services.accounts;
     ExamService& exams = services.exams;

@@ -176,7 +176,7 @@ std::optional<QString> ApiService::serverReason(const HttpResponse& response)
         if (error != decoded->end() && !error->is_null()) {
             const QString message = jsonText(*error).trimmed();
             if (!message.isEmpty())
-                return message;
+                return quotedServerText(message);
         }
     }
     return std::nullopt;

@@ -113,8 +113,10 @@ QCoro::Task<> ApiService::logViolation(QString submissionId, QString type, QStri
         const HttpResponse response
             = co_await _post(endpoint(QStringLiteral("/api/exam/violation")), jsonBody(body), jsonContent);
         if (response.status != 200) {
-            writeConsoleLine(
-                lcApi, QStringLiteral("Violation log failed: %1 %2").arg(response.status).arg(decodeBody(response)));
+            writeConsoleLine(lcApi,
+                QStringLiteral("Violation log failed: %1 %2")
+                    .arg(response.status)
+                    .arg(quotedServerText(decodeBody(response))));
         }
     } catch (...) {
         writeConsoleLine(lcApi, QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));

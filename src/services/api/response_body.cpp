@@ -95,6 +95,17 @@ QString decodeBody(const HttpResponse& response)
     return text;
 }
 
+QString quotedServerText(const QString& text)
+{
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < text.size(); ++characters) {
+        if (characters == kServerQuoteMaxChars)
+            return text.left(end) + QChar(0x2026);
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    }
+    return text;
+}
+
 std::optional<Json> tryDecodeMap(const QString& text)
 {
     BoundedJson parsed = parseBoundedJson(text.toStdString());

@@ -22,4 +22,12 @@ Failure unreadableResponse(const QString& reason);
 // sends it is refused, never given the benefit of "no object".
 std::optional<Json> tryDecodeMap(const QString& text);
 
+// At most this many characters of what the server sent travel in a failure or a console line.
+constexpr qsizetype kServerQuoteMaxChars = 200;
+
+// The server's text as the client quotes it: the first kServerQuoteMaxChars characters (code
+// points, never half of a pair), followed by "…" when there was more. An error page of
+// megabytes would otherwise land whole in a console line.
+QString quotedServerText(const QString& text);
+
 } // namespace korvane

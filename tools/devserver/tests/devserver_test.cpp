@@ -269,6 +269,79 @@ private slots:
         QVERIFY2(isFrenchRefusal(reply), describe(reply));
     }
 
+    // Only a request that names the loopback is answered: a web page whose own name resolves to
+    // 127.0.0.1 sends that name, and must not read /dev/state (answer keys and all).
+    void onlyLoopbackHostsAreAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("hostLines"); // "%1" stands for the server's port
+        QTest::addColumn<bool>("answered");
+
+        const auto row = [](const char* name, const char* host, bool answered) {
+            QTest::newRow(name) << QByteArray("Host: ") + host + "\r\n" << answered;
+        };
+        row("localhost", "localhost", true);
+        row("localhost with the port", "localhost:%1", true);
+        row("localhost in capitals", "LocalHost:%1", true);
+        row("127.0.0.1", "127.0.0.1", true);
+        row("127.0.0.1 with the port", "127.0.0.1:%1", true);
+        row("elsewhere in 127/8", "127.42.0.255:%1", true);
+        row("IPv6 loopback", "[::1]", true);
+        row("IPv6 loopback with the port", "[::1]:%1", true);
+
+        row("another site", "rebind.example", false);
+        row("another site with the port", "rebind.example:%1", false);
+        row("a name that begins like localhost", "localhost.rebind.example:%1", false);
+        row("a name under localhost", "evil.localhost:%1", false);
+        row("a name that begins like the address", "127.0.0.1.rebind.example", false);
+        row("localhost with a dot", "localhost.", false);
+        row("outside 127/8", "128.0.0.1:%1", false);
+        row("any address", "0.0.0.0:%1", false);
+        row("a part past 255", "127.0.0.256", false);
+        row("three parts", "127.0.0:%1", false);
+        row("empty part", "127..0.1", false);
+        row("another IPv6 address", "[::2]:%1", false);
+        row("IPv4-mapped", "[::ffff:127.0.0.1]", false);
+        row("an empty port", "localhost:", false);
+        row("a port that is no number", "localhost:80x", false);
+        row("user part", "localhost@rebind.example", false);
+        row("empty", "", false);
+        QTest::newRow("no Host at all") << QByteArray() << false;
+        QTest::newRow("two Hosts") << QByteArray("Host: localhost\r\nHost: rebind.example\r\n") << false;
+    }
+
+    void onlyLoopbackHostsAreAnswered()
+    {
+        QFETCH(QByteArray, hostLines);
+        QFETCH(bool, answered);
+
+        const QByteArray port = QByteArray::number(server().port());
+        const QByteArray answer = server().exchange(
+            "GET /dev/state HTTP/1.1\r\n" + hostLines.replace("%1", port) + "Connection: close\r\n\r\n");
+        const qsizetype bodyStart = answer.indexOf("\r\n\r\n");
+        QVERIFY2(bodyStart > 0, answer.constData());
+        const Json body = Json::parse(answer.mid(bodyStart + 4).toStdString(), nullptr, false);
+        if (answered) {
+            QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.left(200).constData());
+            QVERIFY(body.contains("attempts"));
+        } else {
+            QVERIFY2(answer.startsWith("HTTP/1.1 421 "), answer.left(200).constData());
+            QVERIFY2(body.is_object() && body.size() == 1 && body["error"].is_string(), answer.constData());
+            QVERIFY(!answer.contains("@korvane.test"));
+        }
+    }
+
+    // A refused request's body is never read as a next request on the same connection.
+    void refusedBodyIsNeverANextRequest()
+    {
+        const QByteArray smuggled = "GET /dev/state HTTP/1.1\r\nHost: localhost\r\n\r\n";
+        const QByteArray answer = server().exchange("POST /api/auth/login HTTP/1.1\r\nHost: rebind.example\r\n"
+                                                    "Content-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(smuggled.size()) + "\r\n\r\n" + smuggled);
+        QVERIFY2(answer.startsWith("HTTP/1.1 421 "), answer.constData());
+        QCOMPARE(answer.count("HTTP/1.1 "), 1);
+        QVERIFY(!answer.contains("@korvane.test"));
+    }
+
     void accountLifecycle()
     {
         const Reply registered = server().post("/api/auth/register",
