@@ -427,6 +427,12 @@ private slots:
         QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), std::nullopt);
         test::waitFor(client.api->getExams());
         QCOMPARE(peer.lastRequest().header("Authorization"), std::string("Bearer new-token"));
+
+        // A new token the vault refuses replaces nothing there: the mark stays.
+        client.preferences->setBool(ApiService::tokenRemovalPendingKey, true);
+        client.secrets.failing = true;
+        test::waitFor(client.api->login("e@x", "pw"));
+        QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), true);
     }
 
     void redirectsStayOnTheSameOrigin()

@@ -135,15 +135,22 @@ QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
     const std::weak_ptr<const bool> alive = _alive;
     try {
         co_await _secrets.write(sessionTokenKey, token);
-        // The new token replaced whatever a failed sign-out left.
-        if (!alive.expired() && _tokenRemovalPending())
-            _preferences.remove(tokenRemovalPendingKey);
     } catch (const std::exception& error) {
         // The session goes on with the copy in memory; only the next start will ask again.
         writeConsoleLine(lcApi,
             QStringLiteral("The session could not be kept in the secret vault (%1); it is kept in "
                            "memory for this run.")
                 .arg(QString::fromUtf8(error.what())));
+        co_return;
+    }
+    // The new token replaced whatever a failed sign-out left in the vault.
+    if (alive.expired() || !_tokenRemovalPending())
+        co_return;
+    try {
+        _preferences.remove(tokenRemovalPendingKey);
+    } catch (const PreferencesError& error) {
+        writeConsoleLine(lcApi,
+            QStringLiteral("The session token's removal marker stays (%1).").arg(QString::fromUtf8(error.what())));
     }
 }
 
