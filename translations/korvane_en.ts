@@ -591,6 +591,10 @@ Vérifiez votre connexion internet ou réessayez plus tard.
         <source>Contacter</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Se déconnecter</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShortAnswerWidget</name>
@@ -1177,6 +1181,38 @@ Votre examen a ete termine pour non-respect des regles.</source>
     </message>
     <message>
         <source>Verification impossible pour le moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déconnexion impossible pour le moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déconnexion impossible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Des réponses d&apos;un examen n&apos;ont pas encore été envoyées au serveur. Reprenez l&apos;examen pour les envoyer avant de vous déconnecter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Se déconnecter ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous devrez vous reconnecter pour accéder à vos examens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Se déconnecter</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -137,7 +137,11 @@ SqlitePreferences::Attempt SqlitePreferences::open(const QString& location)
                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                -1, &_upsert, nullptr)
             == SQLITE_OK
-        && sqlite3_prepare_v2(_db, "DELETE FROM preferences WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+        && sqlite3_prepare_v2(_db, "DELETE FROM preferences WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK
+        // Compared as bytes: LIKE and GLOB would read the prefix's own "%", "_" or "*" as patterns.
+        && sqlite3_prepare_v2(
+               _db, "SELECT key FROM preferences WHERE substr(CAST(key AS BLOB), 1, ?2) = ?1", -1, &_keys, nullptr)
+            == SQLITE_OK;
     if (!prepared)
         return failure();
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -154,7 +158,7 @@ SqlitePreferences::Attempt SqlitePreferences::failure() const
 
 void SqlitePreferences::close()
 {
-    for (sqlite3_stmt** statement : { &_select, &_upsert, &_delete }) {
+    for (sqlite3_stmt** statement : { &_select, &_upsert, &_delete, &_keys }) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -230,6 +234,31 @@ std::optional<QByteArray> SqlitePreferences::read(const QString& key, Kind kind)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw PreferencesError(std::string("Preferences read failed: ") + sqlite3_errstr(rc));
     return value;
+}
+
+QStringList SqlitePreferences::keys(const QString& prefix) const
+{
+    const QByteArray prefixUtf8 = prefix.toUtf8();
+    sqlite3_bind_blob(_keys, 1, prefixUtf8.constData(), int(prefixUtf8.size()), SQLITE_STATIC);
+    sqlite3_bind_int(_keys, 2, int(prefixUtf8.size()));
+    QStringList found;
+    int rc = SQLITE_OK;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (attempt > 1)
+            pauseBefore(attempt - 1);
+        found.clear();
+        while ((rc = sqlite3_step(_keys)) == SQLITE_ROW) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_keys, 0));
+            found.append(QString::fromUtf8(bytes ? bytes : "", sqlite3_column_bytes(_keys, 0)));
+        }
+        sqlite3_reset(_keys);
+        if (!isPassing(rc))
+            break;
+    }
+    sqlite3_clear_bindings(_keys);
+    if (rc != SQLITE_DONE)
+        throw PreferencesError(std::string("Preferences listing failed: ") + sqlite3_errstr(rc));
+    return found;
 }
 
 void SqlitePreferences::step(sqlite3_stmt* statement, const char* what)

@@ -43,6 +43,7 @@ public:
     void setString(const QString& key, const QString& value) override;
     void setBool(const QString& key, bool value) override;
     void remove(const QString& key) override;
+    [[nodiscard]] QStringList keys(const QString& prefix) const override;
 
     [[nodiscard]] bool isDurable() const override { return _location != QLatin1String(":memory:"); }
 
@@ -71,6 +72,7 @@ private:
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _keys = nullptr;
     QString _location;
     StorePatience _patience;
 };

@@ -81,6 +81,24 @@ private slots:
         QVERIFY(!policy.requireUpdate);
     }
 
+    // Signing out revokes the session on the server: the token, kept by someone who copied it,
+    // opens nothing any more.
+    void signingOutRevokesTheSession()
+    {
+        test::ApiFixture client(base());
+        test::waitFor(client.api->login("eleve@korvane.test", "korvane-demo"));
+        const QString token = client.storedToken().value_or(QString());
+        QVERIFY(!token.isEmpty());
+        test::waitFor(client.api->logout());
+        test::waitFor(client.api->clearUser());
+        QCOMPARE(client.storedToken(), std::nullopt);
+
+        test::ApiFixture copy(base());
+        copy.signIn(Json::parse(R"({"id":1})"), token);
+        QCOMPARE(test::waitFor(copy.api->fetchUserProfile()), std::nullopt);
+        QVERIFY_THROWS_EXCEPTION(Failure, test::waitFor(copy.api->getExams()));
+    }
+
     void refusalsCarryTheServersText()
     {
         test::ApiFixture client(base());

@@ -60,6 +60,7 @@ const std::map<QString, Operation>& operations()
             } },
         { "getExamResults", [](ApiService& api) -> QCoro::Task<> { co_await api.getExamResults("sub 1/é"); } },
         { "getUpdatePolicy", [](ApiService& api) -> QCoro::Task<> { co_await api.getUpdatePolicy("1.1.1"); } },
+        { "logout", [](ApiService& api) -> QCoro::Task<> { co_await api.logout(); } },
     };
     return table;
 }
@@ -121,6 +122,7 @@ private slots:
             {});
         row("update policy", "getUpdatePolicy", false, "GET", "/api/app/version?platform=windows&currentVersion=1.1.1",
             {});
+        row("sign-out: the token alone", "logout", true, "POST", "/api/auth/logout", {});
     }
 
     void requests()
@@ -333,6 +335,104 @@ private slots:
         QCOMPARE(client.api->storedUser(), std::nullopt);
         QCOMPARE(client.storedToken(), std::nullopt);
         QCOMPARE(client.preferences->getString(ApiService::sessionTokenKey), std::nullopt);
+    }
+
+    // Telling the server of a sign-out never fails: a refusal, an address it does not know or no
+    // server at all is one console line. Without a token there is nothing to revoke and nothing
+    // is sent.
+    void logoutIsBestEffort_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no server
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("line"); // empty: none
+        QTest::newRow("revoked") << 200 << true << "";
+        QTest::newRow("revoked, no content") << 204 << true << "";
+        QTest::newRow("server without sign-out") << 404 << true << "Sign-out not recorded by the server: status 404";
+        QTest::newRow("refused") << 401 << true << "Sign-out not recorded by the server: status 401";
+        QTest::newRow("no server") << 0 << true << "Sign-out not recorded by the server: SocketException";
+        QTest::newRow("no token") << 200 << false << "";
+    }
+
+    void logoutIsBestEffort()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, line);
+        LoopbackPeer peer;
+        peer.answer({ status, status == 404 ? R"({"error":"Adresse inconnue."})" : "" });
+        QUrl address = peer.baseAddress();
+        if (status == 0)
+            address.setPort(1);
+        ApiFixture client(address);
+        if (signedIn)
+            client.signIn(kUser, kToken);
+        test::ConsoleCapture console;
+        test::waitFor(client.api->logout());
+        QCOMPARE(peer.requests().size(), size_t(signedIn && status != 0 ? 1 : 0));
+        const QStringList lines = console.lines.filter(QStringLiteral("Sign-out"));
+        if (line.isEmpty()) {
+            QCOMPARE(lines, QStringList());
+        } else {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.constFirst().startsWith(line), qPrintable(lines.constFirst()));
+        }
+        // The stored sign-in is clearUser's to remove.
+        QCOMPARE(client.storedToken().has_value(), signedIn);
+    }
+
+    // A vault that fails to remove the token: the sign-out says so and leaves a mark; until the
+    // token is gone, no request goes out with it, and the next start removes it. A new sign-in
+    // replaces it and lifts the mark.
+    void tokenTheVaultKeptIsRemovedLater()
+    {
+        LoopbackPeer peer;
+        peer.answer({ 200, R"({"exams":[]})" });
+        ApiFixture client(peer.baseAddress());
+        client.signIn(kUser, kToken);
+        test::waitFor(client.api->getExams()); // the token is known to the run
+        client.secrets.failing = true;
+        {
+            test::ConsoleCapture console;
+            test::waitFor(client.api->clearUser());
+            QCOMPARE(console.lines.filter(QStringLiteral("could not remove the session token")).size(), 1);
+            for (const QString& line : console.lines)
+                QVERIFY2(!line.contains(kToken), qPrintable(line));
+        }
+        QCOMPARE(client.api->storedUser(), std::nullopt);
+        QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), true);
+        client.secrets.failing = false;
+        QCOMPARE(client.storedToken(), kToken);
+        test::waitFor(client.api->getExams());
+        QVERIFY(!peer.lastRequest().hasHeader("Authorization"));
+
+        // The next start, before the vault works again, then once it does.
+        client.api = std::make_unique<ApiService>(peer.baseAddress(), *client.preferences, client.secrets);
+        test::waitFor(client.api->getExams());
+        QVERIFY(!peer.lastRequest().hasHeader("Authorization"));
+        client.secrets.failing = true;
+        test::waitFor(client.api->finishPendingTokenRemoval());
+        QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), true);
+        client.secrets.failing = false;
+        test::waitFor(client.api->finishPendingTokenRemoval());
+        QCOMPARE(client.storedToken(), std::nullopt);
+        QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), std::nullopt);
+
+        // A sign-in while the mark is up.
+        client.signIn(kUser, kToken);
+        client.preferences->setBool(ApiService::tokenRemovalPendingKey, true);
+        client.api = std::make_unique<ApiService>(peer.baseAddress(), *client.preferences, client.secrets);
+        peer.answer({ 200, R"({"user":{"id":7},"sessionToken":"new-token"})" });
+        test::waitFor(client.api->login("e@x", "pw"));
+        QVERIFY(!peer.lastRequest().hasHeader("Authorization"));
+        QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), std::nullopt);
+        test::waitFor(client.api->getExams());
+        QCOMPARE(peer.lastRequest().header("Authorization"), std::string("Bearer new-token"));
+
+        // A new token the vault refuses replaces nothing there: the mark stays.
+        client.preferences->setBool(ApiService::tokenRemovalPendingKey, true);
+        client.secrets.failing = true;
+        test::waitFor(client.api->login("e@x", "pw"));
+        QCOMPARE(client.preferences->getBool(ApiService::tokenRemovalPendingKey), true);
     }
 
     void redirectsStayOnTheSameOrigin()

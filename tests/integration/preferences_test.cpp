@@ -58,6 +58,43 @@ private slots:
         QVERIFY(setAsideFiles().isEmpty());
     }
 
+    // Keys are listed by their first bytes: the prefix's own "%", "_" or "*" match only
+    // themselves, accented prefixes match whole characters, and both kinds of value are listed.
+    void keysStartingWith_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("drafts") << "exam_draft_v1_"
+                                << QStringList { "exam_draft_v1_%", "exam_draft_v1_a", "exam_draft_v1_é" };
+        QTest::newRow("underscore is no wildcard") << "exam_draft_v1_%" << QStringList { "exam_draft_v1_%" };
+        QTest::newRow("accented") << "exam_draft_v1_é" << QStringList { "exam_draft_v1_é" };
+        QTest::newRow("a whole key") << "user_data" << QStringList { "user_data" };
+        QTest::newRow("a boolean") << "flag" << QStringList { "flag" };
+        QTest::newRow("nothing") << "zzz" << QStringList {};
+        QTest::newRow("everything") << ""
+                                    << QStringList { "examXdraft_v1_b", "exam_draft_v1_%", "exam_draft_v1_a",
+                                           "exam_draft_v1_é", "flag", "user_data" };
+    }
+
+    void keysStartingWith()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, found);
+        {
+            SqlitePreferences preferences(storePath());
+            for (const char* key : { "exam_draft_v1_a", "exam_draft_v1_%", "exam_draft_v1_é", "examXdraft_v1_b",
+                     "user_data", "exam_draft_v1_gone" })
+                preferences.setString(QString::fromUtf8(key), QStringLiteral("{}"));
+            preferences.setBool(QStringLiteral("flag"), true);
+            preferences.remove(QStringLiteral("exam_draft_v1_gone"));
+        }
+        SqlitePreferences preferences(storePath());
+        QStringList keys = preferences.keys(prefix);
+        keys.sort();
+        found.sort();
+        QCOMPARE(keys, found);
+    }
+
     void acknowledgedWritesSurviveSigkill()
     {
         int acknowledged = 0;

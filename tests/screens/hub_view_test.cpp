@@ -397,6 +397,73 @@ private slots:
         QVERIFY(view.screen.navigator.history.isEmpty());
     }
 
+    // "Se déconnecter" is the last row, drawn in red where the others are ink on sand, and Tab
+    // reaches it after the others; Enter runs it as a click does: the dialog closes and the
+    // hub asks for confirmation, which signs the student out.
+    void signOutIsTheLastRedRow_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("keyboard") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void signOutIsTheLastRedRow()
+    {
+        QFETCH(bool, keyboard);
+        HubView view(HubAnswers {}, Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A"})"));
+        QVERIFY(view.exposed);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
+        QVERIFY(view.settled());
+
+        view.click(QStringLiteral("settingsButton"));
+        QTRY_VERIFY(view.popup("settingsDialog") && view.popup("settingsDialog")->property("opened").toBool());
+        QPointer<QObject> dialog = view.popup("settingsDialog");
+        QQuickItem* signOut = view.item("signOutAction");
+        QVERIFY(signOut && signOut->isVisible());
+        QCOMPARE(signOut->property("label").toString(), QStringLiteral("Se déconnecter"));
+        QVERIFY(sceneRect(view.item("supportAction")).bottom() <= sceneRect(signOut).top());
+        const QList<QQuickItem*> rows = signOut->parentItem()->childItems();
+        qreal lowest = 0;
+        for (QQuickItem* row : rows)
+            lowest = std::max(lowest, sceneRect(row).bottom());
+        QCOMPARE(sceneRect(signOut).bottom(), lowest);
+
+        // Red words and icon on a pale red box in this row; none in the row above.
+        const QImage shown = view.window->grabWindow();
+        const QColor dangerText(0xB4, 0x23, 0x18);
+        const QColor danger(0xD9, 0x2D, 0x20);
+        const QColor dangerSoft(0xFE, 0xF3, 0xF2);
+        QVERIFY(test::countPixels(shown, sceneRect(signOut).toRect(), dangerText, 24) > 40);
+        QVERIFY(test::countPixels(shown, sceneRect(signOut).toRect(), danger, 24) > 10);
+        QVERIFY(test::countPixels(shown, sceneRect(signOut).toRect(), dangerSoft, 2) > 300);
+        const QRect support = sceneRect(view.item("supportAction")).toRect();
+        QCOMPARE(test::countPixels(shown, support, dangerText, 24) + test::countPixels(shown, support, danger, 24), 0);
+
+        if (keyboard) {
+            QStringList order;
+            for (int i = 0; i < 6 && !signOut->hasActiveFocus(); ++i) {
+                QTest::keyClick(view.window, Qt::Key_Tab);
+                order.append(view.window->activeFocusItem() ? view.window->activeFocusItem()->objectName() : "");
+            }
+            QVERIFY2(signOut->hasActiveFocus(), qPrintable(order.join(", ")));
+            const qsizetype updates = order.indexOf(QStringLiteral("updatesAction"));
+            const qsizetype support = order.indexOf(QStringLiteral("supportAction"));
+            QVERIFY2(updates >= 0 && support > updates && order.constLast() == "signOutAction",
+                qPrintable(order.join(", ")));
+            view.save(QStringLiteral("hub-settings-sign-out-focus.png"));
+            QTest::keyClick(view.window, Qt::Key_Return);
+        } else {
+            view.click(QStringLiteral("signOutAction"));
+        }
+        QTRY_VERIFY(!dialog);
+        QTRY_COMPARE(view.screen.dialogs.openCount(), 1);
+        QCOMPARE(view.screen.dialogs.newestOpen().title, QStringLiteral("Se déconnecter ?"));
+        view.screen.dialogs.answer(QStringLiteral("signOut"));
+        QTRY_COMPARE(view.screen.navigator.history, QStringList { "resetTo Login" });
+        QCOMPARE(view.screen.client.api->getUser(), std::nullopt);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
     // Each action closes the dialog before it runs, so what it shows appears over the hub.
     void settingsActionClosesTheDialogFirst_data()
     {

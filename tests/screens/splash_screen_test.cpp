@@ -1,5 +1,7 @@
 #include "screens/splash/splash_screen_controller.h"
+#include "services/exam/local_exam_draft.h"
 #include "services/update/update_decision.h"
+#include "support/console_capture.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
@@ -170,6 +172,72 @@ private slots:
         for (const RecordedRequest& request : peer.requests())
             QVERIFY2(!request.hasHeader("Authorization"), request.target.c_str());
         QCOMPARE(countRequests(peer, "/api/auth/verify"), verifyStatus == 0 ? 0 : 1);
+    }
+
+    // A sign-out whose vault kept the token left a mark: the start removes that token before any
+    // request, so none carries it, whether the vault works again or fails once more (the mark then
+    // stays for the next start). A student who signed in since keeps the record, not the token.
+    void tokenKeptBySignOutIsRemovedFirst_data()
+    {
+        QTest::addColumn<bool>("vaultWorks");
+        QTest::addColumn<bool>("nextStudent");
+        QTest::newRow("vault works again") << true << false;
+        QTest::newRow("vault fails again") << false << false;
+        QTest::newRow("another student's record since") << true << true;
+    }
+
+    void tokenKeptBySignOutIsRemovedFirst()
+    {
+        QFETCH(bool, vaultWorks);
+        QFETCH(bool, nextStudent);
+        LoopbackPeer peer;
+        peer.answerWith(server(401, kNoPolicy));
+        StartUp start(peer.baseAddress());
+        start.client.preferences->setString(SplashScreenController::lastVersionKey, QStringLiteral("1.1.1"));
+        start.client.secrets.values.insert(ApiService::sessionTokenKey, QStringLiteral("signed-out-token"));
+        start.client.preferences->setBool(ApiService::tokenRemovalPendingKey, true);
+        if (nextStudent)
+            start.client.api->saveUser(Json::parse(R"({"id":8,"name":"Sami"})"));
+        start.client.secrets.failing = !vaultWorks;
+
+        test::ConsoleCapture console;
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(start.navigator.history, QStringList { "replace Login" });
+        QCOMPARE(countRequests(peer, "/api/auth/verify"), nextStudent ? 1 : 0);
+        QVERIFY(countRequests(peer, "/api/app/version") == 1);
+        for (const RecordedRequest& request : peer.requests())
+            QVERIFY2(!request.hasHeader("Authorization"), request.target.c_str());
+        QCOMPARE(start.client.preferences->getBool(ApiService::tokenRemovalPendingKey),
+            vaultWorks ? std::nullopt : std::optional<bool>(true));
+        QCOMPARE(console.lines.filter(QStringLiteral("could not remove the session token")).size(), vaultWorks ? 0 : 1);
+        start.client.secrets.failing = false;
+        QCOMPARE(start.client.storedToken().has_value(), !vaultWorks);
+        // Refused without a token, the record stays: that student signs in again.
+        QCOMPARE(start.client.api->getUser().has_value(), nextStudent);
+    }
+
+    // Drafts untouched for 30 days leave at start, unsent answers or not; the others stay.
+    void untouchedDraftsLeaveAtStart()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(server(200, kNoPolicy));
+        StartUp start(peer.baseAddress());
+        const LocalExamDraftStore drafts(*start.client.preferences);
+        const qint64 day = qint64(24) * 3600 * 1000000;
+        const qint64 now = nowMicrosSinceEpoch();
+        const Json answers = Json::parse(R"({"1":"A"})");
+        drafts.save(QStringLiteral("old"), answers, true, now - 31 * day);
+        drafts.save(QStringLiteral("old synced"), answers, false, now - 30 * day - 60 * 1000000, now - 40 * day);
+        drafts.save(QStringLiteral("last month"), answers, true, now - 29 * day);
+        drafts.save(QStringLiteral("today"), answers, true);
+
+        auto splash = start.splash();
+        splash->start();
+        QTRY_COMPARE(splash->state(), SplashScreenController::State::Waiting);
+        QStringList kept = drafts.storedSubmissionIds();
+        kept.sort();
+        QCOMPARE(kept, (QStringList { "last month", "today" }));
     }
 
     void signInAfterTheMigrationStays()

@@ -1,7 +1,9 @@
 #include "screens/hub/hub_values.h"
 #include "screens/hub/student_hub_controller.h"
+#include "services/exam/local_exam_draft.h"
 #include "services/update/update_decision.h"
 #include "support/bracketing_translator.h"
+#include "support/console_capture.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
@@ -12,6 +14,8 @@ using namespace korvane;
 using test::LoopbackPeer;
 using test::PeerAnswer;
 using test::RecordedRequest;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -38,6 +42,35 @@ QString evaluationsSubtitle(const StudentHubController& hub)
 {
     const ModuleTileModel* tiles = hub.modules();
     return tiles->data(tiles->index(2), ModuleTileModel::SubtitleRole).toString();
+}
+
+// A server that knows the signed-in student and answers the sign-out with `logout`.
+std::function<PeerAnswer(const RecordedRequest&)> signOutServer(PeerAnswer logout)
+{
+    return [logout](const RecordedRequest& request) {
+        if (request.target.rfind("/api/auth/logout", 0) == 0)
+            return logout;
+        if (request.target.rfind("/api/auth/verify", 0) == 0)
+            return PeerAnswer { 200, R"({"user":{"id":1,"name":"Salma"}})" };
+        return PeerAnswer { 200, R"({"exams":[]})" };
+    };
+}
+
+std::vector<RecordedRequest> logoutRequests(const LoopbackPeer& peer)
+{
+    std::vector<RecordedRequest> found;
+    for (const auto& request : peer.requests()) {
+        if (request.target.rfind("/api/auth/logout", 0) == 0)
+            found.push_back(request);
+    }
+    return found;
+}
+
+QStringList storedDrafts(const LocalExamDraftStore& drafts)
+{
+    QStringList ids = drafts.storedSubmissionIds();
+    ids.sort();
+    return ids;
 }
 
 int examRequests(const LoopbackPeer& peer)
@@ -457,6 +490,185 @@ private slots:
             QVERIFY(opened.isEmpty());
         }
         QCOMPARE(hub.messages.shown.size(), before);
+    }
+
+    // Confirmed, the sign-out tells the server with the session's token, removes the drafts the
+    // server holds (and a damaged one) with the stored sign-in, and opens the sign-in screen
+    // with nothing beneath. A server that refuses, has no such address or cannot be reached
+    // costs a console line only.
+    void signOutOnceConfirmed_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no server
+        QTest::addColumn<bool>("consoleLine");
+        QTest::newRow("server revokes the token") << 200 << false;
+        QTest::newRow("server without sign-out") << 404 << true;
+        QTest::newRow("no server") << 0 << true;
+    }
+
+    void signOutOnceConfirmed()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, consoleLine);
+        LoopbackPeer peer;
+        peer.answerWith(signOutServer({ status, status == 404 ? R"({"error":"Introuvable"})" : "{}" }));
+        QUrl address = peer.baseAddress();
+        if (status == 0)
+            address.setPort(1);
+        Hub hub(address);
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma"})"), QStringLiteral("tok"));
+        const LocalExamDraftStore drafts(*hub.client.preferences);
+        drafts.markSynced(QStringLiteral("sub-synced"), Json::parse(R"({"1":"A"})"));
+        drafts.save(QStringLiteral("sub-saved"), Json::parse(R"({"1":"B"})"), false);
+        hub.client.preferences->setString(LocalExamDraftStore::keyFor(QStringLiteral("sub-damaged")), "{cut");
+        hub.navigator.replace(Route { QStringLiteral("Home"), {} });
+        hub.navigator.push(Route { QStringLiteral("StudentHub"), {} });
+        auto screen = hub.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loading(), 10000);
+        hub.navigator.history.clear();
+
+        test::ConsoleCapture console;
+        screen->signOut();
+        QCOMPARE(hub.dialogs.openCount(), 1);
+        const DialogRequest question = hub.dialogs.newestOpen();
+        QCOMPARE(question.title, QStringLiteral("Se déconnecter ?"));
+        QCOMPARE(question.message, QStringLiteral("Vous devrez vous reconnecter pour accéder à vos examens."));
+        QCOMPARE(question.look, DialogRequest::Look::DesktopAlert);
+        QCOMPARE(question.accent, QColor(0xD9, 0x2D, 0x20));
+        QCOMPARE(question.icon, QStringLiteral("logout"));
+        QCOMPARE(question.actions.size(), std::size_t(2));
+        QCOMPARE(question.actions.at(0).label, QStringLiteral("Annuler"));
+        QCOMPARE(question.actions.at(0).style, DialogAction::Style::Outlined);
+        QCOMPARE(question.actions.at(1).label, QStringLiteral("Se déconnecter"));
+        QCOMPARE(question.actions.at(1).style, DialogAction::Style::Filled);
+        screen->signOut(); // a second click while the question is open asks nothing more
+        QCOMPARE(hub.dialogs.openCount(), 1);
+        QVERIFY(logoutRequests(peer).empty());
+
+        hub.dialogs.answer(question.actions.at(1).id);
+        QTRY_COMPARE(hub.navigator.history, QStringList { "resetTo Login" });
+        QCOMPARE(hub.navigator.stack, QStringList { "Login" });
+        QCOMPARE(hub.client.api->getUser(), std::nullopt);
+        QCOMPARE(hub.client.storedToken(), std::nullopt);
+        QCOMPARE(storedDrafts(drafts), QStringList());
+        if (status != 0) {
+            QTRY_COMPARE(logoutRequests(peer).size(), std::size_t(1));
+            const RecordedRequest logout = logoutRequests(peer).front();
+            QCOMPARE(logout.method, std::string("POST"));
+            QCOMPARE(logout.header("Authorization"), std::string("Bearer tok"));
+        }
+        if (consoleLine)
+            QTRY_COMPARE(console.lines.filter(QStringLiteral("Sign-out not recorded by the server")).size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(
+            console.lines.filter(QStringLiteral("Sign-out not recorded by the server")).size(), consoleLine ? 1 : 0);
+    }
+
+    // Cancelled or dismissed, nothing changes and the question can be asked again.
+    void signOutNotConfirmed_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::newRow("Annuler") << std::optional<QString>(QStringLiteral("cancel"));
+        QTest::newRow("dismissed") << std::optional<QString>();
+    }
+
+    void signOutNotConfirmed()
+    {
+        QFETCH(std::optional<QString>, answer);
+        LoopbackPeer peer;
+        peer.answerWith(signOutServer({ 200, "{}" }));
+        Hub hub(peer.baseAddress());
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma"})"), QStringLiteral("tok"));
+        const LocalExamDraftStore drafts(*hub.client.preferences);
+        drafts.markSynced(QStringLiteral("sub-synced"), Json::parse(R"({"1":"A"})"));
+        auto screen = hub.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loading(), 10000);
+
+        screen->signOut();
+        QCOMPARE(hub.dialogs.openCount(), 1);
+        hub.dialogs.answer(answer);
+        QTest::qWait(300);
+        QVERIFY(hub.navigator.history.isEmpty());
+        QVERIFY(hub.client.api->getUser().has_value());
+        QCOMPARE(hub.client.storedToken(), QStringLiteral("tok"));
+        QCOMPARE(storedDrafts(drafts), QStringList { "sub-synced" });
+        QVERIFY(logoutRequests(peer).empty());
+
+        screen->signOut();
+        QCOMPARE(hub.dialogs.openCount(), 1);
+        QCOMPARE(hub.dialogs.shown.size(), 2);
+    }
+
+    // While a draft holds answers the server has not accepted, or an ending it has not heard of,
+    // the sign-out is refused with the reason, before any question, and nothing is removed.
+    void signOutRefusedWhileWorkIsUnsent_data()
+    {
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<bool>("ending");
+        QTest::newRow("answers not accepted") << true << false;
+        QTest::newRow("termination not delivered") << false << true;
+    }
+
+    void signOutRefusedWhileWorkIsUnsent()
+    {
+        QFETCH(bool, dirty);
+        QFETCH(bool, ending);
+        LoopbackPeer peer;
+        peer.answerWith(signOutServer({ 200, "{}" }));
+        Hub hub(peer.baseAddress());
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma"})"), QStringLiteral("tok"));
+        const LocalExamDraftStore drafts(*hub.client.preferences);
+        drafts.markSynced(QStringLiteral("sub-synced"), Json::parse(R"({"1":"A"})"));
+        drafts.save(QStringLiteral("sub-open"), Json::parse(R"({"1":"B"})"), dirty, std::nullopt, std::nullopt,
+            ending ? DraftIntegrity { 2, QStringLiteral("Perte de focus") } : DraftIntegrity {});
+        auto screen = hub.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loading(), 10000);
+
+        screen->signOut();
+        QCOMPARE(hub.dialogs.openCount(), 1);
+        const DialogRequest refusal = hub.dialogs.newestOpen();
+        QCOMPARE(refusal.title, QStringLiteral("Déconnexion impossible"));
+        QCOMPARE(refusal.message,
+            QStringLiteral("Des réponses d'un examen n'ont pas encore été envoyées au serveur. Reprenez l'examen pour "
+                           "les envoyer avant de vous déconnecter."));
+        QCOMPARE(refusal.accent, QColor(0xDC, 0x68, 0x03));
+        QCOMPARE(refusal.actions.size(), std::size_t(1));
+        QCOMPARE(refusal.actions.front().label, QStringLiteral("OK"));
+        hub.dialogs.answer(refusal.actions.front().id);
+        QTest::qWait(300);
+        QCOMPARE(hub.dialogs.shown.size(), 1); // no question follows
+        QVERIFY(hub.navigator.history.isEmpty());
+        QVERIFY(hub.client.api->getUser().has_value());
+        QCOMPARE(hub.client.storedToken(), QStringLiteral("tok"));
+        QCOMPARE(storedDrafts(drafts), (QStringList { "sub-open", "sub-synced" }));
+        QVERIFY(logoutRequests(peer).empty());
+
+        // Once the exam has sent them, the sign-out goes on.
+        drafts.markSynced(QStringLiteral("sub-open"), Json::parse(R"({"1":"B"})"));
+        screen->signOut();
+        QCOMPARE(hub.dialogs.newestOpen().title, QStringLiteral("Se déconnecter ?"));
+    }
+
+    // A vault that fails to remove the token does not keep the student signed in: the console
+    // says so, the token is marked for removal at the next start, and the sign-in screen opens.
+    void signOutWithAFailingVault()
+    {
+        LoopbackPeer peer;
+        peer.answerWith(signOutServer({ 200, "{}" }));
+        Hub hub(peer.baseAddress());
+        hub.client.signIn(Json::parse(R"({"id":1,"name":"Salma"})"), QStringLiteral("tok"));
+        auto screen = hub.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->loading(), 10000);
+
+        test::ConsoleCapture console;
+        hub.client.secrets.failing = true;
+        screen->signOut();
+        hub.dialogs.answer(QStringLiteral("signOut"));
+        QTRY_COMPARE(hub.navigator.history, QStringList { "resetTo Login" });
+        QCOMPARE(hub.client.api->getUser(), std::nullopt);
+        QCOMPARE(hub.client.preferences->getBool(ApiService::tokenRemovalPendingKey), true);
+        QCOMPARE(console.lines.filter(QStringLiteral("could not remove the session token")).size(), 1);
+        QTRY_COMPARE(logoutRequests(peer).size(), std::size_t(1));
+        QCOMPARE(logoutRequests(peer).front().header("Authorization"), std::string("Bearer tok"));
     }
 
     void closedDuringTheLoad()

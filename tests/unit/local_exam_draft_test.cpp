@@ -39,8 +39,18 @@ public:
     }
     void setString(const QString&, const QString&) override { }
     void setBool(const QString&, bool) override { }
-    void remove(const QString&) override { }
+    void remove(const QString& key) override { removed.append(key); }
+    // The listing still answers: the failing read is the draft's own.
+    [[nodiscard]] QStringList keys(const QString&) const override { return { QStringLiteral("exam_draft_v1_abc") }; }
+
+    QStringList removed;
 };
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
 
 } // namespace
 
@@ -345,6 +355,58 @@ private slots:
     {
         UnreadablePreferences preferences;
         QCOMPARE(LocalExamDraftStore(preferences).load(QStringLiteral("abc")), std::nullopt);
+        // A read that fails says nothing of the draft: the clean-up leaves it, the sign-out's
+        // check cannot pass.
+        QCOMPARE(LocalExamDraftStore(preferences).removeUntouchedSince(base), 0);
+        QVERIFY(preferences.removed.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, (void)LocalExamDraftStore(preferences).unsentSubmissionIds());
+    }
+
+    // The drafts of the profile: those holding answers the server has not accepted, or an ending
+    // it has not heard of, are unsent and stay; the others go, damaged ones with them, and no
+    // other key is touched.
+    void unsentDraftsStayWhenTheOthersGo()
+    {
+        const LocalExamDraftStore drafts = store();
+        const Json answers = Json::parse(R"({"1":"A"})");
+        drafts.save(QStringLiteral("dirty"), answers, true);
+        drafts.markSynced(QStringLiteral("synced"), answers);
+        drafts.save(QStringLiteral("ending"), answers, false, base, base, DraftIntegrity { 2, QStringLiteral("blur") });
+        drafts.save(QStringLiteral("warned"), answers, false, base, base, DraftIntegrity { 1, std::nullopt });
+        drafts.save(QStringLiteral("50%_off"), answers, false);
+        _preferences->setString(QStringLiteral("exam_draft_v1_damaged"), QStringLiteral("{cut"));
+        _preferences->setString(QStringLiteral("user_data"), QStringLiteral("{}"));
+        _preferences->setString(QStringLiteral("exam_draft_v2_other"), QStringLiteral("{}"));
+
+        QCOMPARE(sorted(drafts.storedSubmissionIds()),
+            sorted({ "dirty", "synced", "ending", "warned", "50%_off", "damaged" }));
+        QCOMPARE(sorted(drafts.unsentSubmissionIds()), sorted({ "dirty", "ending" }));
+
+        drafts.removeSent();
+        QCOMPARE(sorted(drafts.storedSubmissionIds()), sorted({ "dirty", "ending" }));
+        QVERIFY(drafts.load(QStringLiteral("dirty")).has_value());
+        QCOMPARE(_preferences->getString(QStringLiteral("user_data")), QStringLiteral("{}"));
+        QCOMPARE(_preferences->getString(QStringLiteral("exam_draft_v2_other")), QStringLiteral("{}"));
+    }
+
+    // Drafts last written before the cut-off go, dirty or not, and so do those that cannot be
+    // read back; one written at the cut-off or later stays.
+    void untouchedDraftsGo()
+    {
+        const LocalExamDraftStore drafts = store();
+        const Json answers = Json::parse(R"({"1":"A"})");
+        const qint64 cutoff = base - qint64(30) * 24 * 3600 * 1000000;
+        drafts.save(QStringLiteral("old dirty"), answers, true, cutoff - 1);
+        drafts.markSynced(QStringLiteral("recent"), answers); // now
+        drafts.save(QStringLiteral("at the cut-off"), answers, false, cutoff);
+        drafts.save(QStringLiteral("long ago"), answers, false, 0);
+        _preferences->setString(QStringLiteral("exam_draft_v1_damaged"), QStringLiteral("[]"));
+        _preferences->setString(QStringLiteral("_last_version"), QStringLiteral("1.1.1"));
+
+        QCOMPARE(drafts.removeUntouchedSince(cutoff), 3);
+        QCOMPARE(sorted(drafts.storedSubmissionIds()), sorted({ "recent", "at the cut-off" }));
+        QCOMPARE(_preferences->getString(QStringLiteral("_last_version")), QStringLiteral("1.1.1"));
+        QCOMPARE(drafts.removeUntouchedSince(cutoff), 0);
     }
 
     void restoreRule_data()

@@ -22,6 +22,14 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(begin, end - begin + 1));
 }
 
+std::string bearerToken(std::string_view authorizationHeader)
+{
+    constexpr std::string_view scheme = "Bearer ";
+    if (authorizationHeader.size() <= scheme.size() || authorizationHeader.substr(0, scheme.size()) != scheme)
+        throw ApiError(401, "Session absente. Veuillez vous reconnecter.");
+    return trimmed(authorizationHeader.substr(scheme.size()));
+}
+
 std::string textField(const Json& body, const char* key)
 {
     const auto found = body.find(key);
@@ -129,16 +137,23 @@ Json Accounts::login(const Json& body)
 
 UserRow Accounts::authenticate(std::string_view authorizationHeader)
 {
-    constexpr std::string_view scheme = "Bearer ";
-    if (authorizationHeader.size() <= scheme.size() || authorizationHeader.substr(0, scheme.size()) != scheme)
-        throw ApiError(401, "Session absente. Veuillez vous reconnecter.");
-    const std::string token = trimmed(authorizationHeader.substr(scheme.size()));
+    const std::string token = bearerToken(authorizationHeader);
     Transaction transaction(_db);
     const auto userId = _store.userIdForSession(sha256Hex(token));
     std::optional<UserRow> user = userId ? _store.userById(*userId) : std::nullopt;
     if (!user)
         throw ApiError(401, "Session invalide ou expirée. Veuillez vous reconnecter.");
     return *user;
+}
+
+void Accounts::logout(std::string_view authorizationHeader)
+{
+    const std::string digest = sha256Hex(bearerToken(authorizationHeader));
+    Transaction transaction(_db);
+    if (!_store.userIdForSession(digest))
+        throw ApiError(401, "Session invalide ou expirée. Veuillez vous reconnecter.");
+    _store.deleteSession(digest);
+    transaction.commit();
 }
 
 std::int64_t Accounts::ensureAccount(

@@ -19,6 +19,8 @@ public:
     Json login(const Json& body);
     // The account behind an "Authorization: Bearer <token>" header; 401 otherwise.
     UserRow authenticate(std::string_view authorizationHeader);
+    // Revokes the session of this header (401 when there is none): its token is refused from now on.
+    void logout(std::string_view authorizationHeader);
 
     // Makes sure the account exists and signs in with this password; the profile only fills a new account.
     // Returns the account's id.

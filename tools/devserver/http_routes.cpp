@@ -228,6 +228,11 @@ void installRoutes(httplib::Server& server, const Services& services)
         return Json { { "user", Accounts::userRecord(user) } };
     });
 
+    router.post("/api/auth/logout", [&accounts](const Request& request, const std::string&) {
+        accounts.logout(request.get_header_value("Authorization"));
+        return Json { { "success", true } };
+    });
+
     router.get("/api/exams", [router, &exams](const Request& request, const std::string&) {
         const UserRow user = router.authenticated(request);
         if (request.has_param("email") && Accounts::normalizeEmail(request.get_param_value("email")) != user.email)

@@ -213,6 +213,11 @@ std::optional<std::int64_t> Store::userIdForSession(const std::string& tokenDige
     return query.integer(0);
 }
 
+void Store::deleteSession(const std::string& tokenDigest)
+{
+    Statement(_db, "DELETE FROM sessions WHERE token_sha256 = ?1").bind(1, tokenDigest).run();
+}
+
 std::int64_t Store::sessionCount(std::int64_t userId)
 {
     Statement query(_db, "SELECT COUNT(*) FROM sessions WHERE user_id = ?1");

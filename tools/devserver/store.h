@@ -64,6 +64,7 @@ public:
     void insertSession(const std::string& tokenDigest, std::int64_t userId, std::int64_t when);
     std::optional<std::int64_t> userIdForSession(const std::string& tokenDigest);
     std::int64_t sessionCount(std::int64_t userId);
+    void deleteSession(const std::string& tokenDigest);
 
     void insertExam(int position, const Json& definition);
     std::vector<Json> exams(); // in list order

@@ -1,19 +1,21 @@
 import QtQuick
 import Korvane.Widgets
 
-// One row of the settings dialog: icon box, label, value and a chevron.
+// One row of the settings dialog: icon box, label, value and a chevron. A `danger` row is an
+// irreversible step, drawn in red. The row under the keyboard's focus is tinted as under the pointer.
 Item {
     id: row
 
     property string icon
     property string label
     property string value
+    property bool danger: false
 
     signal triggered
 
     height: 60
     Accessible.role: Accessible.Button
-    Accessible.name: qsTr("%1 : %2").arg(label).arg(value)
+    Accessible.name: value.length > 0 ? qsTr("%1 : %2").arg(label).arg(value) : label
     Accessible.onPressAction: row.triggered()
     activeFocusOnTab: true
     Keys.onSpacePressed: row.triggered()
@@ -23,7 +25,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 4
         radius: Theme.cornerCard
-        color: area.containsMouse ? Theme.sandHover : "transparent"
+        color: area.containsMouse || row.activeFocus ? (row.danger ? Theme.dangerSoft : Theme.sandHover) : "transparent"
     }
 
     Rectangle {
@@ -35,9 +37,10 @@ Item {
         width: 36
         height: 36
         radius: Theme.controlRadius
-        color: Theme.sand
+        color: row.danger ? Theme.dangerSoft : Theme.sand
+        border.color: row.danger ? Theme.dangerBorder : "transparent"
 
-        AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: Theme.ink }
+        AppIcon { anchors.centerIn: parent; icon: row.icon; size: 18; color: row.danger ? Theme.danger : Theme.ink }
     }
 
     Text {
@@ -47,7 +50,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
         textFormat: Text.PlainText
-        color: Theme.ink
+        color: row.danger ? Theme.dangerText : Theme.ink
         font.pixelSize: Theme.fontControl
         font.weight: Font.Bold
     }
@@ -59,6 +62,7 @@ Item {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         text: row.value
+        visible: row.value.length > 0
         textFormat: Text.PlainText
         color: Theme.muted
         font.pixelSize: Theme.fontBody
@@ -72,7 +76,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         icon: "chevron-right"
         size: 16
-        color: Theme.placeholder
+        color: row.danger ? Theme.dangerBorder : Theme.placeholder
     }
 
     MouseArea {

@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Korvane.Widgets
 
-// "Preferences": checking for updates and writing to support. Each action closes the dialog first.
+// "Preferences": checking for updates, writing to support and, last and in red, signing out.
+// Each action closes the dialog first.
 // The content goes in the popup's own content item, which takes the column's height.
 Popup {
     id: dialog
 
     signal checkUpdates
     signal contactSupport
+    signal signOut
 
     objectName: "settingsDialog"
     anchors.centerIn: parent
@@ -69,6 +71,15 @@ Popup {
                     label: qsTr("Support")
                     value: qsTr("Contacter")
                     onTriggered: { dialog.close(); dialog.contactSupport() }
+                }
+                Rectangle { x: 16; width: parent.width - 32; height: 1; color: Theme.sandRule }
+                SettingsAction {
+                    objectName: "signOutAction"
+                    width: parent.width
+                    icon: "logout"
+                    label: qsTr("Se déconnecter")
+                    danger: true
+                    onTriggered: { dialog.close(); dialog.signOut() }
                 }
             }
         }

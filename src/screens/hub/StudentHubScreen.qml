@@ -77,6 +77,7 @@ Rectangle {
             Component.onCompleted: shownSettings.open()
             onCheckUpdates: hub.controller.checkForUpdates()
             onContactSupport: hub.controller.contactSupport()
+            onSignOut: hub.controller.signOut()
         }
     }
 }

@@ -4,9 +4,12 @@
 #include "platform/url_opener.h"
 #include "screens/hub/hub_values.h"
 #include "services/api/api_service.h"
+#include "services/exam/local_exam_draft.h"
 #include "services/update/update_decision.h"
+#include "shell/dialog_presenter.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
+#include "utils/console_log.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 #include "utils/while_alive.h"
@@ -41,6 +44,10 @@ constexpr Module kModules[] = {
         QT_TRANSLATE_NOOP("korvane::StudentHubController", "Bientot"), "bulb", false },
 };
 constexpr int kEvaluations = 2;
+
+// Signing out is an irreversible step (red); a refusal is a warning (amber).
+const QColor kSignOutRed(0xD9, 0x2D, 0x20);
+const QColor kRefusalAmber(0xDC, 0x68, 0x03);
 
 QString translated(const char* text)
 {
@@ -286,6 +293,88 @@ void StudentHubController::_openUpdateDialog(const ForcedUpdateRequest& request)
 {
     if (!_services.openForcedUpdate || !_services.openForcedUpdate(request))
         _showMessage(tr("Verification impossible pour le moment."));
+}
+
+// The drafts are those of this profile, that is of the computer's account, which students may
+// share: sign-out waits until none of them holds work the server lacks, then removes them all.
+QCoro::Task<> StudentHubController::_signOut()
+{
+    if (_signingOut)
+        co_return;
+    const LocalExamDraftStore drafts(_services.preferences);
+    QStringList unsent;
+    try {
+        unsent = drafts.unsentSubmissionIds();
+    } catch (...) {
+        writeConsoleLine(lcExam,
+            QStringLiteral("Sign-out refused: the exam drafts could not be read: ")
+                + failureText(std::current_exception()));
+        _showMessage(tr("Déconnexion impossible pour le moment."));
+        co_return;
+    }
+    _signingOut = true;
+    if (!unsent.isEmpty()) {
+        co_await whileAlive(this, _refuseSignOut());
+        co_return;
+    }
+    const std::optional<bool> confirmed = co_await whileAlive(this, _confirmSignOut());
+    if (!confirmed)
+        co_return;
+    if (!*confirmed) {
+        _signingOut = false;
+        co_return;
+    }
+
+    // Leaves with the token before clearUser forgets it; its answer is not waited for.
+    _services.api.logout();
+    try {
+        drafts.removeSent();
+    } catch (...) {
+        writeConsoleLine(
+            lcExam, QStringLiteral("Exam drafts not removed at sign-out: ") + failureText(std::current_exception()));
+    }
+    try {
+        const bool cleared = co_await whileAlive(this, _services.api.clearUser());
+        if (!cleared)
+            co_return;
+    } catch (...) {
+        writeConsoleLine(
+            lcApp, QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
+        _signingOut = false;
+        _showMessage(tr("Déconnexion impossible pour le moment."));
+        co_return;
+    }
+    _services.navigator.resetTo(Route { QStringLiteral("Login"), {} }, Transition::Slide);
+}
+
+QCoro::Task<> StudentHubController::_refuseSignOut()
+{
+    DialogRequest refusal;
+    refusal.title = tr("Déconnexion impossible");
+    refusal.message = tr("Des réponses d'un examen n'ont pas encore été envoyées au serveur. Reprenez l'examen "
+                         "pour les envoyer avant de vous déconnecter.");
+    refusal.icon = QStringLiteral("alert-triangle");
+    refusal.accent = kRefusalAmber;
+    refusal.actions = { DialogAction { QStringLiteral("ok"), tr("OK") } };
+    refusal.dismissible = true;
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(refusal));
+    const std::optional<std::optional<QString>> closed = co_await whileAlive(this, std::move(shown));
+    if (closed)
+        _signingOut = false;
+}
+
+QCoro::Task<bool> StudentHubController::_confirmSignOut()
+{
+    DialogRequest question;
+    question.title = tr("Se déconnecter ?");
+    question.message = tr("Vous devrez vous reconnecter pour accéder à vos examens.");
+    question.icon = QStringLiteral("logout");
+    question.accent = kSignOutRed;
+    question.actions = { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
+        DialogAction { QStringLiteral("signOut"), tr("Se déconnecter") } };
+    question.dismissible = true;
+    const std::optional<QString> chosen = co_await _services.dialogs.show(std::move(question));
+    co_return chosen == QStringLiteral("signOut");
 }
 
 void StudentHubController::currentScreenChanged(bool current)

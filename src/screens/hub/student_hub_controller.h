@@ -71,6 +71,10 @@ public:
     // version waits, or opens the blocking update dialog. An answer that comes once another
     // screen covers the hub shows nothing there; a required update then waits for the hub.
     Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
+    // Signs the student out once they confirm: tells the server, forgets the drafts whose
+    // answers the server holds, removes the stored sign-in and leaves for the sign-in screen
+    // with nothing beneath. Refused, saying why, while a draft holds work the server lacks.
+    Q_INVOKABLE void signOut() { _signOut(); }
 
     void currentScreenChanged(bool current) override;
 
@@ -87,6 +91,9 @@ private:
     QCoro::Task<> _loadHub();
     QCoro::Task<> _openEvaluations();
     QCoro::Task<> _checkForUpdates();
+    QCoro::Task<> _signOut();
+    QCoro::Task<> _refuseSignOut();
+    QCoro::Task<bool> _confirmSignOut();
     void _openUpdateDialog(const ForcedUpdateRequest& request);
     void _openWaitingUpdate();
     void _showUnavailable(const QString& name);
@@ -104,6 +111,8 @@ private:
     std::optional<QString> _error;
     std::optional<QDateTime> _lastUpdated;
     bool _current = true;
+    // From the click to the sign-in screen, or to the answer that stops there.
+    bool _signingOut = false;
     // A required update found while another screen covered the hub.
     std::optional<ForcedUpdateRequest> _waitingUpdate;
 };

@@ -3,10 +3,12 @@
 #include "platform/app_info.h"
 #include "platform/preferences.h"
 #include "services/api/api_service.h"
+#include "services/exam/local_exam_draft.h"
 #include "services/update/update_decision.h"
 #include "shell/navigator.h"
 #include "utils/console_log.h"
 #include "utils/failure.h"
+#include "utils/iso_time.h"
 #include "utils/while_alive.h"
 
 namespace korvane {
@@ -42,6 +44,9 @@ void SplashScreenController::setState(State state)
 
 QCoro::Task<> SplashScreenController::_bootstrap()
 {
+    const bool cleaned = co_await whileAlive(this, _cleanUpLocalState());
+    if (!cleaned)
+        co_return;
     const bool migrated = co_await whileAlive(this, _performVersionMigration());
     if (!migrated)
         co_return;
@@ -59,6 +64,24 @@ QCoro::Task<> SplashScreenController::_bootstrap()
     }
     setState(State::Waiting);
     _navigationTimer.start(_services.timings.splashWait);
+}
+
+// First of all: the session check is the first to read the token, which a failed sign-out may
+// have left in the vault.
+QCoro::Task<> SplashScreenController::_cleanUpLocalState()
+{
+    try {
+        const qint64 cutoff
+            = nowMicrosSinceEpoch() - std::chrono::duration_cast<std::chrono::microseconds>(staleDraftAge).count();
+        const int removed = LocalExamDraftStore(_services.preferences).removeUntouchedSince(cutoff);
+        if (removed > 0)
+            writeConsoleLine(lcExam, QStringLiteral("Removed %1 exam draft(s) untouched for 30 days.").arg(removed));
+    } catch (...) {
+        writeConsoleLine(
+            lcExam, QStringLiteral("Old exam drafts not removed: ") + failureText(std::current_exception()));
+    }
+    // Reports its own failures; the vault's answer may come once the splash is gone.
+    co_await _services.api.finishPendingTokenRemoval();
 }
 
 QCoro::Task<> SplashScreenController::_performVersionMigration()

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+
 namespace korvane {
 
 // The start-up screen: migrates what older versions stored, restores the stored sign-in when
@@ -28,6 +30,8 @@ public:
     static inline const QString lastVersionKey = QStringLiteral("_last_version");
     // The version whose first start drops the stored sign-in once.
     static inline const QString signOutVersion = QStringLiteral("1.1.1");
+    // Drafts untouched this long belong to attempts long over: they leave the shared computer.
+    static constexpr std::chrono::days staleDraftAge { 30 };
 
     explicit SplashScreenController(ScreenServices services, QObject* parent = nullptr);
 
@@ -44,6 +48,7 @@ signals:
 
 private:
     QCoro::Task<> _bootstrap();
+    QCoro::Task<> _cleanUpLocalState();
     QCoro::Task<> _performVersionMigration();
     QCoro::Task<> _checkLoginStatus();
     QCoro::Task<bool> _checkForcedUpdate();

@@ -1,7 +1,8 @@
-// Sign-in, registration, session check and profile refresh.
+// Sign-in, registration, session check, profile refresh and sign-out.
 #include "services/api/api_service.h"
 
 #include "services/api/response_body.h"
+#include "utils/console_log.h"
 #include "utils/failure.h"
 
 namespace korvane {
@@ -85,6 +86,26 @@ QCoro::Task<std::optional<UserProfile>> ApiService::fetchUserProfile()
         throw Failure::format(kInvalidResponse);
     saveUser(user);
     co_return readUserProfile(user);
+}
+
+QCoro::Task<> ApiService::logout()
+{
+    try {
+        const std::optional<QString> token = co_await _getSessionToken();
+        if (!token)
+            co_return;
+        // Named, not a braced temporary inside co_await: g++ 12 fails on those.
+        HttpHeaders headers;
+        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
+        const HttpResponse response
+            = co_await _client.post(endpoint(QStringLiteral("/api/auth/logout")), std::nullopt, std::move(headers));
+        if (response.status < 200 || response.status > 299)
+            writeConsoleLine(
+                lcApi, QStringLiteral("Sign-out not recorded by the server: status %1").arg(response.status));
+    } catch (...) {
+        writeConsoleLine(
+            lcApi, QStringLiteral("Sign-out not recorded by the server: ") + failureText(std::current_exception()));
+    }
 }
 
 } // namespace korvane

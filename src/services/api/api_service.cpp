@@ -85,6 +85,11 @@ QCoro::Task<std::optional<QString>> ApiService::_getSessionToken()
     // Returned as a copy: QCoro's co_return moves from a non-const lvalue, which would empty the cache.
     if (_sessionToken)
         co_return std::optional<QString>(*_sessionToken);
+    // The vault may still hold a signed-out session's token: this run has none.
+    if (_tokenRemovalPending()) {
+        _sessionToken = std::optional<QString>();
+        co_return std::nullopt;
+    }
     // One read at a time, whoever asks; a failed one is asked again by the next request.
     if (!_vaultRead || _vaultRead->outcome() == VaultRead::Outcome::Failed)
         _vaultRead = VaultRead::start(_secrets, sessionTokenKey);
@@ -127,6 +132,7 @@ QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
     if (token.isEmpty())
         co_return;
     _sessionToken = token;
+    const std::weak_ptr<const bool> alive = _alive;
     try {
         co_await _secrets.write(sessionTokenKey, token);
     } catch (const std::exception& error) {
@@ -135,6 +141,16 @@ QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
             QStringLiteral("The session could not be kept in the secret vault (%1); it is kept in "
                            "memory for this run.")
                 .arg(QString::fromUtf8(error.what())));
+        co_return;
+    }
+    // The new token replaced whatever a failed sign-out left in the vault.
+    if (alive.expired() || !_tokenRemovalPending())
+        co_return;
+    try {
+        _preferences.remove(tokenRemovalPendingKey);
+    } catch (const PreferencesError& error) {
+        writeConsoleLine(lcApi,
+            QStringLiteral("The session token's removal marker stays (%1).").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -229,8 +245,56 @@ QCoro::Task<> ApiService::clearUser()
     _preferences.remove(userDataKey);
     // Older versions kept the token in the preferences file: make sure none is left there.
     _preferences.remove(sessionTokenKey);
-    // Last, and nothing after it: the vault may answer once this service is gone.
-    co_await _secrets.remove(sessionTokenKey);
+    co_await _removeTokenFromVault(false);
+}
+
+QCoro::Task<> ApiService::finishPendingTokenRemoval()
+{
+    if (_tokenRemovalPending())
+        co_await _removeTokenFromVault(true);
+}
+
+bool ApiService::_tokenRemovalPending() const
+{
+    try {
+        return _preferences.getBool(tokenRemovalPendingKey).value_or(false);
+    } catch (const PreferencesError&) {
+        return false;
+    }
+}
+
+QCoro::Task<> ApiService::_removeTokenFromVault(bool marked)
+{
+    // Marked before the vault is asked: a client that ends while it works leaves the mark too.
+    if (!marked) {
+        try {
+            _preferences.setBool(tokenRemovalPendingKey, true);
+        } catch (const PreferencesError& error) {
+            writeConsoleLine(lcApi,
+                QStringLiteral("The session token's removal could not be recorded (%1).")
+                    .arg(QString::fromUtf8(error.what())));
+        }
+    }
+    // The vault may answer once this service is gone: nothing of it is touched then.
+    const std::weak_ptr<const bool> alive = _alive;
+    try {
+        co_await _secrets.remove(sessionTokenKey);
+    } catch (...) {
+        writeConsoleLine(lcApi,
+            QStringLiteral("The secret vault could not remove the session token (%1); removal is tried again at "
+                           "the next start.")
+                .arg(failureText(std::current_exception())));
+        co_return;
+    }
+    if (alive.expired())
+        co_return;
+    try {
+        _preferences.remove(tokenRemovalPendingKey);
+    } catch (const PreferencesError& error) {
+        // The next start removes a token that is already gone: no harm.
+        writeConsoleLine(lcApi,
+            QStringLiteral("The session token's removal marker stays (%1).").arg(QString::fromUtf8(error.what())));
+    }
 }
 
 std::optional<QString> ApiService::_currentUserId() const

@@ -46,6 +46,9 @@ class ApiService {
 public:
     static inline const QString userDataKey = QStringLiteral("user_data");
     static inline const QString sessionTokenKey = QStringLiteral("student_session_token");
+    // Set while a signed-out session's token may still be in the vault: until it is gone, the
+    // vault is not read, so the next student never goes out with the previous one's token.
+    static inline const QString tokenRemovalPendingKey = QStringLiteral("session_token_removal_pending");
 
     ApiService(QUrl baseAddress, Preferences& preferences, SecretStore& secrets, const Timings& timings = {});
 
@@ -53,14 +56,23 @@ public:
     // server may put in the record (tokens, a password) are left out of what is stored.
     [[nodiscard]] std::optional<UserProfile> getUser() const;
     void saveUser(const Json& user);
-    // Signs out: removes the cached user and the session token.
+    // Signs out: removes the cached user and the session token. A vault that fails to remove the
+    // token is reported on the console; the token is marked for removal at the next start and
+    // not read again meanwhile.
     QCoro::Task<> clearUser();
+    // Removes the token that a sign-out left in a failing vault, if any; at start, before
+    // anything reads the token. A vault that fails again is reported on the console.
+    QCoro::Task<> finishPendingTokenRemoval();
 
     // Account.
     QCoro::Task<Json> login(QString email, QString password);
     QCoro::Task<Json> register_(QString name, QString email, QString password);
     QCoro::Task<SessionCheck> verifySession(QString userId);
     QCoro::Task<std::optional<UserProfile>> fetchUserProfile();
+    // Tells the server that the student signs out, so that it revokes the session token. The
+    // request leaves with the token held when it is called: call it before clearUser. Best-effort:
+    // a failure or a refusal is one console line; without a token nothing is sent.
+    QCoro::Task<> logout();
 
     // Exams and the update policy.
     QCoro::Task<std::vector<ExamSummary>> getExams();
@@ -91,6 +103,9 @@ private:
         std::optional<HttpHeaders> headers, const std::optional<QString>& token);
     QCoro::Task<std::optional<QString>> _getSessionToken();
     QCoro::Task<> _saveSessionTokenFromPayload(const Json& decoded);
+    // Removes the token from the vault, under the removal marker; `marked` when it is already set.
+    QCoro::Task<> _removeTokenFromVault(bool marked);
+    [[nodiscard]] bool _tokenRemovalPending() const;
     [[nodiscard]] std::optional<Json> storedUser() const;
     [[nodiscard]] std::optional<QString> _currentUserId() const;
 

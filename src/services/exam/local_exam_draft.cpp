@@ -140,27 +140,88 @@ std::optional<LocalExamDraft> LocalExamDraftStore::load(const QString& submissio
 {
     if (isBlank(submissionId))
         return std::nullopt;
-
-    std::optional<QString> text;
+    Stored stored;
     try {
-        text = _preferences.getString(keyFor(submissionId));
+        stored = _readStored(keyFor(submissionId));
     } catch (const PreferencesError& error) {
         // An unreadable store must not keep the exam from starting: the server's answers serve.
         writeConsoleLine(lcExam, QStringLiteral("Local draft load failed: ") + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
-    if (!text || text->trimmed().isEmpty())
+    if (stored.state != Stored::State::Readable)
         return std::nullopt;
+    return std::move(stored.draft);
+}
 
+LocalExamDraftStore::Stored LocalExamDraftStore::_readStored(const QString& key) const
+{
+    const std::optional<QString> text = _preferences.getString(key);
+    if (!text)
+        return {};
+    Stored stored { Stored::State::Unreadable, {} };
+    if (text->trimmed().isEmpty())
+        return stored;
     const BoundedJson parsed = parseBoundedJson(text->toStdString());
     if (!parsed.value || !parsed.value->is_object())
-        return std::nullopt;
-    const Json& json = *parsed.value;
+        return stored;
     try {
-        return LocalExamDraft::fromJson(json);
+        stored.draft = LocalExamDraft::fromJson(*parsed.value);
+        stored.state = Stored::State::Readable;
     } catch (const Json::exception&) {
-        return std::nullopt;
     }
+    return stored;
+}
+
+QStringList LocalExamDraftStore::storedSubmissionIds() const
+{
+    QStringList ids;
+    for (const QString& key : _preferences.keys(draftKeyPrefix))
+        ids.append(key.mid(draftKeyPrefix.size()));
+    return ids;
+}
+
+QStringList LocalExamDraftStore::unsentSubmissionIds() const
+{
+    QStringList unsent;
+    for (const QString& id : storedSubmissionIds()) {
+        const Stored stored = _readStored(keyFor(id));
+        if (stored.state == Stored::State::Readable && stored.draft.holdsUnsentWork())
+            unsent.append(id);
+    }
+    return unsent;
+}
+
+void LocalExamDraftStore::removeSent() const
+{
+    for (const QString& id : storedSubmissionIds()) {
+        const Stored stored = _readStored(keyFor(id));
+        if (stored.state == Stored::State::Unreadable
+            || (stored.state == Stored::State::Readable && !stored.draft.holdsUnsentWork()))
+            _preferences.remove(keyFor(id));
+    }
+}
+
+int LocalExamDraftStore::removeUntouchedSince(qint64 cutoff) const
+{
+    int removed = 0;
+    for (const QString& id : storedSubmissionIds()) {
+        Stored stored;
+        try {
+            stored = _readStored(keyFor(id));
+        } catch (const PreferencesError& error) {
+            writeConsoleLine(lcExam,
+                QStringLiteral("Local draft %1 could not be read for the clean-up: %2")
+                    .arg(id, QString::fromUtf8(error.what())));
+            continue;
+        }
+        const bool untouched = stored.state == Stored::State::Unreadable
+            || (stored.state == Stored::State::Readable && stored.draft.lastModifiedAt < cutoff);
+        if (untouched) {
+            _preferences.remove(keyFor(id));
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void LocalExamDraftStore::clear(const QString& submissionId) const

@@ -34,6 +34,7 @@ set(KORVANE_ICONS
   refresh               # checking for updates, refreshing lists
   arrow-left            # back
   chevron-right         # settings rows
+  logout                # signing out
   # window buttons, when the Windows icon font is missing
   minus
   square

@@ -166,6 +166,7 @@ private slots:
             { "POST", "/api/exam/terminate", R"({"submissionId": "sub_x", "reason": "violation"})" },
             { "POST", "/api/exam/violation", R"({"submissionId": "sub_x", "type": "focus_lost"})" },
             { "GET", "/api/exam/results?submissionId=sub_x", "" },
+            { "POST", "/api/auth/logout", "" },
         };
         for (const auto& route : protectedRoutes) {
             for (const char* token : { "none", "unknown" }) {
@@ -408,6 +409,31 @@ private slots:
         for (const std::string& secret :
             { std::string("s3cret-yassine"), firstToken, secondToken, std::string("password") })
             QVERIFY2(state.find(secret) == std::string::npos, secret.c_str());
+    }
+
+    // A sign-out revokes the session it comes with, and that one only: every later request with
+    // its token is refused, as a second sign-out is; the student's other sessions go on.
+    void logoutRevokesItsToken()
+    {
+        Json user;
+        const std::string revoked = newStudent(&user);
+        const Reply login
+            = server().post("/api/auth/login", Json { { "email", user["email"] }, { "password", "motdepasse" } });
+        QVERIFY2(login.status == 200, describe(login));
+        const std::string other = login.body["sessionToken"].get<std::string>();
+
+        const Reply loggedOut = server().post("/api/auth/logout", std::nullopt, revoked);
+        QVERIFY2(loggedOut.status == 200, describe(loggedOut));
+        for (const Reply& refused : { server().post("/api/auth/verify", Json { { "userId", user["id"] } }, revoked),
+                 server().post("/api/auth/verify", std::nullopt, revoked), server().get("/api/exams", {}, revoked),
+                 server().post("/api/auth/logout", std::nullopt, revoked) }) {
+            QVERIFY2(refused.status == 401, describe(refused));
+            QVERIFY2(isFrenchRefusal(refused), describe(refused));
+        }
+        const Reply stillIn = server().post("/api/auth/verify", std::nullopt, other);
+        QVERIFY2(stillIn.status == 200, describe(stillIn));
+        QCOMPARE(stillIn.body["user"], user);
+        QVERIFY(server().log().contains(QStringLiteral("POST /api/auth/logout 200")));
     }
 
     void seededExamsCoverEveryStatusAndType()
