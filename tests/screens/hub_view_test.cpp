@@ -275,8 +275,8 @@ private slots:
         QTest::newRow("refused without a text") << 500 << QByteArray() << "Service indisponible.";
         QTest::newRow("refused with a text")
             << 403 << QByteArray(R"({"error":"Compte suspendu"})") << "Compte suspendu";
-        // One line, cut at 660 pixels.
-        const QString longText = QStringLiteral("Le service des examens est en maintenance ").repeated(5).trimmed();
+        // One line, cut at 660 pixels. (A server's text is kept up to 200 characters.)
+        const QString longText = QStringLiteral("Le service des examens est en maintenance ").repeated(4).trimmed();
         QTest::newRow("a long text") << 403 << (R"({"error":")" + longText.toUtf8() + R"("})") << longText;
     }
 
