@@ -59,6 +59,23 @@ void typeText(QWindow* window, const char* text)
         QTest::keyClick(window, *key);
 }
 
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString syncTimeText(const ExamScreenState& state)
+{
+    return QStringLiteral("Réponses envoyées au serveur à ") + state.lastSyncTime();
+}
+
 // Slow enough that the badge text stays put while a test reads it.
 Timings viewTimings()
 {
@@ -340,11 +357,138 @@ private slots:
         view.state->recordAnswerJson("Paris");
         QTRY_VERIFY(view.item("storageWarning")->isVisible());
         QCOMPARE(view.shownText("storageWarningText"), view.state->storageWarning());
+        // The warning speaks instead of the save state, in its place under the progress line,
+        // even once the server has the answers.
+        QTRY_VERIFY(!requestsTo(view.exam.peer, "/api/exam/sync").empty());
+        QTest::qWait(100);
+        QCOMPARE(view.state->saveState(), ExamScreenState::SaveState::None);
+        QVERIFY(!view.item("saveState")->isVisible());
+        const QRectF warning = sceneRect(view.item("storageWarning"));
+        QVERIFY(warning.top() >= sceneRect(view.item("progressLine")).bottom());
+        QVERIFY(warning.top() <= sceneRect(view.item("saveState")).bottom());
 
         disk.failWrites = false;
         view.state->recordAnswerJson("Lyon");
         QTRY_VERIFY(!view.item("storageWarning")->isVisible());
         QTRY_COMPARE(view.item("storageWarning")->height(), 0.0);
+        QTRY_VERIFY(view.item("saveState")->isVisible());
+        QVERIFY(view.state->saveState() == ExamScreenState::SaveState::Written
+            || view.state->saveState() == ExamScreenState::SaveState::Sent);
+    }
+
+    // Under the progress line, in small muted grey that stays readable on the page: where the
+    // answers are, as far as this run can prove it. Typed answers are on this computer once the
+    // draft holds them, while the server refuses them; on the server, with the time of the sync
+    // it accepted; offline while the connection is lost; on this computer again once they
+    // change and the server refuses the change.
+    void saveStateFollowsTheAnswers()
+    {
+        Timings timings = viewTimings();
+        timings.syncBackoffFirst = std::chrono::milliseconds(400);
+        timings.syncBackoffLongest = std::chrono::milliseconds(400);
+        ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })), timings);
+        QVERIFY(view.exposed);
+        QQuickItem* line = view.item("saveState");
+        QVERIFY(line);
+        QCOMPARE(view.state->saveState(), ExamScreenState::SaveState::None);
+        QVERIFY(!line->isVisible());
+        const QRectF progress = sceneRect(view.item("progressLine"));
+        const QRectF questionArea = sceneRect(view.item("questionArea"));
+
+        view.exam.peer.answer(PeerAnswer { 503, R"({"message":"indisponible"})" });
+        view.window->requestActivate();
+        QQuickItem* field = view.item("answerField");
+        QVERIFY(field);
+        field->forceActiveFocus();
+        typeText(view.window, "Paris");
+        QTRY_COMPARE(view.state->saveState(), ExamScreenState::SaveState::Written);
+        QTRY_VERIFY(!requestsTo(view.exam.peer, "/api/exam/sync").empty());
+        QCOMPARE(view.state->saveState(), ExamScreenState::SaveState::Written);
+        QVERIFY(line->isVisible());
+        QCOMPARE(view.shownText("saveState"), QStringLiteral("Réponses enregistrées sur cet ordinateur"));
+        std::optional<LocalExamDraft> draft = view.exam.drafts().load(QStringLiteral("view-sub"));
+        QVERIFY(draft);
+        const std::string key = view.state->currentQuestion().key.toStdString();
+        QCOMPARE(draft->answers.at(key), Json("Paris"));
+        QVERIFY(view.state->lastSyncTime().isEmpty());
+
+        // The row sits under the progress text, at the column's left edge, above the question,
+        // and appearing moved nothing.
+        const QRectF shown = sceneRect(line);
+        QVERIFY(shown.top() >= progress.bottom());
+        QVERIFY(shown.top() - progress.bottom() <= 8);
+        QCOMPARE(shown.left(), progress.left());
+        QVERIFY(shown.bottom() <= questionArea.top());
+        QCOMPARE(sceneRect(view.item("questionArea")), questionArea);
+        QCOMPARE(line->property("font").value<QFont>().pixelSize(), 12);
+        const QColor ink = line->property("color").value<QColor>();
+        const QColor page
+            = view.window->grabWindow().pixelColor(QPoint(int(shown.right()) - 2, int(shown.center().y())));
+        QVERIFY2(contrast(ink, page) >= 4.5, qPrintable(QString::number(contrast(ink, page))));
+        QVERIFY(qGray(ink.rgb()) > qGray(QColor(view.item("questionText")->property("color").value<QColor>()).rgb()));
+
+        const QDateTime before = QDateTime::currentDateTime();
+        view.exam.peer.answer(PeerAnswer { 200, R"({"success":true})" });
+        QTRY_COMPARE(view.state->saveState(), ExamScreenState::SaveState::Sent);
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString time = view.state->lastSyncTime();
+        QVERIFY2(time == before.toString(QStringLiteral("HH:mm")) || time == after.toString(QStringLiteral("HH:mm")),
+            qPrintable(time));
+        QCOMPARE(view.shownText("saveState"), syncTimeText(*view.state));
+        const std::vector<test::RecordedRequest> syncs = requestsTo(view.exam.peer, "/api/exam/sync");
+        QCOMPARE(Json::parse(syncs.back().body).at("answers").at(key), Json("Paris"));
+        view.save(QStringLiteral("exam-save-state.png"));
+
+        view.exam.connectivity.report({ ConnectionKind::None });
+        QTRY_COMPARE(view.state->saveState(), ExamScreenState::SaveState::Offline);
+        QCOMPARE(view.shownText("saveState"), QStringLiteral("Hors ligne : réponses conservées sur cet ordinateur"));
+        view.exam.connectivity.report({ ConnectionKind::Wifi });
+        QTRY_COMPARE(view.state->saveState(), ExamScreenState::SaveState::Sent);
+        QCOMPARE(view.shownText("saveState"), syncTimeText(*view.state));
+
+        const std::size_t syncsBefore = requestsTo(view.exam.peer, "/api/exam/sync").size();
+        view.exam.peer.answer(PeerAnswer { 503, R"({"message":"indisponible"})" });
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(view.window, "!");
+        QTRY_COMPARE(view.state->saveState(), ExamScreenState::SaveState::Written);
+        QTRY_VERIFY(requestsTo(view.exam.peer, "/api/exam/sync").size() > syncsBefore);
+        QCOMPARE(view.state->saveState(), ExamScreenState::SaveState::Written);
+        QCOMPARE(view.state->lastSyncTime(), time);
+        draft = view.exam.drafts().load(QStringLiteral("view-sub"));
+        QVERIFY(draft && draft->dirty);
+        QCOMPARE(draft->answers.at(key), Json("Paris!"));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // While the latest answers wait for the disk the line says no more than before: saving,
+    // until the first write or accepted sync, then what was last true.
+    void saveStateWaitsForTheDisk()
+    {
+        Timings timings = viewTimings();
+        timings.draftAfterChange = std::chrono::milliseconds(60000);
+        ExamView view(examWith(Json::array({ question(1, "short_answer") })), timings);
+        QVERIFY(view.exposed);
+        view.exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(300) });
+        view.state->recordAnswerJson("P");
+        QCOMPARE(view.state->saveState(), ExamScreenState::SaveState::Saving);
+        QTRY_COMPARE(view.shownText("saveState"), QStringLiteral("Enregistrement…"));
+        QVERIFY(!view.exam.drafts().load(QStringLiteral("view-sub")));
+
+        // The accepted sync writes its marker: the answers are on the server and on disk.
+        QTRY_COMPARE(view.state->saveState(), ExamScreenState::SaveState::Sent);
+        QCOMPARE(view.exam.drafts().load(QStringLiteral("view-sub"))->answers.at("1"), Json("P"));
+        const QString sent = view.shownText("saveState");
+        QCOMPARE(sent, syncTimeText(*view.state));
+
+        view.exam.peer.answer(PeerAnswer { 503, R"({"message":"indisponible"})" });
+        const std::size_t syncsBefore = requestsTo(view.exam.peer, "/api/exam/sync").size();
+        view.state->recordAnswerJson("Pa");
+        QTRY_VERIFY(requestsTo(view.exam.peer, "/api/exam/sync").size() > syncsBefore);
+        QTest::qWait(100);
+        QCOMPARE(view.state->saveState(), ExamScreenState::SaveState::Sent);
+        QCOMPARE(view.shownText("saveState"), sent);
+        QCOMPARE(view.exam.drafts().load(QStringLiteral("view-sub"))->answers.at("1"), Json("P"));
     }
 
     // Nothing to take: the way back, and nothing else.

@@ -57,18 +57,25 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(800, parent.width - 48)
 
+                // The progress of the attempt, and under it where its answers are safe. The
+                // second row keeps its room while it has nothing to say, so the question does not
+                // move when it speaks; the storage warning takes its place.
                 Item {
                     id: progressLine
 
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: parent.top
-                    height: 52
+                    height: storageWarning.visible ? progressText.y + progressText.height + 14
+                                                   : saveState.y + saveMetrics.height + 12
 
                     Text {
+                        id: progressText
+
                         objectName: "progressLine"
                         anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.top: parent.top
+                        anchors.topMargin: 16
                         text: screen.controller.progressLine
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -79,12 +86,35 @@ Item {
                     }
                     Text {
                         anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.verticalCenter: progressText.verticalCenter
                         text: screen.controller.studentName
                         textFormat: Text.PlainText
                         color: Theme.placeholder
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontLabel
+                    }
+                    // Muted on the page's grey holds 4.5:1, enough for text this small.
+                    Text {
+                        id: saveState
+
+                        objectName: "saveState"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: progressText.bottom
+                        anchors.topMargin: 4
+                        visible: text.length > 0 && !storageWarning.visible
+                        text: screen.controller.saveStateText
+                        elide: Text.ElideRight
+                        color: Theme.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontCaption
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    FontMetrics {
+                        id: saveMetrics
+
+                        font: saveState.font
                     }
                 }
 

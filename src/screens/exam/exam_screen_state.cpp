@@ -13,6 +13,8 @@
 #include "utils/exam_questions.h"
 #include "utils/iso_time.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace korvane {
@@ -46,10 +48,17 @@ ExamScreenState::ExamScreenState(ExamServices services, ExamPayload payload, QSt
         [this] { _sync.saveLocalDraft(_attempt.hasUnsyncedChanges); });
     connect(&_network, &ExamNetworkWatch::offlineChanged, this, &ExamScreenState::offlineChanged);
     connect(&_sync, &ExamSyncPipeline::draftWriteFailedChanged, this, &ExamScreenState::storageWarningChanged);
+    for (const auto changed : { &ExamScreenState::answersChanged, &ExamScreenState::offlineChanged,
+             &ExamScreenState::storageWarningChanged, &ExamScreenState::phaseChanged })
+        connect(this, changed, this, &ExamScreenState::_refreshSaveState);
+    connect(&_sync, &ExamSyncPipeline::draftWritten, this, &ExamScreenState::_refreshSaveState);
+    connect(&_sync, &ExamSyncPipeline::syncAccepted, this, &ExamScreenState::_refreshSaveState);
 }
 
 ExamScreenState::~ExamScreenState()
 {
+    // The last draft write of a closing screen has no one left to tell.
+    disconnect(&_sync, nullptr, this, nullptr);
     _stopProctoring();
     _countdownTimer.stop();
     _services.captureGuard.setExcluded(false);
@@ -95,6 +104,65 @@ void ExamScreenState::start()
 QString ExamScreenState::storageWarning() const
 {
     return _draftsInMemory || _sync.draftWriteFailed() ? tr(storageWarningText) : QString();
+}
+
+std::optional<ExamScreenState::SaveState> ExamScreenState::_provenSaveState() const
+{
+    if (_gate.isFinished() || !storageWarning().isEmpty())
+        return SaveState::None;
+    const quint64 revision = _attempt.answersRevision;
+    const bool onDisk = _sync.writtenRevision() == revision;
+    const bool onServer = _sync.acceptedRevision() == revision && _sync.lastAcceptedSyncAt();
+    if (!onDisk && !onServer) {
+        // Answers as the server gave them, untouched: nothing of this run to vouch for.
+        if (revision == 0)
+            return SaveState::None;
+        return std::nullopt;
+    }
+    if (isOffline())
+        return onDisk ? std::optional(SaveState::Offline) : std::nullopt;
+    return onServer ? SaveState::Sent : SaveState::Written;
+}
+
+// While the latest answers wait for the disk (a draft wait at most), the line keeps what it last
+// said of the answers before them, rather than flickering at every keystroke.
+void ExamScreenState::_refreshSaveState()
+{
+    SaveState next = SaveState::Saving;
+    if (const std::optional<SaveState> proven = _provenSaveState())
+        next = *proven;
+    else if (_saveState == SaveState::Written || _saveState == SaveState::Sent)
+        next = _saveState;
+    if (next == _saveState && _sync.lastAcceptedSyncAt() == _announcedSyncAt)
+        return;
+    _saveState = next;
+    _announcedSyncAt = _sync.lastAcceptedSyncAt();
+    emit saveStateChanged();
+}
+
+QString ExamScreenState::saveStateText() const
+{
+    switch (_saveState) {
+    case SaveState::None:
+        return {};
+    case SaveState::Saving:
+        return tr("Enregistrement…");
+    case SaveState::Written:
+        return tr("Réponses enregistrées sur cet ordinateur");
+    case SaveState::Sent:
+        return tr("Réponses envoyées au serveur à %1").arg(lastSyncTime());
+    case SaveState::Offline:
+        return tr("Hors ligne : réponses conservées sur cet ordinateur");
+    }
+    return {};
+}
+
+QString ExamScreenState::lastSyncTime() const
+{
+    const std::optional<qint64> at = _sync.lastAcceptedSyncAt();
+    if (!at)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(*at / 1000).toLocalTime().toString(QStringLiteral("HH:mm"));
 }
 
 int ExamScreenState::answeredCount() const

@@ -66,8 +66,29 @@ class ExamScreenState : public QObject, public WindowListener {
     // Empty while answers are written to this machine's disk; otherwise the lasting warning
     // that closing the client would lose them.
     Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY storageWarningChanged FINAL)
+    // Where the answers are known to be safe, never more than is true; the line under the progress.
+    Q_PROPERTY(korvane::ExamScreenState::SaveState saveState READ saveState NOTIFY saveStateChanged FINAL)
+    Q_PROPERTY(QString saveStateText READ saveStateText NOTIFY saveStateChanged FINAL)
+    // "14:32": when the server last accepted answers during this run, on this machine's clock;
+    // empty before the first.
+    Q_PROPERTY(QString lastSyncTime READ lastSyncTime NOTIFY saveStateChanged FINAL)
 
 public:
+    enum class SaveState {
+        // Nothing to say: no answer changed yet, the storage warning speaks instead, or the
+        // attempt is over and its draft gone.
+        None,
+        // The latest answers are still only in memory, and nothing was said before.
+        Saving,
+        // The latest answers are in the draft on this machine, not yet on the server.
+        Written,
+        // The server accepted the latest answers.
+        Sent,
+        // The connection is lost; the latest answers are in the draft on this machine.
+        Offline,
+    };
+    Q_ENUM(SaveState)
+
     // An unusable payload still opens the screen, which then says the exam cannot start.
     ExamScreenState(ExamServices services, ExamPayload payload, QString studentName, QObject* parent = nullptr);
     ~ExamScreenState() override;
@@ -95,6 +116,9 @@ public:
     [[nodiscard]] QuestionView currentQuestion() const;
     [[nodiscard]] StoredAnswer currentAnswer() const;
     [[nodiscard]] QString storageWarning() const;
+    [[nodiscard]] SaveState saveState() const { return _saveState; }
+    [[nodiscard]] QString saveStateText() const;
+    [[nodiscard]] QString lastSyncTime() const;
     [[nodiscard]] int networkStrikes() const { return _network.strikes(); }
     [[nodiscard]] const ExamAttempt& attempt() const { return _attempt; }
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
@@ -144,6 +168,7 @@ signals:
     void phaseChanged();
     void offlineChanged();
     void storageWarningChanged();
+    void saveStateChanged();
 
 private:
     [[nodiscard]] Json _shownQuestion() const;
@@ -159,6 +184,9 @@ private:
     void _countdownTick();
     void _onPhaseChanged(AttemptPhase from, AttemptPhase to);
     void _stopProctoring();
+    // What the facts prove now; none while the latest answers wait for the disk.
+    [[nodiscard]] std::optional<SaveState> _provenSaveState() const;
+    void _refreshSaveState();
 
     ExamServices _services;
     ExamAttempt _attempt;
@@ -179,6 +207,9 @@ private:
     bool _draftsInMemory = false;
     // When the server last accepted answers for this attempt, on this machine's clock.
     std::optional<qint64> _serverLastSyncedAt;
+    SaveState _saveState = SaveState::None;
+    // The accepted sync whose time the line last gave.
+    std::optional<qint64> _announcedSyncAt;
     QTimer _countdownTimer;
 };
 
