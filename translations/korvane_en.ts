@@ -946,6 +946,22 @@ Merci pour votre participation.</source>
         <source>Veuillez associer au moins un élément.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Enregistrement…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réponses enregistrées sur cet ordinateur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réponses envoyées au serveur à %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hors ligne : réponses conservées sur cet ordinateur</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korvane::ForcedUpdateDialogController</name>
