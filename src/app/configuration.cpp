@@ -193,6 +193,10 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
         }
     }
 
+    // Like the server, not a user's choice: no flag or variable names it.
+    configuration.rescuePublicKey
+        = machine.rescuePublicKey.isEmpty() ? defaults.rescuePublicKey : machine.rescuePublicKey;
+
     ConfigurationOutcome outcome;
     outcome.run = true;
     outcome.configuration = configuration;

@@ -299,6 +299,29 @@ private slots:
         QCOMPARE(variable.configuration.extraCaCertificates.size(), 1);
     }
 
+    // The key that seals rescue copies: the administrators' over the build's, in every build, and
+    // never from the environment.
+    void rescuePublicKey()
+    {
+        const QByteArray buildKey(32, 'b');
+        const QByteArray schoolKey(32, 's');
+        for (const bool developer : { false, true }) {
+            ConfigurationDefaults defaults = developer ? kDeveloper : kRelease;
+            const QProcessEnvironment environment = environmentOf({ "KORVANE_RESCUE_PUBLIC_KEY=" + QString(44, 'A') });
+            QVERIFY(
+                readConfiguration({ "korvane" }, environment, defaults, true).configuration.rescuePublicKey.isEmpty());
+            defaults.rescuePublicKey = buildKey;
+            QCOMPARE(
+                readConfiguration({ "korvane" }, environment, defaults, true).configuration.rescuePublicKey, buildKey);
+            MachineSettings machine;
+            machine.apiBase = QStringLiteral("https://exams.example.org");
+            defaults.machine.settings = machine;
+            QCOMPARE(readConfiguration({ "korvane" }, {}, defaults, true).configuration.rescuePublicKey, buildKey);
+            defaults.machine.settings->rescuePublicKey = schoolKey;
+            QCOMPARE(readConfiguration({ "korvane" }, {}, defaults, true).configuration.rescuePublicKey, schoolKey);
+        }
+    }
+
     // A build for students has no way to widen whom it trusts: the flag is unknown to it and
     // the variable is not read.
     void extraCaOnlyWithDeveloperOptions()
