@@ -54,6 +54,6 @@ inline constexpr std::size_t kKeyIdOffset = 16;
 inline constexpr std::size_t kEphemeralKeyOffset = kKeyIdOffset + kKeyIdBytes;
 inline constexpr std::size_t kNonceOffset = kEphemeralKeyOffset + kPublicKeyBytes;
 // Far beyond any exam's answers; a larger file is refused before any work.
-inline constexpr std::size_t kMaxContentBytes = 32 * 1024 * 1024;
+inline constexpr std::size_t kMaxContentBytes = std::size_t { 16 } << 20; // the client's JSON bound
 
 } // namespace korvane::rescue
