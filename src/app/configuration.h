@@ -21,7 +21,8 @@ struct Configuration {
     // certificate errors are still never ignored.
     QList<QSslCertificate> extraCaCertificates;
     // The school's X25519 public key (32 raw bytes) that seals rescue copies: the administrators'
-    // rescue_public_key, else the build's. Empty: no rescue copy can be made, none is offered.
+    // rescue_public_key, else the build's; in builds with developer options KORVANE_RESCUE_PUBLIC_KEY
+    // wins. Empty: no rescue copy can be made, none is offered.
     QByteArray rescuePublicKey;
 };
 
