@@ -28,7 +28,7 @@ Json rescueStudentOf(const Json& userRecord);
 enum class RescueWriteProblem {
     None,
     NoSchoolKey, // no school key is configured: the copy cannot be made at all
-    Sealing, // the cryptographic library failed
+    Sealing, // the content could not be sealed: the cryptographic library failed, or it is past 16 MiB
     Writing, // the file could not be written where asked; `detail` says why
 };
 
