@@ -1,5 +1,7 @@
 #include "app/configuration.h"
 
+#include "utils/rescue_public_key.h"
+
 #include <QCommandLineParser>
 #include <QHostAddress>
 #include <QSslCertificate>
@@ -191,6 +193,21 @@ ConfigurationOutcome readConfiguration(const QStringList& arguments, const QProc
                                "certificate.\n")
                     .arg(place, machine.caFile));
         }
+    }
+
+    configuration.rescuePublicKey
+        = machine.rescuePublicKey.isEmpty() ? defaults.rescuePublicKey : machine.rescuePublicKey;
+    // Like the server, the variable is for developers alone: a test seals copies for the key a
+    // local server made. A student's build reads the build and the administrators only.
+    if (const QString key = developer ? environment.value(QStringLiteral("KORVANE_RESCUE_PUBLIC_KEY")) : QString();
+        !key.isEmpty()) {
+        const std::optional<QByteArray> raw = parseRescuePublicKey(key);
+        if (!raw) {
+            return stop(kUsageError,
+                QStringLiteral("korvane: refusing the rescue key from KORVANE_RESCUE_PUBLIC_KEY: it is not an X25519 "
+                               "public key.\n"));
+        }
+        configuration.rescuePublicKey = *raw;
     }
 
     ConfigurationOutcome outcome;

@@ -20,6 +20,10 @@ struct Configuration {
     // developer options, --extra-ca (such as a local server's self-signed one). Trust is widened;
     // certificate errors are still never ignored.
     QList<QSslCertificate> extraCaCertificates;
+    // The school's X25519 public key (32 raw bytes) that seals rescue copies: the administrators'
+    // rescue_public_key, else the build's; in builds with developer options KORVANE_RESCUE_PUBLIC_KEY
+    // wins. Empty: no rescue copy can be made, none is offered.
+    QByteArray rescuePublicKey;
 };
 
 // What the build decided and what the machine's administrators set, used when no flag or
@@ -35,6 +39,8 @@ struct ConfigurationDefaults {
     bool developerOptions = false;
     // The administrators' settings; they win over the build's.
     MachineSettingsReading machine;
+    // The build's KORVANE_RESCUE_PUBLIC_KEY as 32 raw bytes; empty when the build has none.
+    QByteArray rescuePublicKey;
 };
 
 // Either a configuration to run with, or a text to print and an exit code

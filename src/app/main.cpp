@@ -5,6 +5,7 @@
 #include "app/translations.h"
 #include "platform/local_only_network.h"
 #include "platform/machine_settings.h"
+#include "utils/rescue_public_key.h"
 #ifdef KORVANE_TEST_DRIVER
 #include "app/test_driver.h"
 #endif
@@ -28,7 +29,8 @@ korvane::ConfigurationDefaults buildDefaults()
 {
     return { QStringLiteral(KORVANE_DEFAULT_API_BASE),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-        QStringLiteral(KORVANE_DEFAULT_SUPPORT_EMAIL), KORVANE_DEVELOPER_BUILD, korvane::readMachineSettings() };
+        QStringLiteral(KORVANE_DEFAULT_SUPPORT_EMAIL), KORVANE_DEVELOPER_BUILD, korvane::readMachineSettings(),
+        korvane::parseRescuePublicKey(QStringLiteral(KORVANE_RESCUE_PUBLIC_KEY)).value_or(QByteArray()) };
 }
 
 int finish(const korvane::ConfigurationOutcome& outcome)

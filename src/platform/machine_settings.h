@@ -14,6 +14,9 @@ struct MachineSettings {
     QString supportEmail;
     QString caFile; // where caCertificates was read from
     QByteArray caCertificates; // PEM, trusted besides the system's; empty without a ca_file
+    // The school's X25519 public key that seals rescue copies (rescue_public_key), as its 32 raw
+    // bytes; empty when the administrators leave it to the build.
+    QByteArray rescuePublicKey;
 };
 
 struct MachineSettingsReading {

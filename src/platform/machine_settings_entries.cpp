@@ -1,5 +1,7 @@
 #include "platform/machine_settings_entries.h"
 
+#include "utils/rescue_public_key.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStringList>
@@ -11,6 +13,7 @@ namespace {
 const QString kApiBase = QStringLiteral("api_base");
 const QString kSupportEmail = QStringLiteral("support_email");
 const QString kCaFile = QStringLiteral("ca_file");
+const QString kRescuePublicKey = QStringLiteral("rescue_public_key");
 
 SettingEntriesReading refusedEntries(QString problem)
 {
@@ -75,10 +78,11 @@ MachineSettingsReading machineSettingsFromEntries(
     const QString& place, const SettingEntries& entries, const TrustedFileReader& readFile)
 {
     for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
-        if (entry.key() != kApiBase && entry.key() != kSupportEmail && entry.key() != kCaFile) {
+        if (entry.key() != kApiBase && entry.key() != kSupportEmail && entry.key() != kCaFile
+            && entry.key() != kRescuePublicKey) {
             return refusedSettings(place,
-                QStringLiteral("unknown key %1 (known keys: %2, %3, %4)")
-                    .arg(entry.key(), kApiBase, kSupportEmail, kCaFile));
+                QStringLiteral("unknown key %1 (known keys: %2, %3, %4, %5)")
+                    .arg(entry.key(), kApiBase, kSupportEmail, kCaFile, kRescuePublicKey));
         }
     }
     MachineSettingsReading reading;
@@ -89,6 +93,18 @@ MachineSettingsReading machineSettingsFromEntries(
     settings.apiBase = entries.value(kApiBase);
     settings.supportEmail = entries.value(kSupportEmail);
     settings.caFile = entries.value(kCaFile);
+    if (const QString key = entries.value(kRescuePublicKey); !key.isEmpty()) {
+        // A key that does not read would leave students without a rescue copy, or with one
+        // nobody can open: said at start rather than at the end of an exam.
+        const std::optional<QByteArray> raw = parseRescuePublicKey(key);
+        if (!raw) {
+            return refusedSettings(place,
+                QStringLiteral("%1 is not an X25519 public key (give the base64 line of "
+                               "`openssl pkey -pubout`)")
+                    .arg(kRescuePublicKey));
+        }
+        settings.rescuePublicKey = *raw;
+    }
     if (!settings.caFile.isEmpty()) {
         if (!QDir::isAbsolutePath(settings.caFile))
             return refusedSettings(

@@ -12,7 +12,7 @@ class QSettings;
 
 namespace korvane {
 
-// The machine's settings as their keys hold them: api_base, support_email, ca_file.
+// The machine's settings as their keys hold them: api_base, support_email, ca_file, rescue_public_key.
 using SettingEntries = QMap<QString, QString>;
 
 struct SettingEntriesReading {
@@ -38,7 +38,8 @@ using TrustedFileReader = std::function<TrustedFile(const QString& path)>;
 
 // The settings the entries give. A key the client does not know is refused: a misspelt key would
 // otherwise leave the build's value in place without a word. The certificates of ca_file (an
-// absolute path) are read through `readFile`; a named file that is missing is refused.
+// absolute path) are read through `readFile`; a named file that is missing is refused. A
+// rescue_public_key that is not an X25519 public key (utils/rescue_public_key.h) is refused.
 MachineSettingsReading machineSettingsFromEntries(
     const QString& place, const SettingEntries& entries, const TrustedFileReader& readFile);
 

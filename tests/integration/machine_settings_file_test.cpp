@@ -21,6 +21,10 @@ using korvane::TrustedFile;
 namespace {
 
 const QByteArray kPem = QByteArrayLiteral("-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n");
+// The X25519 public key of RFC 7748's first test vector, as `openssl pkey -pubout` prints it.
+const QByteArray kRescueKeyLine = QByteArrayLiteral("MCowBQYDK2VuAyEAhSDwCYkwp1R0i33ctD73Wg2/Og0mOBr066SpjqqbTmo=");
+const QByteArray kRescueKeyRaw
+    = QByteArray::fromHex("8520f0098930a754748b7ddcb43ef75a0dbf3a0d26381af4eba4a98eaa9b4e6a");
 
 // How a case spoils an otherwise sound layout.
 enum class Spoil {
@@ -93,7 +97,7 @@ private slots:
             "; and its help desk\n"
             "support_email=it@school.example\n"
             "ca_file = "
-                + QFile::encodeName(caFile()) + "\n"));
+                + QFile::encodeName(caFile()) + "\n" + "rescue_public_key = " + kRescueKeyLine + "\n"));
         const MachineSettingsReading reading = readMachineSettingsFile(settingsFile(), ::geteuid());
         QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
         QVERIFY(reading.settings);
@@ -101,6 +105,7 @@ private slots:
         QCOMPARE(reading.settings->supportEmail, QStringLiteral("it@school.example"));
         QCOMPARE(reading.settings->caFile, caFile());
         QCOMPARE(reading.settings->caCertificates, kPem);
+        QCOMPARE(reading.settings->rescuePublicKey, kRescueKeyRaw);
     }
 
     // The example the package ships is accepted as it is, and says nothing until edited.
@@ -119,11 +124,14 @@ private slots:
         // Its keys, once uncommented, are the ones the client knows.
         QByteArray edited = text;
         edited.replace("# api_base", "api_base").replace("# support_email", "support_email");
+        edited.replace(
+            "# rescue_public_key = MCowBQYDK2VuAyEA<the rest of the line>", "rescue_public_key = " + kRescueKeyLine);
         QVERIFY(writeFile(settingsFile(), edited));
         reading = readMachineSettingsFile(settingsFile(), ::geteuid());
         QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
         QCOMPARE(reading.settings->apiBase, QStringLiteral("https://exams.example-school.org"));
         QCOMPARE(reading.settings->supportEmail, QStringLiteral("support@example-school.org"));
+        QCOMPARE(reading.settings->rescuePublicKey, kRescueKeyRaw);
     }
 
     void refusedFile_data()
@@ -151,6 +159,13 @@ private slots:
             << Spoil::Nothing << QByteArray("support_email =\n") << "line 1 gives support_email no value";
         QTest::newRow("misspelt key") << Spoil::Nothing << QByteArray("api-base = https://x.example\n")
                                       << "unknown key api-base";
+        QTest::newRow("rescue_public_key not a key")
+            << Spoil::Nothing << QByteArray("rescue_public_key = MCowBQYDK2VuAyEAhSDw\n") << "not an X25519 public key";
+        // An Ed25519 key (signatures) has the same length and another algorithm.
+        QTest::newRow("rescue_public_key of another algorithm")
+            << Spoil::Nothing
+            << QByteArray("rescue_public_key = MCowBQYDK2VwAyEAhSDwCYkwp1R0i33ctD73Wg2/Og0mOBr066SpjqqbTmo=\n")
+            << "not an X25519 public key";
         QTest::newRow("relative ca_file")
             << Spoil::Nothing << QByteArray("ca_file = school-ca.pem\n") << "not an absolute path";
         QTest::newRow("missing ca_file") << Spoil::Nothing << QByteArray("ca_file = /nonexistent/korvane-ca.pem\n")

@@ -299,6 +299,41 @@ private slots:
         QCOMPARE(variable.configuration.extraCaCertificates.size(), 1);
     }
 
+    // The key that seals rescue copies: the administrators' over the build's, in every build; the
+    // variable only in developer builds, where it wins.
+    void rescuePublicKey()
+    {
+        const QByteArray buildKey(32, 'b');
+        const QByteArray schoolKey(32, 's');
+        const QByteArray developerKey
+            = QByteArray::fromHex("8520f0098930a754748b7ddcb43ef75a0dbf3a0d26381af4eba4a98eaa9b4e6a");
+        const QProcessEnvironment environment = environmentOf({ QStringLiteral(
+            "KORVANE_RESCUE_PUBLIC_KEY=MCowBQYDK2VuAyEAhSDwCYkwp1R0i33ctD73Wg2/Og0mOBr066SpjqqbTmo=") });
+        for (const bool developer : { false, true }) {
+            ConfigurationDefaults defaults = developer ? kDeveloper : kRelease;
+            QVERIFY(readConfiguration({ "korvane" }, {}, defaults, true).configuration.rescuePublicKey.isEmpty());
+            defaults.rescuePublicKey = buildKey;
+            QCOMPARE(readConfiguration({ "korvane" }, {}, defaults, true).configuration.rescuePublicKey, buildKey);
+            MachineSettings machine;
+            machine.apiBase = QStringLiteral("https://exams.example.org");
+            defaults.machine.settings = machine;
+            QCOMPARE(readConfiguration({ "korvane" }, {}, defaults, true).configuration.rescuePublicKey, buildKey);
+            defaults.machine.settings->rescuePublicKey = schoolKey;
+            QCOMPARE(readConfiguration({ "korvane" }, {}, defaults, true).configuration.rescuePublicKey, schoolKey);
+            QCOMPARE(readConfiguration({ "korvane" }, environment, defaults, true).configuration.rescuePublicKey,
+                developer ? developerKey : schoolKey);
+
+            const auto refused = readConfiguration({ "korvane" },
+                environmentOf({ QStringLiteral("KORVANE_RESCUE_PUBLIC_KEY=not a key") }), defaults, true);
+            QCOMPARE(refused.run, !developer);
+            if (developer) {
+                QCOMPARE(refused.exitCode, 2);
+                QVERIFY2(
+                    refused.message.contains(QLatin1String("KORVANE_RESCUE_PUBLIC_KEY")), qPrintable(refused.message));
+            }
+        }
+    }
+
     // A build for students has no way to widen whom it trusts: the flag is unknown to it and
     // the variable is not read.
     void extraCaOnlyWithDeveloperOptions()

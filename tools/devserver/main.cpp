@@ -4,6 +4,7 @@
 #include "exam_service.h"
 #include "http_routes.h"
 #include "options.h"
+#include "rescue_import.h"
 #include "seed.h"
 #include "store.h"
 #include "update_policy.h"
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <pthread.h>
 #include <thread>
@@ -50,6 +53,18 @@ int run(const Options& options)
     ExamService exams(store);
     const UpdatePolicy updatePolicy(options.requireUpdate, options.latestVersion, options.installer);
     const bool seeded = seedDatabase(store, accounts, { options.demoEmail, options.demoPassword });
+    RescueImport rescueImport(store, loadRescueKey(options.rescueKey, options.dataDir));
+    if (options.importCopy) {
+        std::ifstream copy(*options.importCopy, std::ios::binary);
+        if (!copy) {
+            std::fprintf(stderr, "korvane-devserver: cannot read %s\n", options.importCopy->c_str());
+            return 1;
+        }
+        const std::string file((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+        const RescueImport::Outcome outcome = rescueImport.import(file);
+        printLine(outcome.line);
+        return outcome.status == 200 ? 0 : 1;
+    }
 
     const bool https = options.tlsCertificate.has_value();
     std::unique_ptr<httplib::Server> served = https
@@ -75,6 +90,7 @@ int run(const Options& options)
     }
     const Services services { store, accounts, exams, updatePolicy, port, https };
     installRoutes(server, services);
+    installRescueImport(server, rescueImport);
 
     printLine("korvane-devserver listening on " + std::string(https ? "https://" : "http://") + host + ":"
         + std::to_string(port));
@@ -82,6 +98,9 @@ int run(const Options& options)
         + (seeded ? " (new database, seeded)" : " (existing database)"));
     printLine("demo account: " + Accounts::normalizeEmail(options.demoEmail) + " / " + options.demoPassword);
     printLine(policyLine(options));
+    printLine("rescue copies: POST /dev/import; school public key "
+        + std::string(options.rescueKey ? "of " + options.rescueKey->string() : "in rescue-public-key.txt") + ": "
+        + rescueImport.publicKeyLine());
 
     // SIGINT and SIGTERM are blocked in every thread (see main) and taken here, where stopping is safe.
     std::atomic<bool> listening { true };

@@ -57,6 +57,10 @@ Options parseOptions(const std::vector<std::string>& arguments, const std::strin
             options.tlsCertificate = std::filesystem::path(value());
         } else if (name == "--tls-key") {
             options.tlsKey = std::filesystem::path(value());
+        } else if (name == "--rescue-key") {
+            options.rescueKey = std::filesystem::path(value());
+        } else if (name == "--import") {
+            options.importCopy = std::filesystem::path(value());
         } else {
             throw std::invalid_argument("unknown option '" + arguments[i] + "'");
         }
@@ -86,8 +90,14 @@ std::string usage(const Options& defaults)
         + "  --tls-key FILE       the certificate's PEM private key\n"
         + "  --password-iterations N  PBKDF2 work factor of new password hashes (default "
         + std::to_string(defaults.passwordIterations) + "); tests lower it to run fast\n"
+        + "  --rescue-key FILE    the school's X25519 private key (PEM) that opens rescue copies (default:\n"
+        + "                       rescue-key.pem in the data folder, made at the first start, its public key\n"
+        + "                       in rescue-public-key.txt)\n"
+        + "  --import FILE        take this rescue copy as its attempt's submission, print what was taken or\n"
+        + "                       why not, and end (exit code 0 when taken, 1 when refused)\n"
         + "  --help               this text\n" + "\n"
-        + "GET /dev/state returns everything the server holds, as JSON.\n";
+        + "GET /dev/state returns everything the server holds, as JSON. POST /dev/import with a rescue copy as\n"
+        + "its body does what --import does.\n";
 }
 
 } // namespace korvane::devserver

@@ -22,6 +22,11 @@ struct Options {
     std::optional<std::filesystem::path> tlsCertificate;
     std::optional<std::filesystem::path> tlsKey;
     std::int64_t passwordIterations = defaultPasswordIterations; // PBKDF2 work factor of new password hashes
+    // The school's X25519 private key (PEM) that opens rescue copies; without it, the one kept in
+    // the data folder, made at the first start.
+    std::optional<std::filesystem::path> rescueKey;
+    // Import this rescue copy into the data folder's database and end, instead of serving.
+    std::optional<std::filesystem::path> importCopy;
     bool help = false;
 };
 
