@@ -1,9 +1,17 @@
 #include "utils/json_text.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <charconv>
 
 namespace korvane {
+
+QString textFromUtf8(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 const Json* jsonMember(const Json& object, std::string_view key)
 {
@@ -53,7 +61,7 @@ std::string jsonTextUtf8(const Json& value)
 
 QString jsonText(const Json& value)
 {
-    return QString::fromStdString(jsonTextUtf8(value));
+    return textFromUtf8(jsonTextUtf8(value));
 }
 
 std::optional<QString> jsonStringMember(const Json& object, std::string_view key)
@@ -61,7 +69,7 @@ std::optional<QString> jsonStringMember(const Json& object, std::string_view key
     const Json* value = jsonMember(object, key);
     if (!value || !value->is_string())
         return std::nullopt;
-    return QString::fromStdString(value->get_ref<const std::string&>());
+    return textFromUtf8(value->get_ref<const std::string&>());
 }
 
 std::optional<QString> jsonTextMember(const Json& object, std::string_view key)

@@ -10,6 +10,10 @@ namespace korvane {
 
 using Json = nlohmann::ordered_json;
 
+// UTF-8 as text, character for character. QString::fromUtf8 (and fromStdString) drops a byte
+// order mark at the very start of its input, so a text that begins with U+FEFF would lose it.
+QString textFromUtf8(std::string_view utf8);
+
 // The member `key` of an object, or nothing when the value is no object or has no such member.
 const Json* jsonMember(const Json& object, std::string_view key);
 

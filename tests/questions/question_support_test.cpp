@@ -97,6 +97,30 @@ private slots:
         QCOMPARE(QuestionSupport::lines(text).size(), count);
     }
 
+    // What a text field holds once given a text, read as typed: only paragraph breaks turn into
+    // "\n", and they are all the field can make of "\r\n", a lone "\r" or a U+2029.
+    void fieldText_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("held");
+
+        QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << QStringLiteral("a\u00a0b");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\u2028b");
+        QTest::newRow("byte order mark") << QStringLiteral("\ufeffa") << QStringLiteral("\ufeffa");
+        QTest::newRow("line breaks") << QStringLiteral("a\n\nb\n") << QStringLiteral("a\n\nb\n");
+        QTest::newRow("CRLF") << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << QStringLiteral("a\nb");
+    }
+
+    void fieldText()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, held);
+        QCOMPARE(QuestionSupport::fieldText(given), held);
+        QCOMPARE(QuestionSupport::typedText(nullptr), QString());
+    }
+
     void languageBadge()
     {
         QCOMPARE(QuestionSupport::languageBadge(QStringLiteral("python")), QStringLiteral("PYTHON"));

@@ -1,11 +1,15 @@
 // Text and code questions on screen: the field keeps the student's caret and selection while the
 // owner passes back what was reported, and the code editor numbers every line beside it.
 #include "answer_view_harness.h"
+#include "naughty_answers.h"
+#include "questions/views/question_support.h"
 #include "support/test_main.h"
 
 #include <QFontMetricsF>
+#include <QQuickTextDocument>
 
 using korvane::Json;
+using korvane::QuestionSupport;
 using korvane::test::AnswerViewHarness;
 using korvane::test::sceneRect;
 
@@ -14,6 +18,27 @@ Q_DECLARE_METATYPE(korvane::Json)
 namespace {
 
 const char* const kShortAnswer = R"json({"type":"short_answer"})json";
+const char* const kCoding = R"json({"type":"coding","options":{"template":"# code"}})json";
+
+// A text as the owner stores it: a JSON string.
+QString jsonText(const QString& text)
+{
+    return QString::fromStdString(Json(text.toStdString()).dump());
+}
+
+// What the field holds, as the student typed it.
+QString typedIn(QQuickItem* field)
+{
+    return QuestionSupport::typedText(field->property("textDocument").value<QQuickTextDocument*>());
+}
+
+// Both text fields, each row once per field: the question and the field's name.
+void addPerField(const char* name, const std::function<void(QTestData&)>& columns)
+{
+    columns(
+        QTest::addRow("short answer, %s", name) << QString::fromLatin1(kShortAnswer) << QStringLiteral("answerField"));
+    columns(QTest::addRow("code, %s", name) << QString::fromLatin1(kCoding) << QStringLiteral("codeField"));
+}
 
 // Gives the field the keyboard, as a click on it does.
 QQuickItem* focusField(const AnswerViewHarness& owner, const QString& name)
@@ -134,6 +159,121 @@ private slots:
         QCOMPARE(heights.at(7), heights.at(5));
         QVERIFY(owner.item(QStringLiteral("answerField"))->height() > heights.at(5));
         owner.grab(QStringLiteral("short_answer_six_lines.png"));
+    }
+
+    // What the student types is reported character for character, and the owner's pass-back
+    // of each report leaves the field as typed: nothing turns into its plain-text look-alike.
+    void typingReportsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        for (const korvane::test::NaughtyAnswer& answer : korvane::test::naughtyAnswers())
+            addPerField(answer.name, [&](QTestData& row) { row << answer.typed << answer.stored; });
+    }
+
+    void typingReportsWhatWasTyped()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        AnswerViewHarness owner;
+        QVERIFY2(
+            owner.open(Json::parse(question.toStdString()), QStringLiteral("\"\"")), qPrintable(owner.view.warnings()));
+        owner.settle();
+        QQuickItem* field = focusField(owner, fieldName);
+        QVERIFY(field);
+        korvane::test::typeOnKeyboard(owner.view.window, typed);
+        QVERIFY(!owner.reports().isEmpty());
+        QCOMPARE(owner.reports().constLast(), jsonText(stored));
+        QCOMPARE(typedIn(field), stored);
+        QCOMPARE(field->property("cursorPosition").toInt(), stored.size());
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // Enter and Shift+Enter, on either key, replace the selection with one line break, in one
+    // report; the field would make Shift+Enter a line separator (U+2028) of its own.
+    void everyEnterStartsALine_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const auto keys = { std::tuple { "Return", Qt::Key_Return, Qt::KeyboardModifiers() },
+            std::tuple { "Shift+Return", Qt::Key_Return, Qt::KeyboardModifiers(Qt::ShiftModifier) },
+            std::tuple { "keypad Enter", Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier) },
+            std::tuple { "Shift+keypad Enter", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier } };
+        for (const auto& [name, key, modifiers] : keys)
+            addPerField(name, [&](QTestData& row) { row << int(key) << int(modifiers); });
+    }
+
+    void everyEnterStartsALine()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, fieldName);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(question.toStdString()), QStringLiteral("\"a\u00a0b c\"")),
+            qPrintable(owner.view.warnings()));
+        owner.settle();
+        QQuickItem* field = focusField(owner, fieldName);
+        QVERIFY(field);
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 2), Q_ARG(int, 4));
+        QTest::keyClick(owner.view.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(owner.reports(), QStringList { jsonText(QStringLiteral("a\u00a0\nc")) });
+        QCOMPARE(field->property("cursorPosition").toInt(), 3);
+        QCOMPARE(field->property("lineCount").toInt(), 2);
+        typeText(owner.view.window, QStringLiteral("x"));
+        QCOMPARE(owner.reports().constLast(), jsonText(QStringLiteral("a\u00a0\nxc")));
+    }
+
+    // A stored answer is shown without being reported, in whatever form the field holds it (a
+    // "\r\n" as one line break), also when the owner passes it back; the caret and selection
+    // stay. The student's first edit then reports the field's text as it reads.
+    void showingAStoredAnswerReportsNothing_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("edited");
+        // Typed rows: the stored text. Then texts no keyboard gives, kept until the student edits.
+        for (const korvane::test::NaughtyAnswer& answer : korvane::test::naughtyAnswers())
+            addPerField(answer.name, [&](QTestData& row) { row << answer.stored << answer.stored + QLatin1Char('!'); });
+        addPerField("CRLF line breaks",
+            [](QTestData& row) { row << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\nb\n!"); });
+        addPerField("lone CR", [](QTestData& row) { row << QStringLiteral("a\rb") << QStringLiteral("a\nb!"); });
+        addPerField("paragraph separator",
+            [](QTestData& row) { row << QStringLiteral("a\u2029b") << QStringLiteral("a\nb!"); });
+    }
+
+    void showingAStoredAnswerReportsNothing()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, stored);
+        QFETCH(QString, edited);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(question.toStdString()), jsonText(stored)), qPrintable(owner.view.warnings()));
+        owner.settle();
+        QQuickItem* field = owner.item(fieldName);
+        QCOMPARE(owner.reports(), QStringList {});
+        QCOMPARE(typedIn(field), QuestionSupport::fieldText(stored));
+
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, 1));
+        owner.store(jsonText(stored));
+        owner.settle();
+        QCOMPARE(owner.reports(), QStringList {});
+        QCOMPARE(field->property("selectionStart").toInt(), 0);
+        QCOMPARE(field->property("selectionEnd").toInt(), 1);
+
+        QVERIFY(focusField(owner, fieldName));
+        field->setProperty("cursorPosition", field->property("length").toInt());
+        typeText(owner.view.window, QStringLiteral("!"));
+        QCOMPARE(owner.reports(), QStringList { jsonText(edited) });
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
     }
 
     // The situation in its panel, the question (an empty one still takes its line) and the field.

@@ -17,6 +17,8 @@ private slots:
                                          << "  Examen 1 ";
         QTest::newRow("empty string") << R"("")"
                                       << "";
+        // QString::fromUtf8 would drop the first of them.
+        QTest::newRow("leading byte order marks") << "\"\\ufeff\\ufeffa\"" << QStringLiteral("\ufeff\ufeffa");
         QTest::newRow("string null is text") << R"("null")"
                                              << "null";
         QTest::newRow("whole number") << "7"

@@ -22,17 +22,24 @@ CodePanel {
     Accessible.role: Accessible.Grouping
     Accessible.name: QuestionSupport.languageBadge(language)
 
+    // Set while the field takes a text from the owner, which is no edit of the student's.
     property bool _applying: false
-    property string _lastText
+    property bool _shown: false
+    // The answer the field stands for, and the field's content as typed when it last did: see
+    // ShortAnswerWidget, the field shows a given text only in its own form.
+    property string _answerText
+    property string _typed
     property list<int> _lineStarts: [0]
 
     function _show(text) {
-        if (text === field.text)
+        if (_shown && text === _answerText)
             return;
+        _shown = true;
         _applying = true;
         field.text = text;
-        _lastText = text;
-        field.cursorPosition = text.length;
+        _answerText = text;
+        _typed = QuestionSupport.fieldText(text);
+        field.cursorPosition = _typed.length;
         _applying = false;
     }
 
@@ -157,11 +164,22 @@ CodePanel {
                 visible: field.cursorVisible
             }
 
+            // Shift+Enter starts a new line, as Enter does.
+            Keys.onPressed: event => {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
+                    QuestionSupport.breakLine(textDocument, selectionStart, selectionEnd);
+                    event.accepted = true;
+                }
+            }
+
+            // `text` is the field's plain-text form, which is not what was typed.
             onTextChanged: {
                 root._lineStarts = QuestionSupport.lineStarts(text);
-                if (!root._applying && text !== root._lastText) {
-                    root._lastText = text;
-                    root.answered(text);
+                const typed = root._applying ? root._typed : QuestionSupport.typedText(textDocument);
+                if (typed !== root._typed) {
+                    root._typed = typed;
+                    root._answerText = typed;
+                    root.answered(typed);
                 }
                 // The numbers stand beside their lines because both use the same spacing.
                 QuestionSupport.spaceLines(textDocument, root.lineHeight);

@@ -16,7 +16,14 @@ Item {
 
     // Set while the field takes a text from the owner, which is no edit of the student's.
     property bool _applying: false
-    property string _lastText
+    property bool _shown: false
+    // The answer the field stands for: the owner's text as given, or the last one reported.
+    // The field can show a given text only in its own form (a "\r\n" as one line break), so
+    // the two are compared as given: showing a stored answer never reports it back changed.
+    property string _answerText
+    // The field's content as typed when it last stood for _answerText: only a change of it is
+    // an edit (a change of layout or format is none).
+    property string _typed
 
     implicitWidth: 480
     implicitHeight: frame.height
@@ -24,12 +31,14 @@ Item {
     // The owner passes back what was reported after every edit; only a different text (changed
     // by other means than this field) replaces the student's text, caret and selection.
     function _show(text) {
-        if (text === field.text)
+        if (_shown && text === _answerText)
             return;
+        _shown = true;
         _applying = true;
         field.text = text;
-        _lastText = text;
-        field.cursorPosition = text.length;
+        _answerText = text;
+        _typed = QuestionSupport.fieldText(text);
+        field.cursorPosition = _typed.length;
         _applying = false;
     }
 
@@ -79,11 +88,24 @@ Item {
                 background: null
                 Accessible.name: qsTr("Tapez votre réponse ici...")
 
+                // Shift+Enter starts a new line, as Enter does.
+                Keys.onPressed: event => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
+                        QuestionSupport.breakLine(textDocument, selectionStart, selectionEnd);
+                        event.accepted = true;
+                    }
+                }
+
+                // `text` is the field's plain-text form, which is not what was typed.
                 onTextChanged: {
-                    if (root._applying || text === root._lastText)
+                    if (root._applying)
                         return;
-                    root._lastText = text;
-                    root.answered(text);
+                    const typed = QuestionSupport.typedText(textDocument);
+                    if (typed === root._typed)
+                        return;
+                    root._typed = typed;
+                    root._answerText = typed;
+                    root.answered(typed);
                 }
             }
         }

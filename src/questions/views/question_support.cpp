@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -76,6 +77,37 @@ void QuestionSupport::spaceLines(QQuickTextDocument* document, qreal factor)
     format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
     cursor.mergeBlockFormat(format);
     cursor.endEditBlock();
+}
+
+QString QuestionSupport::typedText(QQuickTextDocument* document)
+{
+    if (!document || !document->textDocument())
+        return {};
+    QString text = document->textDocument()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+QString QuestionSupport::fieldText(const QString& text)
+{
+    // The document the field holds its text in, given the text the same way.
+    QTextDocument document;
+    document.setPlainText(text);
+    QString typed = document.toRawText();
+    typed.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return typed;
+}
+
+void QuestionSupport::breakLine(QQuickTextDocument* document, int start, int end)
+{
+    if (!document || !document->textDocument())
+        return;
+    QTextDocument* text = document->textDocument();
+    const int last = text->characterCount() - 1;
+    QTextCursor cursor(text);
+    cursor.setPosition(std::clamp(start, 0, last));
+    cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("\n"));
 }
 
 QString QuestionSupport::plainText(const QString& formatted)

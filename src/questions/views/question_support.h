@@ -37,6 +37,20 @@ public:
     // numbers, drawn with the same spacing, stay beside their lines.
     Q_INVOKABLE static void spaceLines(QQuickTextDocument* document, qreal factor);
 
+    // What the student has typed in a text field, character for character: the field's `text`
+    // is its plain-text form, which turns no-break spaces into spaces and line separators
+    // (U+2028) into "\n". Only the breaks between paragraphs (Enter) become "\n". A U+2029
+    // typed or pasted as a character cannot be told from Enter: the document holds its
+    // paragraphs apart with that very character, so it is one more line break, the one seen.
+    Q_INVOKABLE static QString typedText(QQuickTextDocument* document);
+    // What typedText gives for a field that has just been given `text`: the field keeps a "\r\n",
+    // a lone "\r" or a U+2029 as one paragraph break, so as a "\n".
+    Q_INVOKABLE static QString fieldText(const QString& text);
+    // Replaces the selection from `start` to `end` with a paragraph break, in one edit. For
+    // Shift+Enter, which the field would otherwise turn into a U+2028: the student means a new
+    // line, as with Enter, and a U+2028 left in the field is one the student typed as such.
+    Q_INVOKABLE static void breakLine(QQuickTextDocument* document, int start, int end);
+
     // Markup reduced to plain text, for labels and accessible names that cannot show markup.
     Q_INVOKABLE static QString plainText(const QString& formatted);
     // The question's own choices, or "Vrai" and "Faux" when it has fewer than two.
