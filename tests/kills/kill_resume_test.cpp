@@ -237,23 +237,33 @@ public:
         _read();
     }
 
-    // SIGTERM, as a shutting-down system sends it: the client ends by itself. Gives whether it
-    // did, cleanly, within `limitMs`; otherwise it is killed.
-    bool terminate(int limitMs)
+    // SIGTERM, as a shutting-down system sends it: the client must end by itself, with code 0,
+    // within `limitMs`. Gives how it did otherwise, empty when it did; one still running is killed.
+    QString terminate(int limitMs)
     {
         if (_process.state() == QProcess::NotRunning)
-            return false;
+            return QStringLiteral("the client had ended before SIGTERM");
         ::kill(pid_t(_process.processId()), SIGTERM);
         _killedAt = nowMs();
         // The relay between the client and the server runs on this loop: it must keep turning.
         const bool ended = waitUntil([this] { return _process.state() == QProcess::NotRunning; }, limitMs);
+        const qint64 after = nowMs() - *_killedAt;
         _read();
         if (!ended) {
             ::kill(pid_t(_process.processId()), SIGKILL);
             _process.waitForFinished(30000);
-            return false;
+            return QStringLiteral("the client did not end by itself within %1 ms of SIGTERM").arg(limitMs);
         }
-        return _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0;
+        if (_process.exitStatus() == QProcess::CrashExit)
+            return QStringLiteral("the client died of signal %1 %2 ms after SIGTERM")
+                .arg(_process.exitCode())
+                .arg(after);
+        // A sanitizer that found a leak or undefined behaviour at the exit gives its own code.
+        if (_process.exitCode() != 0)
+            return QStringLiteral("the client exited with code %1 %2 ms after SIGTERM")
+                .arg(_process.exitCode())
+                .arg(after);
+        return {};
     }
 
     void send(const QString& line)
@@ -629,9 +639,8 @@ private:
             if (!typeAnswers(*client, pick(1, std::min(count, 3))))
                 return fail(QStringLiteral("typing ended before the termination"));
             _safeAgeMs = 0;
-            if (!client->terminate(kTerminationLimitMs))
-                return fail(QStringLiteral("the client did not end by itself within %1 ms of SIGTERM")
-                                .arg(kTerminationLimitMs));
+            if (const QString ending = client->terminate(kTerminationLimitMs); !ending.isEmpty())
+                return fail(ending);
             noteKill(*client, totals, QStringLiteral("by SIGTERM"));
             say(QStringLiteral("  ended by itself %1 ms after SIGTERM").arg(nowMs() - *client->killedAt()));
             const std::optional<Json> attempt = attemptOnServer();
