@@ -912,6 +912,26 @@ Merci pour votre participation.</source>
         <source>Erreur de finalisation</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Examen déjà remis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soumission incomplète</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre examen avait déjà été remis lors d&apos;une tentative précédente, avec vos réponses telles qu&apos;elles étaient à ce moment-là.
+
+Les réponses données depuis n&apos;ont pas été enregistrées par le serveur ; elles restent sauvegardées sur cet ordinateur. Prévenez votre surveillant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le serveur n&apos;a pas enregistré toutes vos réponses.
+
+Elles restent sauvegardées sur cet ordinateur. Prévenez votre surveillant.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korvane::ExamResultsScreenState</name>

@@ -23,9 +23,11 @@ Failure::Failure(Kind kind, QString text)
 {
 }
 
-Failure Failure::noConnection(const QString& reason, const QString& host, int port)
+Failure Failure::noConnection(const QString& reason, const QString& host, int port, Reach reach)
 {
-    return Failure(Kind::NoConnection, socketText(reason, host, port));
+    Failure failure(Kind::NoConnection, socketText(reason, host, port));
+    failure._reach = reach;
+    return failure;
 }
 
 Failure Failure::tls(const QString& reason, const QString& host, int port)
@@ -74,6 +76,23 @@ Failure Failure::caught(const std::exception_ptr& failure)
     } catch (...) {
         return Failure(Kind::Client, QStringLiteral("Unknown failure"));
     }
+}
+
+bool Failure::outcomeUnknown() const
+{
+    switch (_kind) {
+    case Kind::NoConnection:
+        return _reach == Reach::MayHaveArrived;
+    case Kind::TimedOut:
+    case Kind::HttpClient:
+    case Kind::Format:
+        return true;
+    case Kind::Tls:
+    case Kind::ServerRefusal:
+    case Kind::Client:
+        return false;
+    }
+    return false;
 }
 
 QString failureText(const std::exception_ptr& failure)

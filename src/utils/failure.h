@@ -28,13 +28,18 @@ public:
     // words ("Failed to load exams"), and screens put a failed load or hand-in their own way.
     enum class Request { Load, Submit, Other };
 
-    static Failure noConnection(const QString& reason, const QString& host, int port);
+    // Whether a request that failed this way may have reached the server, and been taken there.
+    enum class Reach { NeverSent, MayHaveArrived };
+
+    // reach: NeverSent when no connection was ever made (refused, unknown host), so nothing left.
+    static Failure noConnection(
+        const QString& reason, const QString& host, int port, Reach reach = Reach::MayHaveArrived);
     static Failure tls(const QString& reason, const QString& host, int port);
     static Failure timedOut(const QString& text);
     static Failure httpClient(const QString& reason, const QString& address);
     // A refusal with the server's own reason, or the request's fallback message when it gave none.
-    static Failure refusal(int status, Request request, const std::optional<QString>& serverReason,
-        const QString& fallback);
+    static Failure refusal(
+        int status, Request request, const std::optional<QString>& serverReason, const QString& fallback);
     static Failure format(const QString& message);
     static Failure client(const QString& message);
     // Any caught exception as a failure: a foreign exception is the client's own, with its text.
@@ -48,6 +53,11 @@ public:
     {
         return _kind == Kind::ServerRefusal && !_serverGaveReason && _request == request;
     }
+    // The request went out and no answer that can be read came back: a lost connection, a
+    // time-out, a broken or unreadable answer. Whether the server acted on it is not known. A
+    // refusal is an answer (it was not taken); a connection never made, a secure channel never set
+    // up and the client's own failures sent nothing.
+    [[nodiscard]] bool outcomeUnknown() const;
     [[nodiscard]] const char* what() const noexcept override { return _utf8.c_str(); }
 
 private:
@@ -59,6 +69,7 @@ private:
     std::optional<int> _status;
     Request _request = Request::Other;
     bool _serverGaveReason = false;
+    Reach _reach = Reach::NeverSent;
 };
 
 // The text form of any caught failure: a Failure's own text, another exception's what().

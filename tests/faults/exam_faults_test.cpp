@@ -17,8 +17,10 @@
 #include "support/screen_fixture.h"
 #include "support/wait_for.h"
 #include "tests/server_process.h"
+#include "utils/answers_digest.h"
 
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,14 +189,22 @@ private slots:
 
     void cleanupTestCase() { QCOMPARE(_server->stop(), 0); }
 
-    // The submission reaches the server but its answer is lost: the student reads an error, goes
-    // on answering, and submits again once the server answers. The syncs in between are refused
-    // (the server has ended the attempt) without a word, and the server takes the repeated
-    // submission for the first one: "Soumis" is shown while the server holds only the answers of
-    // the first submission. Known fault of the exam's submission path; kept as an expected failure
-    // until a refused sync or the repeated submission tells the client its answers were not taken.
+    // The submission reaches the server but its answer is lost: the student reads an error and
+    // goes on answering. The server has ended the attempt with the answers of that moment; the
+    // client learns it from a refused sync (409) or, when no sync gets through, from the receipt
+    // of the repeated submission, which names other answers. Either way the student is told that
+    // the exam was handed in as it stood then, never "Soumis", and the later answers stay on this
+    // machine, offered as a rescue copy.
+    void answersGivenAfterALostAcknowledgement_data()
+    {
+        QTest::addColumn<bool>("syncsGetThrough");
+        QTest::newRow("a refused sync tells") << true;
+        QTest::newRow("the repeated submission's receipt tells") << false;
+    }
+
     void answersGivenAfterALostAcknowledgement()
     {
+        QFETCH(bool, syncsGetThrough);
         test::FaultProxy proxy(_server->port());
         Student student(proxy.baseAddress(), faultTimings(kLongBound));
         const QString email = QStringLiteral("panne-%1@korvane.test").arg(++_students);
@@ -203,34 +213,52 @@ private slots:
         const ExamPayload payload
             = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
         ExamScreenState& exam = student.open(payload, name);
+        QSignalSpy rescue(&exam.handIn(), &ExamHandIn::rescueCopyOffered);
         const QString submissionId = exam.attempt().submissionId;
         QTRY_VERIFY_WITH_TIMEOUT(exam.syncPipeline().isSyncTimerActive(), kSettle);
         student.answer(4);
         QVERIFY(serverHolds(submissionId, exam.attempt().answers));
+        const Json handedIn = exam.attempt().answers;
 
         proxy.inject(Fault::ResetMidBody, { "/api/exam/submit" });
         exam.submitExam();
         QTRY_COMPARE_WITH_TIMEOUT(student.screen.dialogs.shown.size(), 1, kSettle);
         QCOMPARE(student.screen.dialogs.newestOpen().title, QStringLiteral("Erreur de soumission"));
+        // The draft remembers that a hand-in of these answers may have landed.
+        QVERIFY(student.draft() && student.draft()->pendingSubmission);
+        QCOMPARE(student.draft()->pendingSubmission->digest, answersDigest(handedIn));
         student.screen.dialogs.answer(std::nullopt);
-        proxy.heal();
+        if (syncsGetThrough)
+            proxy.heal();
+        else
+            proxy.inject(Fault::InternalError, { "/api/exam/sync" });
         student.answer(2);
         QCOMPARE(exam.answeredCount(), 6);
-        // Long enough for the refused syncs to have been tried.
-        const auto refused = [&proxy] {
-            const auto syncs = exchangesTo(proxy, "/api/exam/sync");
-            return std::any_of(syncs.begin(), syncs.end(),
-                [](const test::ProxiedExchange& sync) { return sync.upstreamStatus == 409; });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(refused(), kSettle);
+        const Json later = exam.attempt().answers;
+        if (!syncsGetThrough)
+            exam.submitExam();
 
-        exam.submitExam();
         QTRY_VERIFY_WITH_TIMEOUT(exam.examFinished(), kSettle);
-        QCOMPARE(student.screen.dialogs.newestOpen().title, QStringLiteral("Soumis"));
+        const DialogRequest told = student.screen.dialogs.newestOpen();
+        QCOMPARE(told.title, QStringLiteral("Examen déjà remis"));
+        QVERIFY2(
+            told.message.contains(QStringLiteral("telles qu'elles étaient à ce moment-là")), qPrintable(told.message));
+        for (const DialogRequest& shown : student.screen.dialogs.shown)
+            QVERIFY(shown.title != QStringLiteral("Soumis"));
         const Json attempt = attemptOnServer(submissionId);
         QCOMPARE(attempt.value("status", std::string()), std::string("submitted"));
-        QEXPECT_FAIL("", "the server keeps the answers of the submission whose acknowledgement was lost", Continue);
-        QVERIFY(sameAnswers(attempt.value("answers", Json()), exam.attempt().answers));
+        QVERIFY2(sameAnswers(attempt.value("answers", Json()), handedIn), attempt.dump().c_str());
+        // The later answers are kept, marked as not on the server, and offered once.
+        const std::optional<LocalExamDraft> kept = student.draft();
+        QVERIFY(kept);
+        QVERIFY(sameAnswers(kept->answers, later));
+        QVERIFY(kept->dirty);
+        QCOMPARE(rescue.size(), 1);
+        QCOMPARE(rescue.front().front().toString(), submissionId);
+
+        student.screen.dialogs.answer(QStringLiteral("done"));
+        QTRY_COMPARE_WITH_TIMEOUT(student.screen.navigator.history, QStringList { QStringLiteral("pop") }, kSettle);
+        QVERIFY(student.draft());
         student.exam.reset();
     }
 

@@ -3,6 +3,9 @@
 // leaves when it is decided and outlives a restart; the server's count of violations.
 #include "exam_fixture.h"
 
+#include "utils/answers_digest.h"
+
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -80,6 +83,76 @@ class ExamWaysOutTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A hand-in answered with a receipt is a success only when the receipt names the answers sent:
+    // other answers, or fewer, end the attempt all the same, but the student reads what happened,
+    // the draft keeps every answer and the rescue copy is offered. No receipt: a success as ever.
+    void theReceiptSaysWhatTheServerHolds_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::addColumn<QString>("receipt"); // "", "same", "other" or "fewer"
+        QTest::addColumn<QString>("told");
+
+        const QString incomplete = QStringLiteral("Soumission incomplète");
+        QTest::newRow("no receipt") << false << QString() << QStringLiteral("Soumis");
+        QTest::newRow("the answers sent") << false << QStringLiteral("same") << QStringLiteral("Soumis");
+        QTest::newRow("other answers") << false << QStringLiteral("other") << incomplete;
+        QTest::newRow("fewer answers") << false << QStringLiteral("fewer") << incomplete;
+        QTest::newRow("quit, the answers sent") << true << QStringLiteral("same") << QString();
+        QTest::newRow("quit, other answers") << true << QStringLiteral("other") << incomplete;
+    }
+
+    void theReceiptSaysWhatTheServerHolds()
+    {
+        QFETCH(bool, quit);
+        QFETCH(QString, receipt);
+        QFETCH(QString, told);
+        Exam exam;
+        ScriptedServer server(exam.peer);
+        ExamScreenState& state = exam.open(payload());
+        QSignalSpy rescue(&state.handIn(), &ExamHandIn::rescueCopyOffered);
+        QTRY_VERIFY(state.syncPipeline().isSyncTimerActive());
+        state.recordAnswerJson(Json("B"));
+        state.goToNextQuestion();
+        state.recordAnswerJson(Json("C"));
+        const Json sent = state.attempt().answers;
+
+        Json response { { "success", true } };
+        if (receipt == QLatin1String("same"))
+            response["receipt"] = Json { { "answers", 2 }, { "digest", answersDigest(sent) } };
+        else if (receipt == QLatin1String("other"))
+            response["receipt"]
+                = Json { { "answers", 2 }, { "digest", answersDigest(Json { { "1", "B" }, { "2", "A" } }) } };
+        else if (receipt == QLatin1String("fewer"))
+            response["receipt"] = Json { { "answers", 1 }, { "digest", answersDigest(sent) } };
+        server.answer(quit ? "/api/exam/terminate" : "/api/exam/submit", { PeerAnswer { 200, response.dump() } });
+
+        if (quit) {
+            state.confirmQuitExam();
+            exam.screen.dialogs.answer(QStringLiteral("quit"));
+        } else {
+            state.submitExam();
+        }
+        QTRY_VERIFY(state.examFinished());
+        const bool held = told.isEmpty() || told == QLatin1String("Soumis");
+        if (!told.isEmpty()) {
+            QTRY_VERIFY(exam.screen.dialogs.isOpen(told));
+            QCOMPARE(exam.screen.dialogs.openCount(), 1);
+        }
+        QCOMPARE(rescue.size(), held ? 0 : 1);
+        const std::optional<LocalExamDraft> draft = exam.drafts().load(QStringLiteral("abc"));
+        QCOMPARE(draft.has_value(), !held);
+        if (!held) {
+            QCOMPARE(draft->answers, sent);
+            QVERIFY(draft->dirty);
+            QVERIFY(!exam.screen.dialogs.isOpen(QStringLiteral("Soumis")));
+            QVERIFY(
+                exam.screen.dialogs.newestOpen().message.contains(QStringLiteral("sauvegardées sur cet ordinateur")));
+            exam.screen.dialogs.answer(QStringLiteral("done"));
+            QTRY_COMPARE(exam.screen.navigator.history,
+                QStringList { quit ? QStringLiteral("popToRoot") : QStringLiteral("pop") });
+        }
+    }
+
     // The time-up wins over a quit question left open: the question closes, the hand-in follows.
     void timeUpClosesTheQuitQuestion()
     {

@@ -122,6 +122,20 @@ private slots:
                     .endsWith(QStringLiteral(
                         R"("violationCount":2,"ending":{"reason":"violation","details":"Fenêtre minimisée"}})")));
         QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+
+        // A hand-in whose answer was lost comes last, and counts as work not known to be sent.
+        draft.dirty = false;
+        draft.integrity = {};
+        draft.pendingSubmission = korvane::PendingSubmission { base + 5000, "ab12" };
+        QVERIFY(dumped(draft.toJson())
+                    .endsWith(QStringLiteral(
+                        R"("dirty":false,"pendingSubmission":{"at":"2025-12-15T09:04:05.005Z","digest":"ab12"}})")));
+        QCOMPARE(LocalExamDraft::fromJson(draft.toJson()), draft);
+        QVERIFY(draft.holdsUnsentWork());
+        // A damaged marker is no marker.
+        Json damaged = draft.toJson();
+        damaged["pendingSubmission"] = Json { { "at", "2025-12-15T09:04:05.005Z" } };
+        QVERIFY(!LocalExamDraft::fromJson(damaged).pendingSubmission);
     }
 
     // An ending the client does not know, or a damaged one, is no termination; a termination whose

@@ -6,6 +6,7 @@
 #include "exam_definition.h"
 #include "grading.h"
 #include "results.h"
+#include "utils/answers_digest.h"
 #include "utils/iso_time.h"
 #include "utils/json_text.h"
 
@@ -205,7 +206,7 @@ Json ExamService::submit(const UserRow& user, const Json& body)
     }
     return Json { { "success", true }, { "submissionId", attempt.submissionId }, { "status", attempt.status },
         { "submittedAt", iso(attempt.endedAt.value_or(0)) }, { "resultStatus", attempt.resultStatus.value_or("") },
-        { "message", "Examen soumis avec succès." } };
+        { "message", "Examen soumis avec succès." }, { "receipt", handInReceiptFor(attempt.answers) } };
 }
 
 Json ExamService::terminate(const UserRow& user, const Json& body)
@@ -230,7 +231,8 @@ Json ExamService::terminate(const UserRow& user, const Json& body)
     }
     return Json { { "success", true }, { "submissionId", attempt.submissionId }, { "status", attempt.status },
         { "reason", attempt.termination.value("reason", reason) }, { "endedAt", iso(attempt.endedAt.value_or(0)) },
-        { "resultStatus", attempt.resultStatus.value_or("") }, { "message", "Examen terminé." } };
+        { "resultStatus", attempt.resultStatus.value_or("") }, { "message", "Examen terminé." },
+        { "receipt", handInReceiptFor(attempt.answers) } };
 }
 
 Json ExamService::recordViolation(const UserRow& user, const Json& body)

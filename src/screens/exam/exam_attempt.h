@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace korvane {
 
 // What the parts of a running exam screen share about the attempt: its identity, its answers,
@@ -25,6 +27,10 @@ struct ExamAttempt {
     // Violations drawn so far (the first warns, the second terminates) and a decided
     // termination. Kept in the local draft, so a restart of the client wipes neither.
     DraftIntegrity integrity;
+
+    // An ending request whose answer was lost: the server may already hold the answers it carried.
+    // Kept in the local draft; a later 409 or a receipt of other answers says it was taken.
+    std::optional<PendingSubmission> pendingSubmission;
 };
 
 } // namespace korvane

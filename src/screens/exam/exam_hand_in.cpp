@@ -7,10 +7,12 @@
 #include "services/exam/local_exam_draft.h"
 #include "shell/dialog_presenter.h"
 #include "shell/navigator.h"
+#include "utils/answers_digest.h"
 #include "utils/console_log.h"
 #include "utils/failure.h"
 #include "utils/friendly_error.h"
 #include "utils/incident_logger.h"
+#include "utils/iso_time.h"
 #include "utils/while_alive.h"
 
 #include <QCoreApplication>
@@ -24,10 +26,22 @@ namespace korvane {
 namespace {
 
 // Once the server holds the final answers, the stored draft goes, even when the screen closed
-// during the request: the answers must not stay on a shared computer.
-QCoro::Task<> forgettingDraftOnceAccepted(QCoro::Task<Json> request, Preferences& preferences, QString submissionId)
+// during the request: the answers must not stay on a shared computer. A receipt of other answers
+// than those sent keeps it: they are then nowhere else. `held` tells the caller which.
+QCoro::Task<> forgettingDraftOnceHeld(QCoro::Task<Json> request, Preferences& preferences, QString submissionId,
+    Json sent, std::shared_ptr<std::optional<bool>> held)
 {
-    co_await std::move(request);
+    const Json response = co_await std::move(request);
+    const std::optional<HandInReceipt> receipt = readHandInReceipt(response);
+    *held = !receipt || receiptHolds(*receipt, sent);
+    if (!**held) {
+        writeConsoleLine(lcExam,
+            QStringLiteral("The server's receipt (%1 answers, %2) is not that of the %3 answers sent.")
+                .arg(receipt->answers)
+                .arg(QString::fromStdString(receipt->digest))
+                .arg(sent.size()));
+        co_return;
+    }
     try {
         LocalExamDraftStore(preferences).clear(submissionId);
     } catch (...) {
@@ -56,6 +70,14 @@ ExamHandIn::ExamHandIn(ExamAttempt& attempt, AttemptGate& gate, ExamSyncPipeline
     , _incidents(incidents)
     , _services(services)
 {
+    // Only an ending request whose answer was lost explains a closed attempt here, and only
+    // answers changed since then are lost; any other refusal stays a refused sync.
+    connect(&_sync, &ExamSyncPipeline::attemptClosedOnServer, this, [this] {
+        // Answers unchanged since then are what the server holds: the next hand-in gets its receipt.
+        if (_attempt.pendingSubmission && !_gate.isFinished()
+            && _attempt.pendingSubmission->digest != answersDigest(_attempt.answers))
+            _notHeld(Ending::TakenEarlier, Leave::ToEvaluations);
+    });
 }
 
 ExamHandIn::~ExamHandIn() = default;
@@ -82,14 +104,20 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
             co_return;
         ApiService& api = _services.api;
         const int tries = afterTimeUp ? triesWithoutTheStudent : 1;
-        QCoro::Task<bool> ending = _endOnServer(
+        if (_gate.isFinished())
+            co_return; // the sync learnt that an earlier hand-in was taken
+        QCoro::Task<Ending> ending = _endOnServer(
             [&api](QString submissionId, Json answers, Json incidents) {
                 return api.submitExam(std::move(submissionId), std::move(answers), std::move(incidents));
             },
             tries, QStringLiteral("Submission"));
-        const std::optional<bool> ended = co_await whileAlive(this, std::move(ending));
-        if (!ended || !*ended)
+        const std::optional<Ending> ended = co_await whileAlive(this, std::move(ending));
+        if (!ended || *ended == Ending::Gone)
             co_return;
+        if (*ended != Ending::Held) {
+            _notHeld(*ended, Leave::ToEvaluations);
+            co_return;
+        }
     } catch (...) {
         failure = Failure::caught(std::current_exception());
     }
@@ -130,21 +158,53 @@ QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message)
         _showTimeUp();
 }
 
-QCoro::Task<bool> ExamHandIn::_endOnServer(EndRequest request, int tries, QString what)
+QCoro::Task<ExamHandIn::Ending> ExamHandIn::_endOnServer(EndRequest request, int tries, QString what)
 {
     Preferences& preferences = _services.preferences;
+    auto held = std::make_shared<std::optional<bool>>();
     // Each try carries the answers and incidents as they are when it leaves.
-    auto once = [this, request = std::move(request), &preferences]() -> QCoro::Task<> {
+    auto once = [this, request = std::move(request), &preferences, held]() -> QCoro::Task<> {
         const QString submissionId = _attempt.submissionId;
-        return forgettingDraftOnceAccepted(
-            request(submissionId, _attempt.answers, _incidents.incidents()), preferences, submissionId);
+        const Json sent = _attempt.answers;
+        return _tryEnding(forgettingDraftOnceHeld(request(submissionId, sent, _incidents.incidents()), preferences,
+                              submissionId, sent, held),
+            sent, held);
     };
     QCoro::Task<bool> sending = _withRetries(std::move(once), tries, std::move(what));
     const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
     if (!sent || !*sent)
-        co_return false;
+        co_return Ending::Gone;
+    if (!held->value_or(false))
+        co_return _attempt.pendingSubmission ? Ending::TakenEarlier : Ending::NotHeld;
+    _attempt.pendingSubmission.reset();
     _forgetLocalAnswers();
-    co_return true;
+    co_return Ending::Held;
+}
+
+// One try. A try whose answer was lost may have ended the attempt with what it carried: the draft
+// says so, so that a later refusal or receipt can be read. A 409 after such a try is the server
+// saying that one was taken.
+QCoro::Task<> ExamHandIn::_tryEnding(QCoro::Task<> sending, Json sent, std::shared_ptr<std::optional<bool>> held)
+{
+    std::optional<Failure> failure;
+    try {
+        const bool alive = co_await whileAlive(this, std::move(sending));
+        if (!alive)
+            co_return;
+    } catch (...) {
+        failure = Failure::caught(std::current_exception());
+    }
+    if (!failure)
+        co_return;
+    if (failure->status() == 409 && _attempt.pendingSubmission) {
+        *held = _attempt.pendingSubmission->digest == answersDigest(sent);
+        co_return;
+    }
+    if (failure->outcomeUnknown()) {
+        _attempt.pendingSubmission = PendingSubmission { nowMicrosSinceEpoch(), answersDigest(sent) };
+        _sync.saveLocalDraft(_attempt.hasUnsyncedChanges);
+    }
+    throw *failure;
 }
 
 QCoro::Task<bool> ExamHandIn::_withRetries(std::function<QCoro::Task<>()> request, int tries, QString what)
@@ -231,15 +291,21 @@ QCoro::Task<> ExamHandIn::_quit()
             co_return;
         if (!_attempt.submissionId.isEmpty()) {
             ApiService& api = _services.api;
-            QCoro::Task<bool> ending = _endOnServer(
+            if (_gate.isFinished())
+                co_return; // the sync learnt that an earlier hand-in was taken
+            QCoro::Task<Ending> ending = _endOnServer(
                 [&api](QString submissionId, Json answers, Json incidents) {
                     return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
                         QStringLiteral("quit"), QStringLiteral("Student quit the exam"));
                 },
                 1, QStringLiteral("Quit"));
-            const std::optional<bool> ended = co_await whileAlive(this, std::move(ending));
-            if (!ended || !*ended)
+            const std::optional<Ending> ended = co_await whileAlive(this, std::move(ending));
+            if (!ended || *ended == Ending::Gone)
                 co_return;
+            if (*ended != Ending::Held) {
+                _notHeld(*ended, Leave::ToHub);
+                co_return;
+            }
         }
     } catch (...) {
         failure = Failure::caught(std::current_exception());
@@ -283,15 +349,21 @@ QCoro::Task<> ExamHandIn::_sendTermination()
     try {
         if (!_attempt.submissionId.isEmpty()) {
             ApiService& api = _services.api;
-            QCoro::Task<bool> ending = _endOnServer(
+            QCoro::Task<Ending> ending = _endOnServer(
                 [&api](QString submissionId, Json answers, Json incidents) {
                     return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
                         QStringLiteral("violation"), std::nullopt);
                 },
                 triesWithoutTheStudent, QStringLiteral("Termination"));
-            const std::optional<bool> ended = co_await whileAlive(this, std::move(ending));
-            if (!ended || !*ended)
+            const std::optional<Ending> ended = co_await whileAlive(this, std::move(ending));
+            if (!ended || *ended == Ending::Gone)
                 co_return;
+            if (*ended != Ending::Held) {
+                _terminationRound->finish();
+                _terminationRound.reset();
+                _notHeld(*ended, Leave::ToHub);
+                co_return;
+            }
         }
     } catch (...) {
         failure = _friendlyMessage(Failure::caught(std::current_exception()));
@@ -384,6 +456,45 @@ QCoro::Task<> ExamHandIn::_reportSessionEnd(QString details, std::shared_ptr<int
         writeConsoleLine(lcExam, QStringLiteral("Violation log failed: ") + failureText(std::current_exception()));
     }
     --*pending;
+}
+
+// The server has ended the attempt without the answers the student has: it is over all the same,
+// and the student is told what the server holds. The draft keeps the answers, for the rescue copy.
+void ExamHandIn::_notHeld(Ending ending, Leave leave)
+{
+    _sync.saveLocalDraft(true);
+    _gate.finish();
+    offerRescueCopy();
+    _showNotHeld(ending, leave);
+}
+
+QCoro::Task<> ExamHandIn::_showNotHeld(Ending ending, Leave leave)
+{
+    const bool takenEarlier = ending == Ending::TakenEarlier;
+    const QString title = takenEarlier ? tr("Examen déjà remis") : tr("Soumission incomplète");
+    const QString message = takenEarlier
+        ? tr("Votre examen avait déjà été remis lors d'une tentative précédente, avec vos réponses telles "
+             "qu'elles étaient à ce moment-là.\n\nLes réponses données depuis n'ont pas été enregistrées par le "
+             "serveur ; elles restent sauvegardées sur cet ordinateur. Prévenez votre surveillant.")
+        : tr("Le serveur n'a pas enregistré toutes vos réponses.\n\nElles restent sauvegardées sur cet "
+             "ordinateur. Prévenez votre surveillant.");
+    DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamAmber,
+        { DialogAction { QStringLiteral("done"), tr("Terminer") } });
+    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+    if (!chosen || *chosen != QStringLiteral("done"))
+        co_return;
+    if (leave == Leave::ToHub)
+        _leaveToHub();
+    else
+        _services.navigator.pop();
+}
+
+// The answers the server does not hold are offered as a copy the student can hand over; the
+// writer of that copy comes later.
+void ExamHandIn::offerRescueCopy()
+{
+    emit rescueCopyOffered(_attempt.submissionId);
 }
 
 // The server holds the final answers now: the local copy has nothing left to protect.

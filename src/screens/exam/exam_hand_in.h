@@ -50,6 +50,13 @@ public:
     QCoro::Task<> sessionEnding();
     [[nodiscard]] bool isSessionEnding() const { return _sessionEnding; }
 
+    // The server ended the attempt without the answers the student has: they stay in the draft,
+    // and are offered as a rescue copy. Does nothing more than say so yet.
+    void offerRescueCopy();
+
+signals:
+    void rescueCopyOffered(const QString& submissionId);
+
 private:
     QCoro::Task<> _submit(bool afterTimeUp);
     QCoro::Task<> _showTimeUp();
@@ -64,10 +71,18 @@ private:
     // The request that ends the attempt on the server, made for the answers and incidents of the
     // moment it leaves.
     using EndRequest = std::function<QCoro::Task<Json>(QString submissionId, Json answers, Json incidents)>;
+    enum class Ending {
+        Held, // the server holds the answers sent (its receipt says so, or it sent none); the local copy is gone
+        NotHeld, // the server ended the attempt with other or fewer answers
+        TakenEarlier, // a request whose answer was lost had ended it, with the answers of that moment
+        Gone, // the hand-in went meanwhile
+    };
+    enum class Leave { ToEvaluations, ToHub };
     // Sends it until the server takes it or the tries run out; the last failure reaches the caller.
-    // True once the server holds the answers, and the local copy is then gone; false when the
-    // hand-in went meanwhile.
-    QCoro::Task<bool> _endOnServer(EndRequest request, int tries, QString what);
+    QCoro::Task<Ending> _endOnServer(EndRequest request, int tries, QString what);
+    QCoro::Task<> _tryEnding(QCoro::Task<> sending, Json sent, std::shared_ptr<std::optional<bool>> held);
+    void _notHeld(Ending ending, Leave leave);
+    QCoro::Task<> _showNotHeld(Ending ending, Leave leave);
     // Sends what `request` makes up to `tries` times, waiting longer after each failure; the last
     // failure reaches the caller. False when the hand-in went meanwhile.
     QCoro::Task<bool> _withRetries(std::function<QCoro::Task<>()> request, int tries, QString what);

@@ -124,6 +124,7 @@ public:
     [[nodiscard]] const ExamSyncPipeline& syncPipeline() const { return _sync; }
     [[nodiscard]] const IncidentLogger& incidentLogger() const { return _incidentLogger; }
     [[nodiscard]] IntegrityMonitor& integrityMonitor() { return _monitor; }
+    [[nodiscard]] ExamHandIn& handIn() { return _handIn; }
 
     // The keyboard guard of the view asks with the type names of the focused control and its
     // ancestors, nearest first.

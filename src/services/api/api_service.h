@@ -78,6 +78,10 @@ public:
     QCoro::Task<std::vector<ExamSummary>> getExams();
     QCoro::Task<ExamPayload> startExam(Json examId, QString name, QString email, Json clientMetadata);
     QCoro::Task<bool> syncProgress(QString submissionId, Json answers);
+    // The same request, telling a server that no longer takes answers for the attempt (409: it
+    // has ended it) from any other refusal or failure.
+    enum class SyncOutcome { Accepted, Refused, AttemptClosed };
+    QCoro::Task<SyncOutcome> sendProgress(QString submissionId, Json answers);
     QCoro::Task<Json> submitExam(QString submissionId, Json answers, Json incidents);
     QCoro::Task<Json> terminateExam(QString submissionId, Json answers, Json incidents,
         QString reason = QStringLiteral("violation"), std::optional<QString> details = std::nullopt);

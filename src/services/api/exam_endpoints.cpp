@@ -55,17 +55,25 @@ QCoro::Task<ExamPayload> ApiService::startExam(Json examId, QString name, QStrin
 
 QCoro::Task<bool> ApiService::syncProgress(QString submissionId, Json answers)
 {
+    const SyncOutcome outcome = co_await sendProgress(std::move(submissionId), std::move(answers));
+    co_return outcome == SyncOutcome::Accepted;
+}
+
+QCoro::Task<ApiService::SyncOutcome> ApiService::sendProgress(QString submissionId, Json answers)
+{
     try {
         Json body { { "submissionId", utf8(submissionId) }, { "answers", std::move(answers) } };
         if (const auto userId = _currentUserId())
             body["userId"] = utf8(*userId);
         const HttpResponse response
             = co_await _post(endpoint(QStringLiteral("/api/exam/sync")), jsonBody(body), jsonContent);
-        co_return response.status >= 200 && response.status <= 299;
+        if (response.status >= 200 && response.status <= 299)
+            co_return SyncOutcome::Accepted;
+        co_return response.status == 409 ? SyncOutcome::AttemptClosed : SyncOutcome::Refused;
     } catch (...) {
         writeConsoleLine(lcApi, QStringLiteral("Sync failed silently: ") + failureText(std::current_exception()));
     }
-    co_return false;
+    co_return SyncOutcome::Refused;
 }
 
 QCoro::Task<Json> ApiService::submitExam(QString submissionId, Json answers, Json incidents)

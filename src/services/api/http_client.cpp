@@ -45,13 +45,27 @@ bool isAnswer(const QNetworkReply& reply, const QVariant& status)
     return reply.error() == QNetworkReply::NoError || status.toInt() >= 400;
 }
 
+// These come before a single byte of the request has left; every other one may come after it.
+Failure::Reach reachOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return Failure::Reach::NeverSent;
+    default:
+        return Failure::Reach::MayHaveArrived;
+    }
+}
+
 Failure transportFailure(const QNetworkReply& reply, const QUrl& url)
 {
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
     if (reply.error() == QNetworkReply::SslHandshakeFailedError)
         return Failure::tls(reply.errorString(), url.host(), port);
     if (isConnectionError(reply.error()))
-        return Failure::noConnection(reply.errorString(), url.host(), port);
+        return Failure::noConnection(reply.errorString(), url.host(), port, reachOf(reply.error()));
     return Failure::httpClient(reply.errorString(), url.toDisplayString(QUrl::RemoveQuery));
 }
 

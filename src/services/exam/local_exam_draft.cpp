@@ -72,6 +72,10 @@ Json LocalExamDraft::toJson() const
         json["violationCount"] = integrity.violationCount;
     if (integrity.terminationDetails)
         json["ending"] = Json { { "reason", "violation" }, { "details", integrity.terminationDetails->toStdString() } };
+    if (pendingSubmission) {
+        json["pendingSubmission"] = Json { { "at", isoUtcFromMicros(pendingSubmission->at).toStdString() },
+            { "digest", pendingSubmission->digest } };
+    }
     return json;
 }
 
@@ -99,6 +103,13 @@ LocalExamDraft LocalExamDraft::fromJson(const Json& json)
             = details.is_string() ? QString::fromStdString(details.get<std::string>()) : QString();
         draft.integrity.violationCount = 2;
     }
+    const auto pending = json.find("pendingSubmission");
+    if (pending != json.end() && pending->is_object()) {
+        const Json digest = pending->value("digest", Json());
+        if (digest.is_string())
+            draft.pendingSubmission
+                = PendingSubmission { timeFrom(*pending, "at").value_or(0), digest.get<std::string>() };
+    }
     return draft;
 }
 
@@ -114,7 +125,8 @@ QString LocalExamDraftStore::keyFor(const QString& submissionId)
 }
 
 void LocalExamDraftStore::save(const QString& submissionId, const Json& answers, bool dirty,
-    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt, const DraftIntegrity& integrity) const
+    std::optional<qint64> lastModifiedAt, std::optional<qint64> lastSyncedAt, const DraftIntegrity& integrity,
+    const std::optional<PendingSubmission>& pending) const
 {
     if (isBlank(submissionId))
         return;
@@ -125,6 +137,7 @@ void LocalExamDraftStore::save(const QString& submissionId, const Json& answers,
     draft.lastSyncedAt = lastSyncedAt;
     draft.dirty = dirty;
     draft.integrity = integrity;
+    draft.pendingSubmission = pending;
 
     std::string text;
     try {
@@ -231,13 +244,13 @@ void LocalExamDraftStore::clear(const QString& submissionId) const
     _preferences.remove(keyFor(submissionId));
 }
 
-void LocalExamDraftStore::markSynced(
-    const QString& submissionId, const Json& answers, const DraftIntegrity& integrity) const
+void LocalExamDraftStore::markSynced(const QString& submissionId, const Json& answers, const DraftIntegrity& integrity,
+    const std::optional<PendingSubmission>& pending) const
 {
     if (isBlank(submissionId))
         return;
     const qint64 now = _now();
-    save(submissionId, answers, false, now, now, integrity);
+    save(submissionId, answers, false, now, now, integrity, pending);
 }
 
 bool shouldRestoreLocalDraft(const LocalExamDraft& draft, int draftAnsweredCount, int serverAnsweredCount,

@@ -612,6 +612,11 @@ private slots:
         const Reply submitted = server().post("/api/exam/submit", body, token);
         QVERIFY2(submitted.status == 200, describe(submitted));
         QCOMPARE(q(submitted.body["resultStatus"]), QStringLiteral("graded"));
+        // The receipt names what was stored: the canonical text's SHA-256, as another JSON writer
+        // (sorted keys, no whitespace, UTF-8 left as is) gives it for these answers.
+        const Json receipt = Json { { "answers", 6 },
+            { "digest", "1ed7e271582d3836b03d2f73049554e5b7c695f5b4bdd74bcd54fc446ab234cc" } };
+        QCOMPARE(submitted.body["receipt"], receipt);
 
         const Reply results = server().get("/api/exam/results", { { "submissionId", submissionId } }, token);
         QVERIFY2(results.status == 200, describe(results));
@@ -648,6 +653,8 @@ private slots:
         const Reply repeated = server().post(
             "/api/exam/submit", Json { { "submissionId", submissionId }, { "answers", Json::object() } }, token);
         QVERIFY2(repeated.status == 200 && repeated.body["resultStatus"] == "graded", describe(repeated));
+        // Its receipt is that of the answers the first one stored, not of the empty map it carried.
+        QCOMPARE(repeated.body["receipt"], receipt);
         QCOMPARE(server()
                      .post("/api/exam/sync", Json { { "submissionId", submissionId }, { "answers", answers } }, token)
                      .status,
@@ -702,6 +709,9 @@ private slots:
                   { "answers", Json { { "web-1", "<a>" } } }, { "incidents", incidents } };
         const Reply terminated = server().post("/api/exam/terminate", body, token);
         QVERIFY2(terminated.status == 200 && terminated.body["status"] == "terminated", describe(terminated));
+        QCOMPARE(terminated.body["receipt"],
+            (Json {
+                { "answers", 1 }, { "digest", "d10938f3ea9d33233e19e3acd6347a0a60e03d73960f0b857e560a948af93c84" } }));
         QCOMPARE(server().post("/api/exam/terminate", body, token).status, 200); // a retry after a lost answer
         QCOMPARE(server().post("/api/exam/submit", Json { { "submissionId", submissionId } }, token).status, 409);
         // The snapshot of a violation may arrive after the exam has ended.
