@@ -932,6 +932,36 @@ Les réponses données depuis n&apos;ont pas été enregistrées par le serveur 
 Elles restent sauvegardées sur cet ordinateur. Prévenez votre surveillant.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Enregistrer une copie de secours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copie de secours enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vos réponses ont été enregistrées, scellées pour l&apos;établissement, dans :
+%1
+
+Remettez ce fichier à votre surveillant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copie de secours impossible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La copie de secours n&apos;a pas pu être enregistrée : %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korvane::ExamRescue</name>
+    <message>
+        <source>la copie n&apos;a pas pu être scellée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korvane::ExamResultsScreenState</name>

@@ -95,7 +95,8 @@ bool Application::start()
         const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },
             [this]() -> ScreenCaptureGuard& { return *_screenCaptureGuard; }, *_proctoringHost, *_displays,
             *_connectivity, *_clipboard,
-            [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); } };
+            [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); },
+            _configuration.rescuePublicKey };
         return makeScreen(route, context);
     });
     _navigator->setFadeDuration(int(timings.splashCrossFade.count()));

@@ -18,8 +18,11 @@
 #include "support/wait_for.h"
 #include "tests/server_process.h"
 #include "utils/answers_digest.h"
+#include "utils/rescue_public_key.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +107,7 @@ struct Student {
         ExamServices services { screen.services(), window, connectivity, clipboard, displays, host, captureGuard,
             4242 };
         services.syncJitter = [] { return 1.0; };
+        services.rescuePublicKey = rescueKey;
         exam = std::make_unique<ExamScreenState>(std::move(services), payload, name);
         exam->start();
         return *exam;
@@ -132,6 +136,7 @@ struct Student {
     FakeDisplayList displays;
     FakeScreenCaptureGuard captureGuard;
     FakeProctoringHost host;
+    QByteArray rescueKey; // the school's, for rescue copies; none by default
     std::unique_ptr<ExamScreenState> exam; // last: it goes before everything it uses
 };
 
@@ -260,6 +265,72 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(student.screen.navigator.history, QStringList { QStringLiteral("pop") }, kSettle);
         QVERIFY(student.draft());
         student.exam.reset();
+    }
+
+    // The server stays away when the time is up: the submission fails after its tries, and the
+    // student saves a copy sealed for the school. Once the server is back, the school imports it,
+    // and the server holds the answers the student gave.
+    void theAnswersReachTheSchoolThroughARescueCopy()
+    {
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        QDir(home.path()).mkpath(QStringLiteral("Documents"));
+        QFile keyFile(_dir.filePath(QStringLiteral("data/rescue-public-key.txt")));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> key = parseRescuePublicKey(QString::fromUtf8(keyFile.readAll()).trimmed());
+        QVERIFY(key);
+
+        test::FaultProxy proxy(_server->port());
+        Student student(proxy.baseAddress(), faultTimings(kLongBound));
+        student.rescueKey = *key;
+        const QString email = QStringLiteral("secours-%1@korvane.test").arg(++_students);
+        const QString name = QStringLiteral("Élève au secours %1").arg(_students);
+        test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-secours")));
+        const ExamPayload payload
+            = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
+        ExamScreenState& exam = student.open(payload, name);
+        const QString submissionId = exam.attempt().submissionId;
+        QTRY_VERIFY_WITH_TIMEOUT(exam.syncPipeline().isSyncTimerActive(), kSettle);
+        student.answer(6);
+        const Json given = exam.attempt().answers;
+
+        proxy.inject(Fault::InternalError, { "/api/exam/submit", "/api/exam/sync" });
+        exam.handIn().timeUp();
+        QCOMPARE(student.screen.dialogs.newestOpen().title, QStringLiteral("Temps ecoule"));
+        student.screen.dialogs.answer(QStringLiteral("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(student.screen.dialogs.isOpen(QStringLiteral("Erreur de soumission")), 3 * kSettle);
+        const DialogRequest error = student.screen.dialogs.newestOpen();
+        QCOMPARE(error.actions.front().label, QStringLiteral("Enregistrer une copie de secours"));
+        student.screen.dialogs.answer(QStringLiteral("rescue"));
+        QTRY_VERIFY(student.screen.dialogs.isOpen(QStringLiteral("Copie de secours enregistrée")));
+        QVERIFY(student.screen.dialogs.isOpen(QStringLiteral("Erreur de soumission"))); // still there
+        const QString copy = QDir(home.filePath(QStringLiteral("Documents")))
+                                 .filePath(QStringLiteral("korvane-secours-%1.krescue").arg(submissionId));
+        QVERIFY2(student.screen.dialogs.newestOpen().message.contains(QDir::toNativeSeparators(copy)),
+            qPrintable(student.screen.dialogs.newestOpen().message));
+        QFile sealed(copy);
+        QVERIFY(sealed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = sealed.readAll();
+        QVERIFY(!bytes.contains(QByteArrayLiteral("O(log n)"))); // sealed, not readable
+        student.exam.reset();
+
+        proxy.heal();
+        const test::Reply imported = _server->send("POST", "/dev/import", bytes.toStdString());
+        QCOMPARE(imported.status, 200);
+        const Json attempt = attemptOnServer(submissionId);
+        QCOMPARE(attempt.value("status", std::string()), std::string("submitted"));
+        QCOMPARE(answersDigest(attempt.value("answers", Json())), answersDigest(given));
+        QVERIFY2(sameAnswers(attempt.value("answers", Json()), given), attempt.dump().c_str());
+        QCOMPARE(_server->send("POST", "/dev/import", bytes.toStdString()).status == 200, false);
+
+        qputenv("HOME", homeBefore);
+        if (configBefore.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
     }
 
     void aWholeExamThroughAFault_data()

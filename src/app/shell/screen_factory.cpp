@@ -58,7 +58,8 @@ QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context
     }
     if (route.screen == QLatin1String("Exam")) {
         ExamServices exam { services, context.windowManager(), context.connectivity, context.clipboard,
-            context.displays, context.proctoringHost, context.captureGuard(), QCoreApplication::applicationPid() };
+            context.displays, context.proctoringHost, context.captureGuard(), QCoreApplication::applicationPid(), {},
+            context.rescuePublicKey };
         auto* state = new ExamScreenState(std::move(exam),
             typedArgument<ExamPayload>(route, QStringLiteral("examData")).value_or(ExamPayload {}),
             route.arguments.value(QStringLiteral("studentName")).toString());

@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArray>
+
 #include <functional>
 
 namespace korvane {
@@ -27,6 +29,7 @@ struct ScreenContext {
     Connectivity& connectivity;
     Clipboard& clipboard;
     std::function<QCoro::Task<bool>(QString examTitle)> showGuidelines;
+    QByteArray rescuePublicKey; // the school's key for rescue copies; empty: none can be made
 };
 
 // Which view and which controller each route opens.

@@ -1,6 +1,7 @@
 #include "screens/exam/exam_hand_in.h"
 
 #include "screens/exam/exam_dialogs.h"
+#include "screens/exam/exam_rescue.h"
 #include "screens/exam/exam_sync_pipeline.h"
 #include "screens/screen_services.h"
 #include "services/api/api_service.h"
@@ -19,6 +20,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QPointer>
 
 namespace korvane {
@@ -56,19 +58,22 @@ QCoro::Task<> forgettingDraftOnceHeld(QCoro::Task<Json> request, Preferences& pr
 // failure is shown.
 constexpr int triesWithoutTheStudent = 3;
 
+const QString rescueAction = QStringLiteral("rescue");
+
 } // namespace
 
 const QString ExamHandIn::runningScope = QStringLiteral("exam.running");
 const QString ExamHandIn::quitQuestionScope = QStringLiteral("exam.quit-question");
 
 ExamHandIn::ExamHandIn(ExamAttempt& attempt, AttemptGate& gate, ExamSyncPipeline& sync, IncidentLogger& incidents,
-    const ScreenServices& services, QObject* parent)
+    const ScreenServices& services, const ExamRescue& rescue, QObject* parent)
     : QObject(parent)
     , _attempt(attempt)
     , _gate(gate)
     , _sync(sync)
     , _incidents(incidents)
     , _services(services)
+    , _rescue(rescue)
 {
     // Only an ending request whose answer was lost explains a closed attempt here, and only
     // answers changed since then are lost; any other refusal stays a refused sync.
@@ -122,7 +127,7 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
         failure = Failure::caught(std::current_exception());
     }
     if (failure) {
-        QCoro::Task<> next = _afterFailure(tr("Erreur de soumission"), _friendlyMessage(*failure));
+        QCoro::Task<> next = _afterFailure(tr("Erreur de soumission"), _friendlyMessage(*failure), true);
         co_await whileAlive(this, std::move(next));
         co_return;
     }
@@ -140,7 +145,7 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
 // Only the gate knows what comes after a failed hand-in or quit: a termination decided
 // meanwhile, or the running attempt again, with the time-up offered once the error is read when
 // the time ran out meanwhile.
-QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message)
+QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message, bool offerRescue)
 {
     const AttemptGate::TakeOver next = _gate.failed();
     if (next == AttemptGate::TakeOver::Termination) {
@@ -150,6 +155,8 @@ QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message)
     _sync.resume();
     DialogRequest error = examErrorPopup(title, message);
     error.scope = runningScope;
+    if (offerRescue)
+        _offeringRescue(error);
     QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(error));
     if (next != AttemptGate::TakeOver::TimeUp)
         co_return;
@@ -311,7 +318,7 @@ QCoro::Task<> ExamHandIn::_quit()
         failure = Failure::caught(std::current_exception());
     }
     if (failure) {
-        QCoro::Task<> next = _afterFailure(tr("Erreur de finalisation"), _friendlyMessage(*failure));
+        QCoro::Task<> next = _afterFailure(tr("Erreur de finalisation"), _friendlyMessage(*failure), false);
         co_await whileAlive(this, std::move(next));
         co_return;
     }
@@ -409,7 +416,10 @@ QCoro::Task<bool> ExamHandIn::_terminatedDialogMayClose()
     }
     if (_gate.isFinished())
         co_return true;
-    _showErrorPopup(tr("Erreur de finalisation"), _terminationFailure.value_or(QString()));
+    DialogRequest error = examErrorPopup(tr("Erreur de finalisation"), _terminationFailure.value_or(QString()));
+    error.scope = runningScope;
+    _offeringRescue(error);
+    _services.dialogs.show(std::move(error));
     _sendTermination();
     co_return false;
 }
@@ -480,6 +490,7 @@ QCoro::Task<> ExamHandIn::_showNotHeld(Ending ending, Leave leave)
              "ordinateur. Prévenez votre surveillant.");
     DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamAmber,
         { DialogAction { QStringLiteral("done"), tr("Terminer") } });
+    _offeringRescue(spec);
     QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
     const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
     if (!chosen || *chosen != QStringLiteral("done"))
@@ -492,6 +503,38 @@ QCoro::Task<> ExamHandIn::_showNotHeld(Ending ending, Leave leave)
 
 // The answers the server does not hold are offered as a copy the student can hand over; the
 // writer of that copy comes later.
+void ExamHandIn::_offeringRescue(DialogRequest& spec)
+{
+    if (!_rescue.available())
+        return;
+    spec.actions.insert(spec.actions.begin(),
+        DialogAction { rescueAction, tr("Enregistrer une copie de secours"), DialogAction::Style::Outlined });
+    spec.closesWhen = [handIn = QPointer<ExamHandIn>(this)](QString actionId) -> QCoro::Task<bool> {
+        if (actionId != rescueAction)
+            co_return true;
+        if (handIn)
+            handIn->_saveRescueCopy();
+        co_return !handIn;
+    };
+}
+
+// Said above the dialog that offered it, which stays for what the student does next.
+void ExamHandIn::_saveRescueCopy()
+{
+    const ExamRescue::Written written = _rescue.write();
+    DialogRequest spec = written.path
+        ? examAlert(tr("Copie de secours enregistrée"),
+            tr("Vos réponses ont été enregistrées, scellées pour l'établissement, dans :\n%1\n\nRemettez ce "
+               "fichier à votre surveillant.")
+                .arg(QDir::toNativeSeparators(*written.path)),
+            QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("ok"), tr("OK") } })
+        : examAlert(tr("Copie de secours impossible"),
+            tr("La copie de secours n'a pas pu être enregistrée : %1.").arg(written.problem),
+            QStringLiteral("alert-triangle"), kExamRed, { DialogAction { QStringLiteral("ok"), tr("OK") } });
+    spec.scope = runningScope;
+    _services.dialogs.show(std::move(spec));
+}
+
 void ExamHandIn::offerRescueCopy()
 {
     emit rescueCopyOffered(_attempt.submissionId);

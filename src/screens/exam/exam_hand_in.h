@@ -16,6 +16,8 @@ namespace korvane {
 
 class ExamSyncPipeline;
 class Failure;
+struct DialogRequest;
+class ExamRescue;
 class IncidentLogger;
 struct ScreenServices;
 
@@ -29,7 +31,7 @@ class ExamHandIn : public QObject {
 
 public:
     ExamHandIn(ExamAttempt& attempt, AttemptGate& gate, ExamSyncPipeline& sync, IncidentLogger& incidents,
-        const ScreenServices& services, QObject* parent = nullptr);
+        const ScreenServices& services, const ExamRescue& rescue, QObject* parent = nullptr);
     ~ExamHandIn() override;
 
     // The dialogs of the running attempt (time-up, errors), which close once it runs no more.
@@ -67,7 +69,8 @@ private:
     QCoro::Task<> _showTerminated(QString details);
     QCoro::Task<bool> _terminatedDialogMayClose();
     // A hand-in or a quit failed with this message: what the gate says comes next.
-    QCoro::Task<> _afterFailure(QString title, QString message);
+    // offerRescue: the answers may be nowhere but here, and the error offers the rescue copy.
+    QCoro::Task<> _afterFailure(QString title, QString message, bool offerRescue);
     // The request that ends the attempt on the server, made for the answers and incidents of the
     // moment it leaves.
     using EndRequest = std::function<QCoro::Task<Json>(QString submissionId, Json answers, Json incidents)>;
@@ -91,6 +94,10 @@ private:
     void _forgetLocalAnswers();
     void _leaveToHub();
     void _showErrorPopup(const QString& title, const QString& message);
+    // Adds "Enregistrer une copie de secours" to a dialog, where a copy can be made: the action
+    // writes the copy and says where, and the dialog stays open for its other actions.
+    void _offeringRescue(DialogRequest& spec);
+    void _saveRescueCopy();
     [[nodiscard]] static QString _friendlyMessage(const Failure& failure);
 
     ExamAttempt& _attempt;
@@ -98,6 +105,7 @@ private:
     ExamSyncPipeline& _sync;
     IncidentLogger& _incidents;
     const ScreenServices& _services;
+    const ExamRescue& _rescue;
     bool _quitQuestionShown = false;
     bool _sessionEnding = false;
     // Present while a round of termination tries runs; finished when it ends. Dropped with the

@@ -8,6 +8,7 @@
 #include "screens/exam/exam_attempt.h"
 #include "screens/exam/exam_hand_in.h"
 #include "screens/exam/exam_network_watch.h"
+#include "screens/exam/exam_rescue.h"
 #include "screens/exam/exam_services.h"
 #include "screens/exam/exam_sync_pipeline.h"
 #include "screens/exam/integrity_monitor.h"
@@ -195,6 +196,7 @@ private:
     IncidentLogger _incidentLogger;
     ProctoringContextService _proctoringContext;
     ExamSyncPipeline _sync;
+    ExamRescue _rescue;
     ExamHandIn _handIn;
     IntegrityMonitor _monitor;
     ExamNetworkWatch _network;
