@@ -955,11 +955,23 @@ Remettez ce fichier à votre surveillant.</source>
         <source>La copie de secours n&apos;a pas pu être enregistrée : %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Où enregistrer la copie ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choisissez une clé USB pour remettre la copie à votre surveillant, ou le dossier Documents de cet ordinateur.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korvane::ExamRescue</name>
     <message>
         <source>la copie n&apos;a pas pu être scellée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documents</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -108,6 +108,7 @@ struct Student {
             4242 };
         services.syncJitter = [] { return 1.0; };
         services.rescuePublicKey = rescueKey;
+        services.removableVolumes = [volumes = volumes] { return volumes; };
         exam = std::make_unique<ExamScreenState>(std::move(services), payload, name);
         exam->start();
         return *exam;
@@ -137,6 +138,7 @@ struct Student {
     FakeScreenCaptureGuard captureGuard;
     FakeProctoringHost host;
     QByteArray rescueKey; // the school's, for rescue copies; none by default
+    std::vector<RemovableVolume> volumes; // plugged in: none by default
     std::unique_ptr<ExamScreenState> exam; // last: it goes before everything it uses
 };
 
@@ -272,12 +274,6 @@ private slots:
     // and the server holds the answers the student gave.
     void theAnswersReachTheSchoolThroughARescueCopy()
     {
-        QTemporaryDir home;
-        const QByteArray homeBefore = qgetenv("HOME");
-        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
-        QDir(home.path()).mkpath(QStringLiteral("Documents"));
         QFile keyFile(_dir.filePath(QStringLiteral("data/rescue-public-key.txt")));
         QVERIFY(keyFile.open(QIODevice::ReadOnly));
         const std::optional<QByteArray> key = parseRescuePublicKey(QString::fromUtf8(keyFile.readAll()).trimmed());
@@ -286,6 +282,8 @@ private slots:
         test::FaultProxy proxy(_server->port());
         Student student(proxy.baseAddress(), faultTimings(kLongBound));
         student.rescueKey = *key;
+        QTemporaryDir stick;
+        student.volumes = { RemovableVolume { QStringLiteral("KINGSTON"), stick.path() } };
         const QString email = QStringLiteral("secours-%1@korvane.test").arg(++_students);
         const QString name = QStringLiteral("Élève au secours %1").arg(_students);
         test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-secours")));
@@ -305,10 +303,16 @@ private slots:
         const DialogRequest error = student.screen.dialogs.newestOpen();
         QCOMPARE(error.actions.front().label, QStringLiteral("Enregistrer une copie de secours"));
         student.screen.dialogs.answer(QStringLiteral("rescue"));
+        // Where it goes: the documents folder, or the stick plugged in.
+        QTRY_VERIFY(student.screen.dialogs.isOpen(QStringLiteral("Où enregistrer la copie ?")));
+        const DialogRequest where = student.screen.dialogs.newestOpen();
+        QCOMPARE(where.actions.at(0).label, QStringLiteral("Documents"));
+        QCOMPARE(where.actions.at(1).label, QStringLiteral("KINGSTON"));
+        student.screen.dialogs.answer(where.actions.at(1).id);
         QTRY_VERIFY(student.screen.dialogs.isOpen(QStringLiteral("Copie de secours enregistrée")));
         QVERIFY(student.screen.dialogs.isOpen(QStringLiteral("Erreur de soumission"))); // still there
-        const QString copy = QDir(home.filePath(QStringLiteral("Documents")))
-                                 .filePath(QStringLiteral("korvane-secours-%1.krescue").arg(submissionId));
+        const QString copy
+            = QDir(stick.path()).filePath(QStringLiteral("korvane-secours-%1.krescue").arg(submissionId));
         QVERIFY2(student.screen.dialogs.newestOpen().message.contains(QDir::toNativeSeparators(copy)),
             qPrintable(student.screen.dialogs.newestOpen().message));
         QFile sealed(copy);
@@ -325,12 +329,6 @@ private slots:
         QCOMPARE(answersDigest(attempt.value("answers", Json())), answersDigest(given));
         QVERIFY2(sameAnswers(attempt.value("answers", Json()), given), attempt.dump().c_str());
         QCOMPARE(_server->send("POST", "/dev/import", bytes.toStdString()).status == 200, false);
-
-        qputenv("HOME", homeBefore);
-        if (configBefore.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", configBefore);
     }
 
     void aWholeExamThroughAFault_data()

@@ -518,10 +518,33 @@ void ExamHandIn::_offeringRescue(DialogRequest& spec)
     };
 }
 
-// Said above the dialog that offered it, which stays for what the student does next.
-void ExamHandIn::_saveRescueCopy()
+// Asked and said above the dialog that offered it, which stays for what the student does next.
+QCoro::Task<> ExamHandIn::_saveRescueCopy()
 {
-    const ExamRescue::Written written = _rescue.write();
+    const std::vector<ExamRescue::Place> places = _rescue.places();
+    QString folder = places.front().folder;
+    if (places.size() > 1) {
+        std::vector<DialogAction> actions;
+        for (std::size_t i = 0; i < places.size(); ++i)
+            actions.push_back({ QStringLiteral("place-%1").arg(i), places[i].name,
+                i == 0 ? DialogAction::Style::Outlined : DialogAction::Style::Filled });
+        actions.push_back({ QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Text });
+        DialogRequest where = examAlert(tr("Où enregistrer la copie ?"),
+            tr("Choisissez une clé USB pour remettre la copie à votre surveillant, ou le dossier Documents de cet "
+               "ordinateur."),
+            QStringLiteral("device-usb"), kExamDark, std::move(actions));
+        where.dismissible = true;
+        where.scope = runningScope;
+        QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(where));
+        const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+        if (!chosen || !*chosen || !(*chosen)->startsWith(QLatin1String("place-")))
+            co_return;
+        const std::size_t index = (*chosen)->mid(6).toULongLong();
+        if (index >= places.size())
+            co_return;
+        folder = places[index].folder;
+    }
+    const ExamRescue::Written written = _rescue.write(folder);
     DialogRequest spec = written.path
         ? examAlert(tr("Copie de secours enregistrée"),
             tr("Vos réponses ont été enregistrées, scellées pour l'établissement, dans :\n%1\n\nRemettez ce "

@@ -97,7 +97,7 @@ private:
     // Adds "Enregistrer une copie de secours" to a dialog, where a copy can be made: the action
     // writes the copy and says where, and the dialog stays open for its other actions.
     void _offeringRescue(DialogRequest& spec);
-    void _saveRescueCopy();
+    QCoro::Task<> _saveRescueCopy();
     [[nodiscard]] static QString _friendlyMessage(const Failure& failure);
 
     ExamAttempt& _attempt;

@@ -32,16 +32,26 @@ Json storedUser(Preferences& preferences)
 } // namespace
 
 ExamRescue::ExamRescue(QByteArray schoolPublicKey, const ExamAttempt& attempt, const IncidentLogger& incidents,
-    Preferences& preferences, const AppInfo& appInfo)
+    Preferences& preferences, const AppInfo& appInfo, Volumes volumes)
     : _copy(std::move(schoolPublicKey))
     , _attempt(attempt)
     , _incidents(incidents)
     , _preferences(preferences)
     , _appInfo(appInfo)
+    , _volumes(volumes ? std::move(volumes) : Volumes(removableVolumes))
 {
 }
 
-ExamRescue::Written ExamRescue::write() const
+std::vector<ExamRescue::Place> ExamRescue::places() const
+{
+    std::vector<Place> places { { QCoreApplication::translate("korvane::ExamRescue", "Documents"),
+        RescueCopy::defaultFolder() } };
+    for (const RemovableVolume& volume : _volumes())
+        places.push_back({ volume.name, volume.folder });
+    return places;
+}
+
+ExamRescue::Written ExamRescue::write(const QString& folder) const
 {
     RescueContent content;
     content.submissionId = _attempt.submissionId;
@@ -49,7 +59,7 @@ ExamRescue::Written ExamRescue::write() const
     content.answers = _attempt.answers;
     content.incidents = _incidents.incidents();
     content.clientVersion = QStringLiteral("%1 (build %2)").arg(_appInfo.version(), _appInfo.buildNumber());
-    const QString path = QDir(RescueCopy::defaultFolder()).filePath(RescueCopy::defaultFileName(_attempt.submissionId));
+    const QString path = QDir(folder).filePath(RescueCopy::defaultFileName(_attempt.submissionId));
     const RescueWriteOutcome outcome = _copy.write(content, path);
     if (outcome.written()) {
         writeConsoleLine(lcExam, QStringLiteral("Rescue copy %1 written to %2").arg(outcome.copyId, path));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/removable_volumes.h"
 #include "services/rescue/rescue_copy.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -17,18 +20,29 @@ struct ExamAttempt;
 // student's documents folder, that the exam staff can collect and import.
 class ExamRescue {
 public:
+    using Volumes = std::function<std::vector<RemovableVolume>()>;
+
+    // volumes: the removable volumes plugged in now; the system's when none is given.
     ExamRescue(QByteArray schoolPublicKey, const ExamAttempt& attempt, const IncidentLogger& incidents,
-        Preferences& preferences, const AppInfo& appInfo);
+        Preferences& preferences, const AppInfo& appInfo, Volumes volumes = {});
 
     // Whether a copy can be made at all: the school's key is configured.
     [[nodiscard]] bool available() const { return _copy.available(); }
 
-    // Seals the attempt as it stands and writes it; the path written, or the reason it was not.
+    // Where the copy can go: the documents folder first, then each removable volume plugged in.
+    struct Place {
+        QString name;
+        QString folder;
+    };
+    [[nodiscard]] std::vector<Place> places() const;
+
+    // Seals the attempt as it stands and writes it into `folder`; the path written, or the reason
+    // it was not.
     struct Written {
         std::optional<QString> path;
         QString problem;
     };
-    [[nodiscard]] Written write() const;
+    [[nodiscard]] Written write(const QString& folder) const;
 
 private:
     RescueCopy _copy;
@@ -36,6 +50,7 @@ private:
     const IncidentLogger& _incidents;
     Preferences& _preferences;
     const AppInfo& _appInfo;
+    Volumes _volumes;
 };
 
 } // namespace korvane

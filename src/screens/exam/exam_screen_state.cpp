@@ -33,8 +33,8 @@ ExamScreenState::ExamScreenState(ExamServices services, ExamPayload payload, QSt
     , _proctoringContext(_services.proctoringHost, _services.displays, _services.screen.timings)
     , _sync(_attempt, _gate, _services.screen.api, _services.screen.preferences, _services.screen.timings,
           _services.syncJitter)
-    , _rescue(
-          _services.rescuePublicKey, _attempt, _incidentLogger, _services.screen.preferences, _services.screen.appInfo)
+    , _rescue(_services.rescuePublicKey, _attempt, _incidentLogger, _services.screen.preferences,
+          _services.screen.appInfo, _services.removableVolumes)
     , _handIn(_attempt, _gate, _sync, _incidentLogger, _services.screen, _rescue)
     , _monitor(_attempt, _gate, _services, _incidentLogger, _proctoringContext,
           [this](const QString& details) { _handIn.terminate(details); })

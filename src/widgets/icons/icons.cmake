@@ -35,6 +35,7 @@ set(KORVANE_ICONS
   arrow-left            # back
   chevron-right         # settings rows
   logout                # signing out
+  device-usb            # where to save a rescue copy
   # window buttons, when the Windows icon font is missing
   minus
   square
