@@ -114,6 +114,15 @@ struct Student {
         return *exam;
     }
 
+    // Signs up as a new student and starts "algo-bases", through whatever the server is reached by.
+    ExamScreenState& signUpAndStart(const QString& name, const QString& email)
+    {
+        test::waitFor(screen.client.api->register_(name, email, QStringLiteral("korvane-panne")));
+        const ExamPayload payload
+            = test::waitFor(screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
+        return open(payload, name);
+    }
+
     // Answers the shown question and moves on, `count` times or up to the last question.
     void answer(int count)
     {
@@ -215,11 +224,7 @@ private slots:
         test::FaultProxy proxy(_server->port());
         Student student(proxy.baseAddress(), faultTimings(kLongBound));
         const QString email = QStringLiteral("panne-%1@korvane.test").arg(++_students);
-        const QString name = QStringLiteral("Élève en panne %1").arg(_students);
-        test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-panne")));
-        const ExamPayload payload
-            = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
-        ExamScreenState& exam = student.open(payload, name);
+        ExamScreenState& exam = student.signUpAndStart(QStringLiteral("Élève en panne %1").arg(_students), email);
         QSignalSpy rescue(&exam.handIn(), &ExamHandIn::rescueCopyOffered);
         const QString submissionId = exam.attempt().submissionId;
         QTRY_VERIFY_WITH_TIMEOUT(exam.syncPipeline().isSyncTimerActive(), kSettle);
@@ -285,11 +290,7 @@ private slots:
         QTemporaryDir stick;
         student.volumes = { RemovableVolume { QStringLiteral("KINGSTON"), stick.path() } };
         const QString email = QStringLiteral("secours-%1@korvane.test").arg(++_students);
-        const QString name = QStringLiteral("Élève au secours %1").arg(_students);
-        test::waitFor(student.screen.client.api->register_(name, email, QStringLiteral("korvane-secours")));
-        const ExamPayload payload
-            = test::waitFor(student.screen.client.api->startExam(Json("algo-bases"), name, email, Json::object()));
-        ExamScreenState& exam = student.open(payload, name);
+        ExamScreenState& exam = student.signUpAndStart(QStringLiteral("Élève au secours %1").arg(_students), email);
         const QString submissionId = exam.attempt().submissionId;
         QTRY_VERIFY_WITH_TIMEOUT(exam.syncPipeline().isSyncTimerActive(), kSettle);
         student.answer(6);
