@@ -3,17 +3,15 @@
 // client tightens a profile that an older version left readable by everyone.
 #include "platform/private_files.h"
 #include "platform/sqlite_preferences.h"
+#include "support/wait_until.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <functional>
 
 #include <sys/stat.h>
 
@@ -57,18 +55,6 @@ bool allPrivate(const QString& dir, const QStringList& names)
         return false;
     return std::all_of(
         names.cbegin(), names.cend(), [&dir](const QString& name) { return modeOf(QDir(dir).filePath(name)) == 0600; });
-}
-
-bool waitUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(kGenerousMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 // Sets the process's umask for one scope: files made meanwhile would be born with it.
@@ -250,8 +236,8 @@ private slots:
         QVERIFY2(client.waitForStarted(kGenerousMs), qPrintable(client.errorString()));
 
         const QStringList files = kStoreFiles + QStringList { QStringLiteral("korvane.lock") };
-        const bool privateSoon
-            = waitUntil([&] { return client.state() != QProcess::Running || allPrivate(profileDir(), files); });
+        const bool privateSoon = korvane::test::waitUntil(
+            [&] { return client.state() != QProcess::Running || allPrivate(profileDir(), files); }, kGenerousMs);
         QVERIFY2(client.state() == QProcess::Running,
             qPrintable(QStringLiteral("the client ended: ") + QString::fromUtf8(client.readAllStandardError())));
         QVERIFY2(privateSoon, qPrintable(modesOf(profileDir(), files)));

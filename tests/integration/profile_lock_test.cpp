@@ -1,17 +1,15 @@
 // One client per profile folder: the lock file and the real client started twice on one folder.
 #include "app/profile_lock.h"
+#include "support/wait_until.h"
 
-#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <functional>
 
 using korvane::ProfileLock;
 
@@ -45,18 +43,6 @@ qint64 deadPid()
     return pid;
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kGenerousMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 } // namespace
 
 class ProfileLockTest : public QObject {
@@ -83,9 +69,12 @@ private:
     // Until the client holds the profile; fails when it ends first.
     [[nodiscard]] bool waitForOwnership(QProcess& client) const
     {
-        return waitUntil([&client, this] {
-            return client.state() != QProcess::Running || lockOwner(profileDir()) == client.processId();
-        }) && client.state() == QProcess::Running;
+        return korvane::test::waitUntil(
+                   [&client, this] {
+                       return client.state() != QProcess::Running || lockOwner(profileDir()) == client.processId();
+                   },
+                   kGenerousMs)
+            && client.state() == QProcess::Running;
     }
 
     static void kill(QProcess& client)

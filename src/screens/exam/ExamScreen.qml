@@ -102,7 +102,7 @@ Item {
                         anchors.right: parent.right
                         anchors.top: progressText.bottom
                         anchors.topMargin: 4
-                        visible: text.length > 0 && !storageWarning.visible
+                        visible: text.length > 0
                         text: screen.controller.saveStateText
                         elide: Text.ElideRight
                         color: Theme.muted
