@@ -101,6 +101,9 @@ CodePanel {
         width: root.width
         height: Math.max(field.implicitHeight, 3 * 20) + 2 * 14
 
+        // An editor shows the focus however it came, as a text field does.
+        FocusRing { inset: true; shown: field.activeFocus }
+
         Item {
             id: gutter
             objectName: "gutter"

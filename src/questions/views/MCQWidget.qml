@@ -78,6 +78,8 @@ Column {
 
             onClicked: root.answered(choiceText)
 
+            FocusRing { controlRadius: Theme.cornerCard }
+
             contentItem: ChoiceContent {
                 text: card.choiceText
                 chosen: card.chosen

@@ -174,6 +174,8 @@ Column {
                 // Pressed by an assistive technology, the selector opens its list, as a click does.
                 Accessible.onPressAction: selector.popup.open()
 
+                FocusRing { controlRadius: Theme.cornerSmall }
+
                 onActivated: index => {
                     root._choose(row.pairLeft, root._options[index]);
                     // The selector follows the matches, not its own last pick.

@@ -52,6 +52,8 @@ Row {
 
             onClicked: root.answered(choiceText)
 
+            FocusRing { controlRadius: Theme.cornerCard }
+
             contentItem: Column {
                 spacing: 10
 

@@ -28,6 +28,8 @@ Rectangle {
     Keys.onSpacePressed: if (row.enabled) row.clicked()
     Keys.onReturnPressed: if (row.enabled) row.clicked()
 
+    FocusRing { controlRadius: Theme.cornerPanel; inset: true }
+
     HoverHandler { id: hover }
 
     RowLayout {

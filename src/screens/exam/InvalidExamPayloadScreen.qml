@@ -29,6 +29,7 @@ Rectangle {
             focusPolicy: Qt.NoFocus
             implicitWidth: 40
             implicitHeight: 40
+            FocusRing { controlRadius: Theme.cornerSmall }
             contentItem: AppIcon {
                 icon: "arrow-left"
                 size: 22

@@ -82,6 +82,8 @@ Item {
         Keys.onSpacePressed: hero.closeRequested()
         Keys.onReturnPressed: hero.closeRequested()
 
+        FocusRing { controlRadius: Theme.controlRadius }
+
         AppIcon {
             anchors.centerIn: parent
             icon: "x"

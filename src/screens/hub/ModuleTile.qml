@@ -24,6 +24,8 @@ Item {
     Keys.onSpacePressed: tile.clicked()
     Keys.onReturnPressed: tile.clicked()
 
+    FocusRing { controlRadius: tile.compact ? Theme.cornerTileCompact : Theme.cornerTile }
+
     // Stands in for a soft shadow: the software renderer draws no blur.
     Rectangle {
         anchors.fill: card

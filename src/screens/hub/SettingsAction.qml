@@ -21,6 +21,8 @@ Item {
     Keys.onSpacePressed: row.triggered()
     Keys.onReturnPressed: row.triggered()
 
+    FocusRing { controlRadius: Theme.cornerCard; inset: true }
+
     Rectangle {
         anchors.fill: parent
         anchors.margins: 4

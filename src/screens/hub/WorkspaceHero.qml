@@ -75,6 +75,8 @@ Item {
             Keys.onSpacePressed: hero.openProfile()
             Keys.onReturnPressed: hero.openProfile()
 
+            FocusRing { controlRadius: Theme.cornerToolbar; inset: true }
+
             Text {
                 id: classText
 
@@ -121,6 +123,8 @@ Item {
             activeFocusOnTab: true
             Keys.onSpacePressed: hero.openSettings()
             Keys.onReturnPressed: hero.openSettings()
+
+            FocusRing { controlRadius: Theme.cornerToolbar; inset: true }
 
             AppIcon {
                 anchors.centerIn: parent

@@ -119,6 +119,7 @@ Rectangle {
             Accessible.name: form.linkLabel
             Accessible.onPressAction: form.linkClicked()
             onClicked: form.linkClicked()
+            FocusRing { controlRadius: Theme.cornerSmall }
             contentItem: Text {
                 text: form.linkLabel
                 color: Theme.accent

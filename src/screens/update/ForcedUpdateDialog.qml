@@ -143,6 +143,7 @@ Popup {
                 Accessible.name: text
                 Accessible.onPressAction: quit.clicked()
                 onClicked: dialog.controller.closeApplication()
+                FocusRing { controlRadius: Theme.controlRadius }
                 contentItem: Text {
                     text: quit.text
                     horizontalAlignment: Text.AlignHCenter

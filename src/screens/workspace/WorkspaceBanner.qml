@@ -80,6 +80,8 @@ Item {
                 Keys.onSpacePressed: hero.backRequested()
                 Keys.onReturnPressed: hero.backRequested()
 
+                FocusRing { controlRadius: height / 2; inset: true }
+
                 AppIcon {
                     anchors.centerIn: parent
                     icon: "arrow-left"
@@ -102,6 +104,8 @@ Item {
                 activeFocusOnTab: true
                 Keys.onSpacePressed: hero.refreshRequested()
                 Keys.onReturnPressed: hero.refreshRequested()
+
+                FocusRing { controlRadius: height / 2; inset: true }
 
                 AppIcon {
                     id: refreshIcon

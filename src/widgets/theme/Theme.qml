@@ -72,6 +72,17 @@ QtObject {
     readonly property color selected: "#2563EB"
     readonly property color selectedSoft: "#EFF6FF"
     readonly property color selectedText: "#1E3A8A"
+    // The keyboard's focus ring, two bands around the control: a deep indigo outside, white inside.
+    // Any colour next to it, the control's fill or the page, a light screen or a dark banner, is at
+    // least 3.3:1 from one of the two bands.
+    readonly property color focusRing: "#312E81"
+    readonly property color focusRingHalo: "#FFFFFF"
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingHaloWidth: 2
+    // A control that cannot be used yet: a grey fill with a grey label still read at 4.5:1,
+    // instead of its own colours faded.
+    readonly property color disabledFill: surfaceHeader
+    readonly property color disabledText: muted
 
     // Tones of a state. The plain name is the strong colour (icons, dialog accents), *Text the
     // colour of words on a light surface, *Soft the tinted background, *Border its outline,

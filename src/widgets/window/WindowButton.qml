@@ -23,6 +23,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.onPressAction: root.tapped()
 
+    FocusRing { inset: true }
+
     Rectangle {
         objectName: "hoverBackground"
         anchors.fill: parent
