@@ -129,37 +129,6 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-const QString kTitle = QStringLiteral("Algorithmique et structures de données");
-const QString kStatement
-    = QStringLiteral("Quelle est la complexité d'une recherche dichotomique dans un tableau trié ?");
-
-Json ordinaryQuestion(const char* type)
-{
-    const std::string kind = type;
-    if (kind == "mcq")
-        return test::questionOf(type, kStatement, Json::array({ "O(n)", "O(log n)", "O(n log n)", "O(1)" }));
-    if (kind == "true_false")
-        return test::questionOf(type, kStatement, nullptr);
-    if (kind == "scenario")
-        return test::questionOf(type, kStatement,
-            Json { { "scenario", "Un serveur reçoit dix mille requêtes par seconde." },
-                { "sub_question", "Quelle structure choisir pour l'index ?" } });
-    if (kind == "coding")
-        return test::questionOf(
-            type, kStatement, Json { { "template", "def recherche(xs, v):\n    pass\n" }, { "language", "python" } });
-    if (kind == "debugging")
-        return test::questionOf(type, kStatement, Json { { "code", "for i in range(3)\n    print(i)" } });
-    if (kind == "tracing")
-        return test::questionOf(type, kStatement,
-            Json { { "code", "x = 3\nprint(x * 2)" }, { "choices", Json::array({ "3", "6", "9" }) } });
-    if (kind == "matching")
-        return test::questionOf(type, kStatement,
-            Json { { "pairs",
-                Json::array({ Json { { "left", "TCP" }, { "right", "Transport" } },
-                    Json { { "left", "IP" }, { "right", "Réseau" } } }) } });
-    return test::questionOf(type, kStatement, nullptr);
-}
-
 } // namespace
 
 class HiDpiTest : public QObject {
@@ -171,32 +140,14 @@ private slots:
     void screensFitTheirText_data()
     {
         QTest::addColumn<QString>("scene");
-        for (const char* kind :
-            { "mcq", "true_false", "short_answer", "scenario", "coding", "debugging", "tracing", "matching" })
-            QTest::newRow(kind) << QString::fromLatin1(kind);
-        QTest::newRow("results") << "results";
-        QTest::newRow("exam list") << "list";
-        QTest::newRow("hub and profile") << "hub";
-        QTest::newRow("exam rules") << "guidelines";
-        QTest::newRow("alert dialogs") << "alerts";
+        for (const QString& scene : test::sceneNames())
+            QTest::newRow(qPrintable(scene)) << scene;
     }
 
     void screensFitTheirText()
     {
         QFETCH(QString, scene);
-        Scene shown;
-        if (scene == QLatin1String("results"))
-            shown = test::resultsScene(kTitle);
-        else if (scene == QLatin1String("list"))
-            shown = test::examListScene(kTitle);
-        else if (scene == QLatin1String("hub"))
-            shown = test::hubScene(QStringLiteral("Salma Benali"));
-        else if (scene == QLatin1String("guidelines"))
-            shown = test::guidelinesScene(kTitle);
-        else if (scene == QLatin1String("alerts"))
-            shown = test::alertsScene(QStringLiteral("Connexion perdue"));
-        else
-            shown = test::examScene(kTitle, ordinaryQuestion(qPrintable(scene)));
+        Scene shown = test::namedScene(scene);
         QVERIFY2(shown.window(), qPrintable(shown.view ? shown.view->warnings() : QString()));
         QVERIFY2(shown.ready, qPrintable(shown.view->warnings()));
         QQuickWindow* window = shown.window();

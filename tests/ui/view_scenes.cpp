@@ -261,4 +261,62 @@ Window {
     return Scene { nullptr, std::move(view) };
 }
 
+namespace {
+
+const QString kTitle = QStringLiteral("Algorithmique et structures de données");
+const QString kStatement
+    = QStringLiteral("Quelle est la complexité d'une recherche dichotomique dans un tableau trié ?");
+
+Json ordinaryQuestion(const char* type)
+{
+    const std::string kind = type;
+    if (kind == "mcq")
+        return questionOf(type, kStatement, Json::array({ "O(n)", "O(log n)", "O(n log n)", "O(1)" }));
+    if (kind == "true_false")
+        return questionOf(type, kStatement, nullptr);
+    if (kind == "scenario")
+        return questionOf(type, kStatement,
+            Json { { "scenario", "Un serveur reçoit dix mille requêtes par seconde." },
+                { "sub_question", "Quelle structure choisir pour l'index ?" } });
+    if (kind == "coding")
+        return questionOf(
+            type, kStatement, Json { { "template", "def recherche(xs, v):\n    pass\n" }, { "language", "python" } });
+    if (kind == "debugging")
+        return questionOf(type, kStatement, Json { { "code", "for i in range(3)\n    print(i)" } });
+    if (kind == "tracing")
+        return questionOf(type, kStatement,
+            Json { { "code", "x = 3\nprint(x * 2)" }, { "choices", Json::array({ "3", "6", "9" }) } });
+    if (kind == "matching")
+        return questionOf(type, kStatement,
+            Json { { "pairs",
+                Json::array({ Json { { "left", "TCP" }, { "right", "Transport" } },
+                    Json { { "left", "IP" }, { "right", "Réseau" } } }) } });
+    return questionOf(type, kStatement, nullptr);
+}
+
+} // namespace
+
+QStringList sceneNames()
+{
+    return { QStringLiteral("mcq"), QStringLiteral("true_false"), QStringLiteral("short_answer"),
+        QStringLiteral("scenario"), QStringLiteral("coding"), QStringLiteral("debugging"), QStringLiteral("tracing"),
+        QStringLiteral("matching"), QStringLiteral("results"), QStringLiteral("list"), QStringLiteral("hub"),
+        QStringLiteral("guidelines"), QStringLiteral("alerts") };
+}
+
+Scene namedScene(const QString& name)
+{
+    if (name == QLatin1String("results"))
+        return resultsScene(kTitle);
+    if (name == QLatin1String("list"))
+        return examListScene(kTitle);
+    if (name == QLatin1String("hub"))
+        return hubScene(QStringLiteral("Salma Benali"));
+    if (name == QLatin1String("guidelines"))
+        return guidelinesScene(kTitle);
+    if (name == QLatin1String("alerts"))
+        return alertsScene(QStringLiteral("Connexion perdue"));
+    return examScene(kTitle, ordinaryQuestion(qPrintable(name)));
+}
+
 } // namespace korvane::test

@@ -36,4 +36,9 @@ Scene guidelinesScene(const QString& text);
 // Both alert dialogs and the message bar, each with `text` as title and message.
 Scene alertsScene(const QString& text);
 
+// The scenes above with ordinary French texts, by name: each question kind on the exam screen
+// ("mcq", "true_false", ...), then "results", "list", "hub", "guidelines" and "alerts".
+QStringList sceneNames();
+Scene namedScene(const QString& name);
+
 } // namespace korvane::test

@@ -40,6 +40,8 @@ Item {
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         onClicked: navigation.controller.submitExam()
 
+        FocusRing { controlRadius: Theme.controlRadius }
+
         contentItem: Row {
             spacing: 8
 
@@ -47,12 +49,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "check"
                 size: 18
-                color: Theme.onDark
+                color: finish.enabled ? Theme.onDark : Theme.disabledText
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: finish.text
-                color: Theme.onDark
+                color: finish.enabled ? Theme.onDark : Theme.disabledText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontControl
                 font.weight: Font.DemiBold
@@ -60,8 +62,7 @@ Item {
         }
         background: Rectangle {
             radius: Theme.controlRadius
-            color: finish.down ? Theme.successStrong : Theme.success
-            opacity: finish.enabled ? 1 : 0.5
+            color: !finish.enabled ? Theme.disabledFill : finish.down ? Theme.successStrong : Theme.success
         }
     }
 }

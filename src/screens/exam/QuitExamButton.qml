@@ -13,20 +13,21 @@ Button {
     Accessible.onPressAction: if (button.enabled) button.clicked()
     implicitHeight: 36
 
+    FocusRing { controlRadius: Theme.cornerSmall }
+
     contentItem: Row {
         spacing: 6
-        opacity: button.enabled ? 1 : 0.45
 
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
             icon: "door-exit"
             size: 18
-            color: Theme.danger
+            color: button.enabled ? Theme.danger : Theme.disabledText
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            color: Theme.danger
+            color: button.enabled ? Theme.dangerText : Theme.disabledText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontControl
             font.weight: Font.DemiBold

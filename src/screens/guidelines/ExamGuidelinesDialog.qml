@@ -90,6 +90,7 @@ Popup {
                 ToolTip.visible: closeArea.containsMouse
                 ToolTip.text: qsTr("Fermer")
                 AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: Theme.onDark }
+                FocusRing { controlRadius: Theme.controlRadius }
                 MouseArea {
                     id: closeArea
                     anchors.fill: parent
@@ -146,6 +147,7 @@ Popup {
                 Accessible.onPressAction: cancel.clicked()
                 implicitHeight: 44
                 onClicked: dialog.controller.refuse()
+                FocusRing { controlRadius: Theme.controlRadius }
                 contentItem: Text {
                     text: cancel.text
                     color: Theme.ink
@@ -167,7 +169,6 @@ Popup {
                 focusPolicy: Qt.TabFocus
                 text: dialog.controller.acceptLabel
                 enabled: dialog.controller.acceptEnabled
-                opacity: enabled ? 1 : 0.45
                 onClicked: dialog.controller.accept()
             }
         }

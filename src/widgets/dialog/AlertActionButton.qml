@@ -21,20 +21,23 @@ Button {
     font.pixelSize: Theme.fontBody
     font.weight: Font.DemiBold
 
+    FocusRing { controlRadius: Theme.cornerTight }
+
     contentItem: Text {
         text: action.text
         textFormat: Text.PlainText
         font: action.font
-        color: action.kind === "filled" ? Theme.onDark : action.tint
+        color: !action.enabled ? Theme.disabledText : action.kind === "filled" ? Theme.onDark : action.tint
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        opacity: action.enabled ? 1 : 0.5
     }
 
     background: Rectangle {
         implicitHeight: 38
         radius: Theme.cornerTight
         color: {
+            if (!action.enabled)
+                return action.kind === "filled" ? Theme.disabledFill : "transparent";
             if (action.kind === "filled")
                 return action.down ? Qt.darker(action.tint, 1.25)
                      : action.hovered ? Qt.lighter(action.tint, 1.25) : action.tint;
@@ -42,6 +45,6 @@ Button {
                     ? Qt.rgba(action.tint.r, action.tint.g, action.tint.b, 0.08) : "transparent";
         }
         border.width: action.kind === "outlined" ? 1 : 0
-        border.color: action.tint
+        border.color: action.enabled ? action.tint : Theme.disabledText
     }
 }

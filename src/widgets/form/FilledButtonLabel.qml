@@ -9,6 +9,7 @@ Item {
 
     property string text
     property bool busy: false
+    property color color: Theme.onDark
 
     implicitWidth: label.implicitWidth
 
@@ -18,7 +19,7 @@ Item {
         visible: !root.busy
         text: root.text
         textFormat: Text.PlainText
-        color: Theme.onDark
+        color: root.color
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontControl
         font.weight: Font.DemiBold

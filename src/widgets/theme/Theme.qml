@@ -7,13 +7,15 @@ import QtQuick
 QtObject {
     readonly property string fontFamily: "Inter"
 
-    // Ink: near-black text and primary colour, then the greys of body text and hints.
+    // Ink: near-black text and primary colour, then the greys of body text and hints. Every grey
+    // that words are written in reads at 4.5:1 at least on the light surfaces below (the palest
+    // hint on the sign-in page's grey too).
     readonly property color ink: "#101828"
     readonly property color inkPressed: "#000000"
     readonly property color body: "#344054"
     readonly property color bodySoft: "#475467"
-    readonly property color muted: "#667085"
-    readonly property color placeholder: "#98A2B3"
+    readonly property color muted: "#5D6B82"
+    readonly property color placeholder: "#667085"
     readonly property color onDark: "#FFFFFF"
     readonly property color onDarkMuted: "#D0D5DD"
     readonly property color onDarkSoft: "#EAECF0"
@@ -109,7 +111,7 @@ QtObject {
     readonly property color commentSoft: "#FFFCF5"
     readonly property color commentBorder: "#FCE7C0"
 
-    readonly property color success: "#079455"
+    readonly property color success: "#07854F"
     readonly property color successStrong: "#05603A"
     readonly property color successText: "#067647"
     readonly property color successSoft: "#ECFDF3"
@@ -142,7 +144,7 @@ QtObject {
     readonly property color codeBackground: "#0F172A"
     readonly property color codeStrip: "#1E293B"
     readonly property color codeRule: "#334155"
-    readonly property color codeGutter: "#64748B"
+    readonly property color codeGutter: "#8090A5"
     readonly property color codeText: "#E2E8F0"
     readonly property color codeLabel: "#CBD5E1"
     readonly property color codeMuted: "#94A3B8"
