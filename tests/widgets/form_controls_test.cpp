@@ -40,6 +40,35 @@ Window {
 }
 )";
 
+// Controls reached by Tab: a button on the light page, a button a click focuses, and a plain
+// item on a dark band.
+const char* const kFocusQml = R"(
+import QtQuick
+import Korvane.Widgets
+
+Window {
+    width: 420
+    height: 260
+    color: Theme.pageGrey
+    Column {
+        x: 30; y: 30; spacing: 24
+        FilledButton { objectName: "tabbed"; width: 200; text: "Suivant"; focusPolicy: Qt.TabFocus }
+        FilledButton { objectName: "clicked"; width: 200; text: "Valider"; dark: true; focusPolicy: Qt.StrongFocus }
+        Rectangle {
+            width: 360; height: 80
+            color: Theme.bannerTop
+            Item {
+                objectName: "tile"
+                x: 20; y: 20; width: 120; height: 40
+                activeFocusOnTab: true
+                FocusRing { controlRadius: 8 }
+                Rectangle { anchors.fill: parent; radius: 8; color: Theme.tileSelected }
+            }
+        }
+    }
+}
+)";
+
 // What accessibility events tell of text changes, heard where the platform's bridge would be.
 QStringList& textsHeard()
 {
@@ -109,6 +138,58 @@ private slots:
         QTRY_COMPARE(border(first).second, QColor(0x4F, 0x46, 0xE5));
         QCOMPARE(border(first).first, 2);
         QCOMPARE(border(second), std::pair(1, QColor(0xD0, 0xD5, 0xDD)));
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
+    }
+
+    // Tab draws the ring around the control it reaches, in both its colours, on the light page
+    // and on a dark band; a click that focuses a control draws none; a move the program makes
+    // after a key press (to the next question's first choice) draws it.
+    void focusRingFollowsTheKeyboard()
+    {
+        QmlView view { QByteArray(kFocusQml) };
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QQuickItem* const tabbed = findItem(view.window->contentItem(), QStringLiteral("tabbed"));
+        QQuickItem* const clicked = findItem(view.window->contentItem(), QStringLiteral("clicked"));
+        QQuickItem* const tile = findItem(view.window->contentItem(), QStringLiteral("tile"));
+        const auto around = [](QQuickItem* item) { return sceneRect(item).adjusted(-6, -6, 6, 6).toRect(); };
+        const QColor ring(0x31, 0x2E, 0x81);
+        const QColor halo(Qt::white);
+        const QImage before = view.window->grabWindow();
+
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(tabbed->hasActiveFocus());
+        QImage focused;
+        QTRY_VERIFY((focused = view.window->grabWindow()).copy(around(tabbed)) != before.copy(around(tabbed)));
+        focused.save(QStringLiteral("/tmp/ring-tabbed.png"));
+        // Each band runs two pixels wide around a 200 x 44 button: at least one pixel of it all round.
+        QVERIFY(countPixels(focused, around(tabbed), ring, 24) > 2 * (200 + 44));
+        QVERIFY(countPixels(focused, around(tabbed), halo, 8) > 2 * (200 + 44));
+
+        QTest::mouseClick(view.window, Qt::LeftButton, {}, sceneRect(clicked).center().toPoint());
+        QTRY_VERIFY(clicked->hasActiveFocus());
+        QTest::qWait(50);
+        const QImage afterClick = view.window->grabWindow();
+        QCOMPARE(countPixels(afterClick, around(clicked), ring, 24), 0);
+        QCOMPARE(afterClick.copy(around(tabbed)), before.copy(around(tabbed)));
+
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(tile->hasActiveFocus());
+        QImage onDark;
+        QTRY_VERIFY((onDark = view.window->grabWindow()).copy(around(tile)) != before.copy(around(tile)));
+        onDark.save(QStringLiteral("/tmp/ring-tile-on-dark.png"));
+        QVERIFY(countPixels(onDark, around(tile), halo, 8) > 2 * (120 + 40));
+
+        // Focus moved by the program right after a key press shows; after a click it does not.
+        QTest::keyClick(view.window, Qt::Key_Shift);
+        tabbed->forceActiveFocus();
+        QTRY_VERIFY(countPixels(view.window->grabWindow(), around(tabbed), ring, 24) > 2 * (200 + 44));
+        QTest::mouseClick(view.window, Qt::LeftButton, {}, QPoint(400, 240));
+        clicked->forceActiveFocus();
+        QTest::qWait(50);
+        QCOMPARE(countPixels(view.window->grabWindow(), around(clicked), ring, 24), 0);
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 
