@@ -165,7 +165,7 @@ private slots:
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
-    // The accept button reads 10 down to 1 seconds, greyed and deaf to clicks, then loses the
+    // The accept button reads 10 down to 1 seconds, light grey and deaf to clicks, then loses the
     // parenthesis, turns dark and starts the exam.
     void acceptCountsDown()
     {
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(!accept->isEnabled());
         QVERIFY(labels.values.constLast().startsWith(kAccept + QStringLiteral(" (")));
         const QColor disabled = buttonFill(view, QStringLiteral("acceptButton"));
-        QVERIFY2(disabled.hsvSaturation() < 40 && disabled.lightness() > 100 && disabled.lightness() < 210,
+        QVERIFY2(disabled.hsvSaturation() < 40 && disabled.lightness() > 200 && disabled.lightness() < 250,
             qPrintable(disabled.name()));
         QVERIFY(view.window->grabWindow().save(QStringLiteral("/tmp/views_b/guidelines-counting.png")));
         view.click(accept);

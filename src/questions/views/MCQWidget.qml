@@ -78,7 +78,7 @@ Column {
 
             onClicked: root.answered(choiceText)
 
-            FocusRing { controlRadius: Theme.cornerCard }
+            FocusRing { controlRadius: Theme.cornerCard; inset: true }
 
             contentItem: ChoiceContent {
                 text: card.choiceText

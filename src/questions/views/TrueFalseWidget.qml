@@ -52,7 +52,7 @@ Row {
 
             onClicked: root.answered(choiceText)
 
-            FocusRing { controlRadius: Theme.cornerCard }
+            FocusRing { controlRadius: Theme.cornerCard; inset: true }
 
             contentItem: Column {
                 spacing: 10
