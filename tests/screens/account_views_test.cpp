@@ -6,6 +6,7 @@
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
+#include "widgets/contrast_check.h"
 #include "widgets/widget_test_support.h"
 
 #include <QQmlApplicationEngine>
@@ -230,6 +231,7 @@ private slots:
         }
 
         QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
+        QCOMPARE(test::unreadableTexts(view.window), QString());
         test::saveScreenshot(view.window->grabWindow(), screenshot);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }

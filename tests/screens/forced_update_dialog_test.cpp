@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 #include "support/wait_for.h"
 #include "utils/failure.h"
+#include "widgets/contrast_check.h"
 #include "widgets/widget_test_support.h"
 
 #include <QCoro/QCoroTimer>
@@ -227,6 +228,8 @@ private slots:
         QTRY_VERIFY(item("updateButton") && item("updateButton")->isVisible());
         QVERIFY(item("quitButton")->isVisible());
         QCOMPARE(test::unnamedControls(window->contentItem()), QStringList());
+        QTest::qWait(300); // the opening transition
+        QCOMPARE(test::unreadableTexts(window), QString());
         test::saveScreenshot(window->grabWindow(), QStringLiteral("forced-update-idle.png"));
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(window->findChild<QObject*>(QStringLiteral("dialog"))->property("visible").toBool());
@@ -240,6 +243,7 @@ private slots:
         QCOMPARE(item("percentText")->property("text").toString(), QStringLiteral("50%"));
         QCOMPARE(item("bytesText")->property("text").toString(), QStringLiteral("50.0 MB / 100.0 MB"));
         QCOMPARE(item("downloadProgress")->property("value").toDouble(), 0.5);
+        QCOMPARE(test::unreadableTexts(window), QString());
         test::saveScreenshot(window->grabWindow(), QStringLiteral("forced-update-downloading.png"));
 
         dialog.pipeline.failAt = QStringLiteral("download");
@@ -247,6 +251,8 @@ private slots:
         QTRY_VERIFY(item("errorLine")->isVisible());
         QCOMPARE(item("errorLine")->property("text").toString(), QStringLiteral("Download failed"));
         QVERIFY(item("updateButton")->isVisible());
+        QTest::qWait(300); // the card grows to its new content
+        QCOMPARE(test::unreadableTexts(window), QString());
         test::saveScreenshot(window->grabWindow(), QStringLiteral("forced-update-error.png"));
 
         QTest::mouseClick(window, Qt::LeftButton, {}, test::sceneRect(item("quitButton")).center().toPoint());

@@ -7,6 +7,7 @@
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
+#include "widgets/contrast_check.h"
 #include "widgets/widget_test_support.h"
 
 #include <QPointer>
@@ -368,6 +369,7 @@ private slots:
         QVERIFY(view.exposed);
         QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
         QVERIFY(view.settled());
+        QCOMPARE(test::unreadableTexts(view.window), QString());
 
         view.click(QStringLiteral("settingsButton"));
         QTRY_VERIFY(view.popup("settingsDialog") && view.popup("settingsDialog")->property("opened").toBool());
@@ -383,6 +385,8 @@ private slots:
         QVERIFY(sceneRect(view.item("updatesAction")).bottom() <= sceneRect(view.item("supportAction")).top());
         if (!outside)
             view.save(QStringLiteral("hub-settings.png"));
+        QTest::qWait(300); // the opening transition
+        QCOMPARE(test::unreadableTexts(view.window), QString());
 
         if (outside)
             QTest::mouseClick(view.window, Qt::LeftButton, {}, QPoint(40, view.window->height() - 40));

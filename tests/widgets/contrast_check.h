@@ -19,6 +19,9 @@
 
 namespace korvane::test {
 
+// What small text needs against its background (WCAG's AA level).
+constexpr double kReadableContrast = 4.5;
+
 inline double relativeLuminance(QColor colour)
 {
     const auto channel
@@ -214,6 +217,14 @@ inline QStringList lowContrastTexts(QQuickWindow* window, double minimum, int& c
                                 worstBackground.name(), QString::number(*tenth, 'f', 2)));
     }
     return failures;
+}
+
+// The texts of `window` below the readable contrast, one line each; empty when every one reads.
+inline QString unreadableTexts(QQuickWindow* window)
+{
+    int checked = 0;
+    const QStringList low = lowContrastTexts(window, kReadableContrast, checked);
+    return checked == 0 ? QStringLiteral("(no text measured)") : low.join(QLatin1Char('\n'));
 }
 
 } // namespace korvane::test
