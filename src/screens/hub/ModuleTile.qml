@@ -21,8 +21,12 @@ Item {
     Accessible.onPressAction: tile.clicked()
     // Reached with Tab and opened with Space or Enter, like a button.
     activeFocusOnTab: true
-    Keys.onSpacePressed: tile.clicked()
-    Keys.onReturnPressed: tile.clicked()
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat) tile.clicked()
+    }
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat) tile.clicked()
+    }
 
     // Stands in for a soft shadow: the software renderer draws no blur.
     Rectangle {

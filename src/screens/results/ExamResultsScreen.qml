@@ -15,6 +15,11 @@ Rectangle {
     readonly property bool compact: width < 1040
 
     color: Theme.sand
+    // A screen reader says the screen's title, then its headline, as the focus enters it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Resultats")
+    Accessible.description: screen.controller.headline
+    StackView.onActivated: Qt.callLater(() => hero.focusFirst())
 
     CustomTitleBar {
         id: titleBar
