@@ -27,10 +27,10 @@ def sign_in_and_registration(walker, log, session):
 
     heard = walker.listen("object:text-changed")
     walker.type_into("text", "Email", DEMO_EMAIL)
-    walker.type_into("password text", "", DEMO_PASSWORD)
+    walker.type_into("password text", "Mot de passe", DEMO_PASSWORD)
     # Any program on the accessibility bus can read a field's text: a password field gives the dots
     # it shows, one for each character typed, and never what was typed.
-    field = walker.wait_node("password text", "").accessible.queryText()
+    field = walker.wait_node("password text", "Mot de passe").accessible.queryText()
     deadline = time.monotonic() + 10
     while field.characterCount < len(DEMO_PASSWORD) and time.monotonic() < deadline:
         time.sleep(0.1)
@@ -75,7 +75,7 @@ def password_stays_in_its_field(walker, session, heard):
         del heard[:]
 
     told("typing the password")
-    field = walker.wait_node("password text", "")
+    field = walker.wait_node("password text", "Mot de passe")
     for method, signature, arguments in WRITES:
         call = "%s%r on the password field" % (method, arguments)
         walker.call(field, EDITABLE_TEXT, method, signature, arguments)
@@ -211,8 +211,9 @@ def answer(walker, kind, nodes):
 def take_exam(walker, log, title):
     walker.press(BUTTON, title + ", ", exact=False)
     walker.wait_node(BUTTON, "Annuler")
-    # The start button is named by its countdown until the rules have been shown long enough.
-    walker.press(BUTTON, "J'accepte et je commence")
+    # The start button keeps its name while its label counts down: it is pressed once enabled.
+    walker.act(walker.wait_for("the start button enabled", lambda nodes: next(
+        (n for n in nodes if n.role == BUTTON and n.name == "J'accepte et je commence" and n.states["enabled"]), None)))
     answer_questions(walker, log, title.split(" :")[0])
 
 
