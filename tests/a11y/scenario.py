@@ -211,9 +211,10 @@ def answer(walker, kind, nodes):
 def take_exam(walker, log, title):
     walker.press(BUTTON, title + ", ", exact=False)
     walker.wait_node(BUTTON, "Annuler")
-    # The start button keeps its name while its label counts down: it is pressed once enabled.
-    walker.act(walker.wait_for("the start button enabled", lambda nodes: next(
-        (n for n in nodes if n.role == BUTTON and n.name == "J'accepte et je commence" and n.states["enabled"]), None)))
+    # The start button keeps its name while its label counts down; its description tells the wait
+    # until it can be pressed.
+    walker.act(walker.wait_for("the start button ready", lambda nodes: next(
+        (n for n in nodes if n.role == BUTTON and n.name == "J'accepte et je commence" and not n.description), None)))
     answer_questions(walker, log, title.split(" :")[0])
 
 

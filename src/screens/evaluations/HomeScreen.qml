@@ -16,7 +16,14 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Evaluations")
     Accessible.description: home.controller.statusLine
-    StackView.onActivated: Qt.callLater(() => hero.focusFirst())
+    StackView.onActivated: focusOnOpen.restart()
+
+    // The stack view settles the focus once the screen is in: the first control takes it after.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: hero.focusFirst()
+    }
 
     CustomTitleBar {
         id: titleBar

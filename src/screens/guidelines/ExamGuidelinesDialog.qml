@@ -27,8 +27,9 @@ Popup {
         item.Accessible.name = qsTr("Avant de commencer")
         item.Accessible.description = dialog.controller.acceptEnabled
             ? dialog.controller.examTitle
-            : qsTr("%1. Le bouton J'accepte et je commence sera disponible dans %n seconde(s).", "",
-                   dialog.controller.secondsLeft).arg(dialog.controller.examTitle)
+            : qsTr("%1. Le bouton J'accepte et je commence sera disponible dans %2 secondes.")
+                  .arg(dialog.controller.examTitle).arg(dialog.controller.secondsLeft)
+        accept.waitSeconds = dialog.controller.secondsLeft
     }
     // The keyboard starts on a control that only closes the dialog.
     onOpened: cancel.forceActiveFocus()
@@ -44,12 +45,6 @@ Popup {
     Connections {
         target: dialog.controller
         function onFinished() { dialog.close() }
-        // A screen reader speaks the control that takes the focus: the accept button, once, when it
-        // can be pressed, if the student is still on the dialog's first stops.
-        function onSecondsLeftChanged() {
-            if (dialog.controller.acceptEnabled && (cancel.activeFocus || close.activeFocus))
-                accept.forceActiveFocus()
-        }
     }
 
     // The popup takes its size from its one child.
@@ -144,8 +139,11 @@ Popup {
                 }
                 Repeater {
                     model: dialog.controller.avoidLines
+                    // Qt 6.4's qmllint does not see the document's ids from a delegate with required
+                    // properties; the engine does.
                     delegate: TypedLine {
-                        fullText: dialog.controller.avoidRules[index] || ""
+                        id: avoidLine
+                        fullText: dialog.controller.avoidRules[avoidLine.index] || "" // qmllint disable unqualified
                     }
                 }
                 Text {
@@ -156,7 +154,8 @@ Popup {
                 Repeater {
                     model: dialog.controller.consequenceLines
                     delegate: TypedLine {
-                        fullText: dialog.controller.consequenceRules[index] || ""
+                        id: consequenceLine
+                        fullText: dialog.controller.consequenceRules[consequenceLine.index] || "" // qmllint disable unqualified
                     }
                 }
             }
@@ -218,10 +217,15 @@ Popup {
                 enabled: dialog.controller.acceptEnabled
                 opacity: enabled ? 1 : 0.45
                 onClicked: dialog.controller.accept()
-                Component.onCompleted: accept.waitSeconds = dialog.controller.secondsLeft
+                // A screen reader speaks the control that takes the focus: the accept button, once,
+                // when it can be pressed, if the student is still on the dialog's other buttons.
+                onEnabledChanged: {
+                    if (accept.enabled && (cancel.activeFocus || close.activeFocus))
+                        accept.forceActiveFocus()
+                }
                 // The label counts down on screen; the name a screen reader reads stays put.
                 Accessible.name: qsTr("J'accepte et je commence")
-                Accessible.description: accept.enabled ? "" : qsTr("Disponible dans %n seconde(s)", "", accept.waitSeconds)
+                Accessible.description: accept.enabled ? "" : qsTr("Disponible dans %1 secondes").arg(accept.waitSeconds)
             }
         }
     }

@@ -18,7 +18,14 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Tableau de bord")
     Accessible.description: qsTr("Bonjour, %1").arg(hub.controller.displayName)
-    StackView.onActivated: Qt.callLater(() => shell.focusFirst())
+    StackView.onActivated: focusOnOpen.restart()
+
+    // The stack view settles the focus once the screen is in: the first control takes it after.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: shell.focusFirst()
+    }
 
     CustomTitleBar {
         id: titleBar

@@ -26,7 +26,14 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: form.heading
     Accessible.description: form.subtitle
-    StackView.onActivated: Qt.callLater(() => (form.withName ? nameField : emailField).forceActiveFocus())
+    StackView.onActivated: focusOnOpen.restart()
+
+    // The stack view settles the focus once the screen is in: the first control takes it after.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: (form.withName ? nameField : emailField).forceActiveFocus()
+    }
 
     DraggableWindow {
         id: frame
