@@ -21,6 +21,14 @@ Dialog {
     width: Math.min(480, (parent ? parent.width : 480) - 48)
     modal: true
     padding: 24
+    // A screen reader announces the dialog by its title and message as the focus enters it. A
+    // popup has no item of its own to carry them in QML: they go on the item that draws it.
+    Component.onCompleted: {
+        const item = dialog.contentItem.parent
+        item.Accessible.role = Accessible.Dialog
+        item.Accessible.name = Qt.binding(() => dialog.title)
+        item.Accessible.description = Qt.binding(() => dialog.message)
+    }
     closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
     background: Rectangle {

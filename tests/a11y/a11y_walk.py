@@ -267,7 +267,9 @@ class Walker:
             return next((n.label() for n in self.snapshot() if n.states["focused"] and n.role in INTERACTIVE), None)
 
         interactive = [n for n in self.settled() if n.role in INTERACTIVE]
-        visited = []
+        # A screen that puts the focus on its first control has reached it already.
+        start = focused_label()
+        visited = [start] if start else []
         for _ in range(len(interactive) + 2):
             before = focused_label()
             self.key(0xFF09)  # Tab

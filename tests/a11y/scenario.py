@@ -12,6 +12,8 @@ BUTTON = "push button"
 
 def sign_in_and_registration(walker, log, session):
     walker.wait_node(BUTTON, "Se Connecter")
+    # Each screen is a panel named by its title: a screen reader says it as the focus comes in.
+    walker.wait_node("panel", "Bienvenue")
     walker.check_screen("sign-in")
     walker.tab_walk("sign-in")
 
@@ -19,6 +21,7 @@ def sign_in_and_registration(walker, log, session):
     walker.press(BUTTON, "Pas de compte ? Créer un compte")
     walker.wait_node(BUTTON, "S'inscrire")
     walker.wait_node("text", "Nom Complet")
+    walker.wait_node("panel", "Inscription")
     walker.check_screen("registration")
     walker.tab_walk("registration")
 
@@ -27,10 +30,10 @@ def sign_in_and_registration(walker, log, session):
 
     heard = walker.listen("object:text-changed")
     walker.type_into("text", "Email", DEMO_EMAIL)
-    walker.type_into("password text", "", DEMO_PASSWORD)
+    walker.type_into("password text", "Mot de passe", DEMO_PASSWORD)
     # Any program on the accessibility bus can read a field's text: a password field gives the dots
     # it shows, one for each character typed, and never what was typed.
-    field = walker.wait_node("password text", "").accessible.queryText()
+    field = walker.wait_node("password text", "Mot de passe").accessible.queryText()
     deadline = time.monotonic() + 10
     while field.characterCount < len(DEMO_PASSWORD) and time.monotonic() < deadline:
         time.sleep(0.1)
@@ -75,7 +78,7 @@ def password_stays_in_its_field(walker, session, heard):
         del heard[:]
 
     told("typing the password")
-    field = walker.wait_node("password text", "")
+    field = walker.wait_node("password text", "Mot de passe")
     for method, signature, arguments in WRITES:
         call = "%s%r on the password field" % (method, arguments)
         walker.call(field, EDITABLE_TEXT, method, signature, arguments)
@@ -119,6 +122,7 @@ def close_dialog(walker):
 def hub_and_dialogs(walker, log):
     walker.wait_node(BUTTON, "Evaluations")
     walker.wait_node(BUTTON, "Profil :", exact=False)
+    walker.wait_node("panel", "Tableau de bord")
     walker.check_screen("hub")
     walker.tab_walk("hub")
 
@@ -140,12 +144,18 @@ def evaluations_and_guidelines(walker, log):
     walker.wait_node(BUTTON, "Actualiser")
     # A row per exam once the list has come: its name is the exam's title and its state.
     walker.wait_node(BUTTON, ", Disponible", exact=False)
+    walker.wait_node("panel", "Evaluations")
     walker.check_screen("evaluations")
     walker.tab_walk("evaluations")
 
     walker.press(BUTTON, ", Disponible", exact=False)
     walker.wait_node(BUTTON, "Annuler")
-    walker.check_screen("start guidelines dialog")
+    nodes = walker.check_screen("start guidelines dialog")
+    # The rules are in the tree in full from the start, whatever the typewriter shows yet.
+    labels = {n.name for n in nodes if n.role == "label"}
+    for rule in ("Ne quittez pas Korvane pendant toute l’évaluation.", "2e violation : arrêt immédiat de l’examen."):
+        if rule not in labels:
+            walker.offences.append('start guidelines dialog: the rule "%s" is not in the tree' % rule)
     walker.tab_walk("start guidelines dialog", dialog=True)
     walker.press(BUTTON, "Annuler")
     walker.wait_gone(BUTTON, "Annuler")
@@ -211,9 +221,24 @@ def answer(walker, kind, nodes):
 def take_exam(walker, log, title):
     walker.press(BUTTON, title + ", ", exact=False)
     walker.wait_node(BUTTON, "Annuler")
-    # The start button is named by its countdown until the rules have been shown long enough.
-    walker.press(BUTTON, "J'accepte et je commence")
+    # The start button keeps its name while its label counts down; its description tells the wait
+    # until it can be pressed.
+    walker.act(walker.wait_for("the start button ready", lambda nodes: next(
+        (n for n in nodes if n.role == BUTTON and n.name == "J'accepte et je commence" and not n.description), None)))
     answer_questions(walker, log, title.split(" :")[0])
+
+
+def question_is_announced(walker, where, number, nodes):
+    """A screen reader entering the answer hears the question's number and text, and every text field
+    is named by the question it answers."""
+    heading = "Question %d sur " % number
+    if not any(n.name.startswith(heading) and " : " in n.name for n in nodes):
+        walker.offences.append('%s: no node named "%s… : <question>" around the answer' % (where, heading))
+    answer_name = "Réponse à la question %d" % number
+    for node in nodes:
+        if node.role == "text" and not node.name.endswith(answer_name):
+            walker.offences.append('%s: text field named "%s", not by its question ("%s")' % (
+                where, node.name, answer_name))
 
 
 def answer_questions(walker, log, exam):
@@ -225,6 +250,7 @@ def answer_questions(walker, log, exam):
         kind = question_kind(nodes)
         seen.append(kind)
         walker.check_screen("%s, question %d (%s)" % (exam, number, kind))
+        question_is_announced(walker, "%s, question %d" % (exam, number), number, walker.settled())
         answer(walker, kind, walker.settled())
         before = question_signature(walker.settled())
         last = walker.find(BUTTON, FINISH)(walker.snapshot()) is not None
@@ -258,6 +284,7 @@ def results(walker, log):
         # The results screen's banner has its own way back; the list's rows are gone.
         walker.wait_gone(BUTTON, title + ", Termine")
         walker.wait_node(BUTTON, "Retour")
+        walker.wait_node("panel", "Resultats")
         walker.check_screen("results: " + title)
         walker.press(BUTTON, "Retour")
         walker.wait_node(BUTTON, title + ", Termine")

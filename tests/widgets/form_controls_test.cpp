@@ -199,6 +199,13 @@ private slots:
     void passwordFieldKeepsThePasswordFromAssistiveTechnologies()
     {
         korvane::installPasswordFieldAccessibility();
+        // With an assistive technology listening, Qt Quick marks the field's attached Accessible
+        // as a password edit, which then drops the name set on it.
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        const bool wasActive = platform->isActive();
+        platform->setActive(true);
+        const auto restore = qScopeGuard([&] { platform->setActive(wasActive); });
         QmlView view { QByteArray(kFormQml) };
         QVERIFY2(view.window, qPrintable(view.warnings()));
         QVERIFY(view.show());

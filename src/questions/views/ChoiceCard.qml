@@ -22,6 +22,8 @@ T.RadioButton {
                              implicitContentHeight + topPadding + bottomPadding)
     checked: chosen
     Accessible.name: label
+    // Checked reaches the screen reader as a state; the description says it in the exam's language.
+    Accessible.description: chosen ? qsTr("sélectionné") : ""
     // The toolkit's own press and toggle actions click nothing.
     Accessible.onPressAction: card.clicked()
     Accessible.onToggleAction: card.clicked()

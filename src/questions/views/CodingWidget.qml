@@ -13,6 +13,8 @@ CodePanel {
     property string startingCode
     property string language
     property storedAnswer answer
+    // The question the code answers, told after the language by a screen reader.
+    property string fieldName
 
     signal answered(string value)
 
@@ -158,7 +160,9 @@ CodePanel {
             selectedTextColor: Theme.onDark
             selectByMouse: true
             persistentSelection: false
-            Accessible.name: qsTr("Code %1").arg(QuestionSupport.languageBadge(root.language))
+            Accessible.name: root.fieldName.length > 0
+                             ? qsTr("Code %1, %2").arg(QuestionSupport.languageBadge(root.language)).arg(root.fieldName)
+                             : qsTr("Code %1").arg(QuestionSupport.languageBadge(root.language))
 
             cursorDelegate: Rectangle {
                 objectName: "caret"

@@ -11,6 +11,8 @@ Item {
     // The model's decision for the question: the kind of view and its inputs.
     property questionView question
     property storedAnswer answer
+    // What a screen reader calls the answer's text field, where it has one.
+    property string fieldName: qsTr("Réponse")
 
     signal answeredText(string value)
     signal answeredMatching(matchingAnswer value)
@@ -70,6 +72,7 @@ Item {
     Component {
         id: shortAnswerView
         ShortAnswerWidget {
+            fieldName: root.fieldName
             answer: root.answer
             onAnswered: value => root.answeredText(value)
         }
@@ -86,6 +89,7 @@ Item {
     Component {
         id: codingView
         CodingWidget {
+            fieldName: root.fieldName
             startingCode: root.question.code
             language: root.question.language
             answer: root.answer
@@ -104,6 +108,7 @@ Item {
     Component {
         id: scenarioView
         ScenarioWidget {
+            fieldName: root.fieldName
             scenario: root.question.scenario
             subQuestion: root.question.subQuestion
             answer: root.answer

@@ -9,6 +9,7 @@ Column {
     property string scenario
     property string subQuestion
     property storedAnswer answer
+    property string fieldName: qsTr("Réponse")
 
     signal answered(string value)
 
@@ -71,11 +72,15 @@ Column {
         font.pixelSize: Theme.fontLead
         font.bold: true
         color: Theme.ink
+        // The question asked about the situation, read as the text it shows.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: QuestionSupport.plainText(root.subQuestion)
     }
 
     ShortAnswerWidget {
         objectName: "shortAnswer"
         width: root.width
+        fieldName: root.fieldName
         answer: root.answer
         onAnswered: value => root.answered(value)
     }

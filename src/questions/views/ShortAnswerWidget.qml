@@ -9,6 +9,8 @@ Item {
     id: root
 
     property storedAnswer answer
+    // What a screen reader calls the field: the question it answers. The hint goes in the description.
+    property string fieldName: qsTr("Réponse")
 
     signal answered(string value)
 
@@ -86,7 +88,8 @@ Item {
                 rightPadding: 14
                 selectByMouse: true
                 background: null
-                Accessible.name: qsTr("Tapez votre réponse ici...")
+                Accessible.name: root.fieldName
+                Accessible.description: placeholderText
 
                 // Shift+Enter starts a new line, as Enter does.
                 Keys.onPressed: event => {

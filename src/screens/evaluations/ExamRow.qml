@@ -25,8 +25,12 @@ Rectangle {
     Accessible.onPressAction: if (row.enabled) row.clicked()
     // Reached with Tab and opened with Space or Enter, like a button.
     activeFocusOnTab: true
-    Keys.onSpacePressed: if (row.enabled) row.clicked()
-    Keys.onReturnPressed: if (row.enabled) row.clicked()
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat && row.enabled) row.clicked()
+    }
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat && row.enabled) row.clicked()
+    }
 
     FocusRing { controlRadius: Theme.cornerPanel; inset: true }
 

@@ -14,6 +14,10 @@ Item {
     required property ExamScreenState controller
     readonly property var question: screen.controller.currentQuestion
 
+    // A screen reader says the exam's title as the focus enters the screen.
+    Accessible.role: Accessible.Pane
+    Accessible.name: screen.controller.examTitle
+
     InvalidExamPayloadScreen {
         objectName: "invalidPayloadView"
         anchors.fill: parent
@@ -154,6 +158,7 @@ Item {
                         topPadding: 8
 
                         FormattedHtmlText {
+                            id: questionText
                             objectName: "questionText"
                             width: parent.width
                             source: screen.question.text || ""
@@ -178,6 +183,12 @@ Item {
                                 required property var modelData
                                 objectName: "answerView"
                                 width: questionColumn.width
+                                // Made anew for each question: a screen reader says its number
+                                // and text as the focus comes into its answer.
+                                Accessible.role: Accessible.Grouping
+                                Accessible.name: qsTr("Question %1 sur %2 : %3").arg(screen.controller.currentIndex + 1)
+                                                     .arg(screen.controller.questionCount).arg(questionText.Accessible.name)
+                                fieldName: qsTr("Réponse à la question %1").arg(screen.controller.currentIndex + 1)
                                 question: answerView.modelData
                                 answer: screen.controller.currentAnswer
                                 // The key travels with the value: a late report of a view

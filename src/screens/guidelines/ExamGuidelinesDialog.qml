@@ -18,9 +18,21 @@ Popup {
     // Takes the keyboard when it opens: Tab goes round its own buttons, and no key answers it
     // before one of them has the focus.
     focus: true
-    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
-    // it in QML: the name goes on the item that draws it.
-    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Avant de commencer")
+    // A screen reader announces the dialog by this name and description as the focus enters it. A
+    // popup has no item of its own to carry them in QML: they go on the item that draws it. The
+    // countdown is told once, at the start; the accept button says when it is ready.
+    Component.onCompleted: {
+        const item = dialog.contentItem.parent
+        item.Accessible.role = Accessible.Dialog
+        item.Accessible.name = qsTr("Avant de commencer")
+        item.Accessible.description = dialog.controller.acceptEnabled
+            ? dialog.controller.examTitle
+            : qsTr("%1. Le bouton J'accepte et je commence sera disponible dans %2 secondes.")
+                  .arg(dialog.controller.examTitle).arg(dialog.controller.secondsLeft)
+        accept.waitSeconds = dialog.controller.secondsLeft
+    }
+    // The keyboard starts on a control that only closes the dialog.
+    onOpened: cancel.forceActiveFocus()
     padding: 0
     closePolicy: Popup.NoAutoClose
 
@@ -85,8 +97,12 @@ Popup {
                 Accessible.name: qsTr("Fermer")
                 Accessible.onPressAction: dialog.controller.refuse()
                 activeFocusOnTab: true
-                Keys.onSpacePressed: dialog.controller.refuse()
-                Keys.onReturnPressed: dialog.controller.refuse()
+                Keys.onSpacePressed: event => {
+                    if (!event.isAutoRepeat) dialog.controller.refuse()
+                }
+                Keys.onReturnPressed: event => {
+                    if (!event.isAutoRepeat) dialog.controller.refuse()
+                }
                 ToolTip.visible: closeArea.containsMouse
                 ToolTip.text: qsTr("Fermer")
                 AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: Theme.onDark }
@@ -117,15 +133,31 @@ Popup {
                 anchors.margins: 18
                 spacing: 10
 
-                Text { text: qsTr("A éviter"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold }
+                Text {
+                    text: qsTr("A éviter"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
                 Repeater {
                     model: dialog.controller.avoidLines
-                    delegate: typedLine
+                    // Qt 6.4's qmllint does not see the document's ids from a delegate with required
+                    // properties; the engine does.
+                    delegate: TypedLine {
+                        id: avoidLine
+                        fullText: dialog.controller.avoidRules[avoidLine.index] || "" // qmllint disable unqualified
+                    }
                 }
-                Text { text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold; topPadding: 6 }
+                Text {
+                    text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold; topPadding: 6
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
                 Repeater {
                     model: dialog.controller.consequenceLines
-                    delegate: typedLine
+                    delegate: TypedLine {
+                        id: consequenceLine
+                        fullText: dialog.controller.consequenceRules[consequenceLine.index] || "" // qmllint disable unqualified
+                    }
                 }
             }
         }
@@ -136,6 +168,13 @@ Popup {
             Layout.rightMargin: 20
             Layout.bottomMargin: 20
             spacing: 10
+            // Return presses the accept button as Space does. The button leaves Return to its
+            // parent (here) unless it takes the key itself; a held key presses once.
+            Keys.onReturnPressed: event => {
+                event.accepted = accept.activeFocus
+                if (event.accepted && !event.isAutoRepeat && accept.enabled)
+                    accept.clicked()
+            }
 
             Item { Layout.fillWidth: true }
             Button {
@@ -145,6 +184,10 @@ Popup {
                 focusPolicy: Qt.TabFocus
                 Accessible.name: text
                 Accessible.onPressAction: cancel.clicked()
+                // Return presses it as Space does; a held key presses once.
+                Keys.onReturnPressed: event => {
+                    if (!event.isAutoRepeat) cancel.clicked()
+                }
                 implicitHeight: 44
                 onClicked: dialog.controller.refuse()
                 FocusRing { controlRadius: Theme.controlRadius }
@@ -164,30 +207,48 @@ Popup {
                 }
             }
             FilledButton {
+                id: accept
+
+                // The seconds to wait, as the dialog opened: told once, not at every second.
+                property int waitSeconds: 0
+
                 objectName: "acceptButton"
                 dark: true
                 focusPolicy: Qt.TabFocus
                 text: dialog.controller.acceptLabel
                 enabled: dialog.controller.acceptEnabled
                 onClicked: dialog.controller.accept()
+                // A screen reader speaks the control that takes the focus: the accept button, once,
+                // when it can be pressed, if the student is still on the dialog's other buttons.
+                onEnabledChanged: {
+                    if (accept.enabled && (cancel.activeFocus || close.activeFocus))
+                        accept.forceActiveFocus()
+                }
+                // The label counts down on screen; the name a screen reader reads stays put.
+                Accessible.name: qsTr("J'accepte et je commence")
+                Accessible.description: accept.enabled ? "" : qsTr("Disponible dans %1 secondes").arg(accept.waitSeconds)
             }
         }
     }
 
-    Component {
-        id: typedLine
-        Row {
-            required property string modelData
-            spacing: 10
-            Rectangle { width: 14; height: 3; radius: height / 2; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
-            Text {
-                objectName: "typedLine"
-                text: parent.modelData
-                textFormat: Text.PlainText
-                color: Theme.body
-                font.pixelSize: Theme.fontBody
-                font.weight: Font.DemiBold
-            }
+    component TypedLine: Row {
+        required property string modelData
+        required property int index
+        // The rule's whole text: the line shows only what is typed so far.
+        property string fullText
+        spacing: 10
+        Rectangle { width: 14; height: 3; radius: height / 2; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            objectName: "typedLine"
+            text: parent.modelData
+            textFormat: Text.PlainText
+            color: Theme.body
+            font.pixelSize: Theme.fontBody
+            font.weight: Font.DemiBold
+            // The whole rule from the start: a screen reader does not wait for the typewriter,
+            // and the caret is not read.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: parent.fullText
         }
     }
 }

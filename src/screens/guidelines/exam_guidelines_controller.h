@@ -21,6 +21,9 @@ class ExamGuidelinesController : public QObject {
     // single blank before anything is typed so that every line keeps its height.
     Q_PROPERTY(QStringList avoidLines READ avoidLines NOTIFY typingChanged FINAL)
     Q_PROPERTY(QStringList consequenceLines READ consequenceLines NOTIFY typingChanged FINAL)
+    // The rules in full, for what reads them without waiting for the typewriter.
+    Q_PROPERTY(QStringList avoidRules READ avoidRules CONSTANT FINAL)
+    Q_PROPERTY(QStringList consequenceRules READ consequences CONSTANT FINAL)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged FINAL)
     Q_PROPERTY(bool acceptEnabled READ acceptEnabled NOTIFY secondsLeftChanged FINAL)
     Q_PROPERTY(QString acceptLabel READ acceptLabel NOTIFY secondsLeftChanged FINAL)

@@ -14,6 +14,11 @@ Item {
 
     signal closeRequested
 
+    // Where the keyboard starts when the dialog opens.
+    function focusFirst() {
+        closeButton.forceActiveFocus()
+    }
+
     height: 112
     clip: true
 
@@ -79,8 +84,12 @@ Item {
         Accessible.name: qsTr("Fermer")
         Accessible.onPressAction: hero.closeRequested()
         activeFocusOnTab: true
-        Keys.onSpacePressed: hero.closeRequested()
-        Keys.onReturnPressed: hero.closeRequested()
+        Keys.onSpacePressed: event => {
+            if (!event.isAutoRepeat) hero.closeRequested()
+        }
+        Keys.onReturnPressed: event => {
+            if (!event.isAutoRepeat) hero.closeRequested()
+        }
 
         FocusRing { controlRadius: Theme.controlRadius }
 

@@ -21,8 +21,12 @@ Item {
     Accessible.onPressAction: tile.clicked()
     // Reached with Tab and opened with Space or Enter, like a button.
     activeFocusOnTab: true
-    Keys.onSpacePressed: tile.clicked()
-    Keys.onReturnPressed: tile.clicked()
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat) tile.clicked()
+    }
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat) tile.clicked()
+    }
 
     FocusRing { controlRadius: tile.compact ? Theme.cornerTileCompact : Theme.cornerTile }
 

@@ -22,9 +22,16 @@ Popup {
     modal: true
     // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
     focus: true
-    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
-    // it in QML: the name goes on the item that draws it.
-    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Profile")
+    // A screen reader announces the dialog by this name and description as the focus enters it. A
+    // popup has no item of its own to carry them in QML: they go on the item that draws it.
+    Component.onCompleted: {
+        const item = dialog.contentItem.parent
+        item.Accessible.role = Accessible.Dialog
+        item.Accessible.name = qsTr("Profile")
+        item.Accessible.description = dialog.profile.displayName + " · " + dialog.profile.classLabel
+    }
+    // The keyboard starts on the close button, which only closes.
+    onOpened: hero.focusFirst()
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

@@ -18,8 +18,12 @@ Item {
     Accessible.name: value.length > 0 ? qsTr("%1 : %2").arg(label).arg(value) : label
     Accessible.onPressAction: row.triggered()
     activeFocusOnTab: true
-    Keys.onSpacePressed: row.triggered()
-    Keys.onReturnPressed: row.triggered()
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat) row.triggered()
+    }
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat) row.triggered()
+    }
 
     FocusRing { controlRadius: Theme.cornerCard; inset: true }
 

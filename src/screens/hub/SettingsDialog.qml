@@ -18,7 +18,13 @@ Popup {
     modal: true
     // A screen reader announces the dialog by this name. A popup has no item of its own to carry
     // it in QML: the name goes on the item that draws it.
-    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Preferences")
+    Component.onCompleted: {
+        const item = dialog.contentItem.parent
+        item.Accessible.role = Accessible.Dialog
+        item.Accessible.name = qsTr("Preferences")
+    }
+    // The keyboard starts on the close button, which only closes.
+    onOpened: hero.focusFirst()
     // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
     focus: true
     padding: 0
@@ -34,6 +40,7 @@ Popup {
         width: parent.width
 
         DialogHero {
+            id: hero
             width: parent.width
             eyebrow: qsTr("Application")
             title: qsTr("Preferences")

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvane.Widgets
 import Korvane.Screens.Hub
 
@@ -13,6 +14,18 @@ Rectangle {
     readonly property bool compact: width < 1040
 
     color: Theme.sand
+    // A screen reader says the screen's title, then its greeting, as the focus enters it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Tableau de bord")
+    Accessible.description: qsTr("Bonjour, %1").arg(hub.controller.displayName)
+    StackView.onActivated: focusOnOpen.restart()
+
+    // The stack view settles the focus once the screen is in: the first control takes it after.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: shell.focusFirst()
+    }
 
     CustomTitleBar {
         id: titleBar

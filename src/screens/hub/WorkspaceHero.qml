@@ -15,6 +15,11 @@ Item {
 
     height: compact ? 96 : 108
 
+    // Where the keyboard starts when the hub opens: the first control of the banner.
+    function focusFirst() {
+        classArea.forceActiveFocus()
+    }
+
     BannerBackground {
         anchors.fill: parent
         radius: hero.compact ? Theme.cornerPanel : Theme.cornerDialog
@@ -72,8 +77,12 @@ Item {
             Accessible.name: qsTr("Profil : %1").arg(hero.controller.classLabel)
             Accessible.onPressAction: hero.openProfile()
             activeFocusOnTab: true
-            Keys.onSpacePressed: hero.openProfile()
-            Keys.onReturnPressed: hero.openProfile()
+            Keys.onSpacePressed: event => {
+                if (!event.isAutoRepeat) hero.openProfile()
+            }
+            Keys.onReturnPressed: event => {
+                if (!event.isAutoRepeat) hero.openProfile()
+            }
 
             FocusRing { controlRadius: Theme.cornerToolbar; inset: true }
 
@@ -121,8 +130,12 @@ Item {
             Accessible.name: qsTr("Parametres")
             Accessible.onPressAction: hero.openSettings()
             activeFocusOnTab: true
-            Keys.onSpacePressed: hero.openSettings()
-            Keys.onReturnPressed: hero.openSettings()
+            Keys.onSpacePressed: event => {
+                if (!event.isAutoRepeat) hero.openSettings()
+            }
+            Keys.onReturnPressed: event => {
+                if (!event.isAutoRepeat) hero.openSettings()
+            }
 
             FocusRing { controlRadius: Theme.cornerToolbar; inset: true }
 

@@ -19,6 +19,10 @@ Rectangle {
     border.color: Theme.sandOutline
     clip: true
 
+    function focusFirst() {
+        hero.focusFirst()
+    }
+
     WorkspaceHero {
         id: hero
 

@@ -22,6 +22,18 @@ Rectangle {
     signal linkClicked
 
     color: Theme.pageGrey
+    // A screen reader says the screen's title as the focus enters it, on the first field.
+    Accessible.role: Accessible.Pane
+    Accessible.name: form.heading
+    Accessible.description: form.subtitle
+    StackView.onActivated: focusOnOpen.restart()
+
+    // The stack view settles the focus once the screen is in: the first control takes it after.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: (form.withName ? nameField : emailField).forceActiveFocus()
+    }
 
     DraggableWindow {
         id: frame
@@ -41,6 +53,13 @@ Rectangle {
         anchors.verticalCenterOffset: frame.titleBar.height / 2
         width: Math.min(400, form.width - 48)
         spacing: 14
+        // Return presses the main button as Space does. The button leaves Return to its parent
+        // (here) unless it takes the key itself; a held key presses once.
+        Keys.onReturnPressed: event => {
+            event.accepted = submitButton.activeFocus
+            if (event.accepted && !event.isAutoRepeat && submitButton.enabled)
+                submitButton.clicked()
+        }
 
         // The logo's own corners are rounded and its background is clear, so it needs no mask.
         Image {
@@ -73,6 +92,7 @@ Rectangle {
         }
 
         InputField {
+            id: nameField
             objectName: "nameField"
             visible: form.withName
             Layout.fillWidth: true
@@ -81,6 +101,7 @@ Rectangle {
             onTextChanged: form.nameEdited(text)
         }
         InputField {
+            id: emailField
             objectName: "emailField"
             Layout.fillWidth: true
             label: qsTr("Email")
@@ -98,6 +119,7 @@ Rectangle {
         }
 
         FilledButton {
+            id: submitButton
             objectName: "submitButton"
             Layout.fillWidth: true
             Layout.topMargin: 6
@@ -111,6 +133,7 @@ Rectangle {
         }
 
         Button {
+            id: linkButton
             objectName: "linkButton"
             Layout.alignment: Qt.AlignHCenter
             flat: true
@@ -120,6 +143,10 @@ Rectangle {
             Accessible.onPressAction: form.linkClicked()
             onClicked: form.linkClicked()
             FocusRing { controlRadius: Theme.cornerSmall }
+            // Return presses it as Space does; a held key presses once.
+            Keys.onReturnPressed: event => {
+                if (!event.isAutoRepeat) linkButton.clicked()
+            }
             contentItem: Text {
                 text: form.linkLabel
                 color: Theme.accent

@@ -15,6 +15,18 @@ Rectangle {
     readonly property bool compact: width < 1040
 
     color: Theme.sand
+    // A screen reader says the screen's title, then its headline, as the focus enters it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Resultats")
+    Accessible.description: screen.controller.headline
+    StackView.onActivated: focusOnOpen.restart()
+
+    // The stack view settles the focus once the screen is in: the first control takes it after.
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: hero.focusFirst()
+    }
 
     CustomTitleBar {
         id: titleBar

@@ -15,9 +15,16 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(400, parent.width - 32)
     modal: true
-    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
-    // it in QML: the name goes on the item that draws it.
-    Component.onCompleted: dialog.contentItem.parent.Accessible.name = qsTr("Mise à jour disponible")
+    // A screen reader announces the dialog by this name and description as the focus enters it. A
+    // popup has no item of its own to carry them in QML: they go on the item that draws it.
+    Component.onCompleted: {
+        const item = dialog.contentItem.parent
+        item.Accessible.role = Accessible.Dialog
+        item.Accessible.name = qsTr("Mise à jour disponible")
+        item.Accessible.description = Qt.binding(() => dialog.controller.versionLine)
+    }
+    // The keyboard starts on the update, the one way on that keeps the client.
+    onOpened: updateButton.forceActiveFocus()
     padding: 0
     closePolicy: Popup.NoAutoClose
     // Takes the keyboard when it opens: Tab goes round its two buttons.
@@ -121,8 +128,16 @@ Popup {
             topPadding: 20
             bottomPadding: 22
             spacing: 10
+            // Return presses the update button as Space does. The button leaves Return to its
+            // parent (here) unless it takes the key itself; a held key presses once.
+            Keys.onReturnPressed: event => {
+                event.accepted = updateButton.activeFocus
+                if (event.accepted && !event.isAutoRepeat && updateButton.enabled)
+                    updateButton.clicked()
+            }
 
             FilledButton {
+                id: updateButton
                 objectName: "updateButton"
                 width: parent.width
                 visible: !dialog.controller.isDownloading
@@ -142,6 +157,10 @@ Popup {
                 text: qsTr("Fermer l'application")
                 Accessible.name: text
                 Accessible.onPressAction: quit.clicked()
+                // Return presses it as Space does; a held key presses once.
+                Keys.onReturnPressed: event => {
+                    if (!event.isAutoRepeat) quit.clicked()
+                }
                 onClicked: dialog.controller.closeApplication()
                 FocusRing { controlRadius: Theme.controlRadius }
                 contentItem: Text {

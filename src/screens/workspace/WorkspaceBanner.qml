@@ -20,6 +20,11 @@ Item {
 
     height: compact ? 96 : 108
 
+    // Where the keyboard starts when the screen opens: back, or refresh while back does nothing.
+    function focusFirst() {
+        (hero.backEnabled ? backControl : refreshControl).forceActiveFocus()
+    }
+
     BannerBackground {
         anchors.fill: parent
         radius: hero.compact ? Theme.cornerPanel : Theme.cornerDialog
@@ -68,6 +73,7 @@ Item {
             anchors.fill: parent
 
             Item {
+                id: backControl
                 objectName: "backControl"
                 width: parent.width / 2
                 height: parent.height
@@ -77,8 +83,12 @@ Item {
                 Accessible.name: qsTr("Retour")
                 Accessible.onPressAction: hero.backRequested()
                 activeFocusOnTab: true
-                Keys.onSpacePressed: hero.backRequested()
-                Keys.onReturnPressed: hero.backRequested()
+                Keys.onSpacePressed: event => {
+                    if (!event.isAutoRepeat) hero.backRequested()
+                }
+                Keys.onReturnPressed: event => {
+                    if (!event.isAutoRepeat) hero.backRequested()
+                }
 
                 FocusRing { controlRadius: height / 2; inset: true }
 
@@ -96,14 +106,19 @@ Item {
             }
             Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: Theme.sandDivider }
             Item {
+                id: refreshControl
                 width: parent.width / 2 - 1
                 height: parent.height
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Actualiser")
                 Accessible.onPressAction: hero.refreshRequested()
                 activeFocusOnTab: true
-                Keys.onSpacePressed: hero.refreshRequested()
-                Keys.onReturnPressed: hero.refreshRequested()
+                Keys.onSpacePressed: event => {
+                    if (!event.isAutoRepeat) hero.refreshRequested()
+                }
+                Keys.onReturnPressed: event => {
+                    if (!event.isAutoRepeat) hero.refreshRequested()
+                }
 
                 FocusRing { controlRadius: height / 2; inset: true }
 

@@ -23,10 +23,14 @@ Popup {
     readonly property color _neutral: Theme.ink
 
     modal: true
-    // A screen reader announces the dialog by this name. A popup has no item of its own to carry
-    // it in QML: the name goes on the item that draws it.
-    Component.onCompleted: root.contentItem.parent.Accessible.name = root.title
-    onTitleChanged: root.contentItem.parent.Accessible.name = root.title
+    // A screen reader announces the dialog by this name and description as the focus enters it. A
+    // popup has no item of its own to carry them in QML: they go on the item that draws it.
+    Component.onCompleted: {
+        const item = root.contentItem.parent
+        item.Accessible.role = Accessible.Dialog
+        item.Accessible.name = Qt.binding(() => root.title)
+        item.Accessible.description = Qt.binding(() => root.message)
+    }
     focus: true
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
     anchors.centerIn: T.Overlay.overlay

@@ -23,8 +23,12 @@ public:
         if (!hidesText())
             return QAccessibleQuickItem::text(kind);
         switch (kind) {
-        case QAccessible::Name:
-            return QQuickAccessibleAttached::property(object(), "name").toString();
+        case QAccessible::Name: {
+            // Qt Quick's attached Accessible gives a field in password mode no name at all,
+            // whatever was set; its label is what the field shows while empty.
+            const QString name = QQuickAccessibleAttached::property(object(), "name").toString();
+            return name.isEmpty() ? object()->property("placeholderText").toString() : name;
+        }
         case QAccessible::Value:
             return shown();
         default:
