@@ -22,7 +22,7 @@ Item {
         onClicked: navigation.controller.goToNextQuestion()
     }
 
-    Button {
+    KeyboardButton {
         id: finish
 
         objectName: "finishButton"
@@ -30,7 +30,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: navigation.controller.onLastQuestion
         enabled: navigation.controller.mayHandIn
-        focusPolicy: Qt.NoFocus
         text: qsTr("Terminer l'Examen")
         Accessible.name: text
         Accessible.onPressAction: if (finish.enabled) finish.clicked()

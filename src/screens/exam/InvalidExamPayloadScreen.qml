@@ -19,14 +19,14 @@ Rectangle {
         height: 64
         color: Theme.surface
 
-        ToolButton {
+        KeyboardButton {
             id: back
 
             objectName: "backButton"
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
+            flat: true
             implicitWidth: 40
             implicitHeight: 40
             contentItem: AppIcon {
