@@ -505,28 +505,87 @@ private slots:
         QTRY_COMPARE(view.exam.screen.navigator.history, QStringList { QStringLiteral("pop") });
     }
 
-    // Keys that would activate or move focus act inside text fields only; the content holds the
-    // focus when the screen opens.
-    void keyboardIntents()
+    // The keyboard walks the screen in reading order (the quit control, the answer, the next
+    // control) and presses what it reaches; each new question's field takes the focus at once.
+    void keyboardWalksTheScreen()
     {
         ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })));
         QVERIFY(view.exposed);
-        QQuickItem* content = view.item("examContent");
-        QTRY_VERIFY(content->hasActiveFocus());
-        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down }) {
-            QTest::keyClick(view.window, key);
-            QVERIFY2(content->hasActiveFocus(), qPrintable(QString::number(key)));
-        }
-
-        // A click into the answer field gives it the keys, Enter included.
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
         QQuickItem* field = view.item("answerField");
-        QVERIFY(field);
-        QTest::mouseClick(view.window, Qt::LeftButton, {}, sceneRect(field).center().toPoint());
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(view.window, Qt::Key_A);
         QTest::keyClick(view.window, Qt::Key_Return);
         QTest::keyClick(view.window, Qt::Key_B);
-        QTRY_COMPARE(view.state->attempt().answers.at(view.state->currentQuestion().key.toStdString()), Json("a\nb"));
+        QTRY_COMPARE(view.state->currentAnswer().textOr(), QStringLiteral("a\nb"));
+
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(view.item("nextButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(view.item("quitButton")->hasActiveFocus());
+        QCOMPARE(view.state->currentAnswer().textOr(), QStringLiteral("a\nb"));
+
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(view.item("nextButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(view.state->currentIndex(), 1);
+        QTRY_VERIFY(view.item("answerField") && view.item("answerField")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(view.item("finishButton")->hasActiveFocus());
+
+        // Space presses the quit control, which asks first.
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(view.item("quitButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Space);
+        QTRY_COMPARE(view.exam.screen.dialogs.shown.size(), 1);
+        QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Quitter l'examen ?"));
+    }
+
+    // On the content's own focus point (no control focused) the keys that press reach nothing;
+    // Tab and Shift+Tab move the focus to its first or last control.
+    void focusPointHoldsTheKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QByteArray>("focused");
+        QTest::newRow("Space stops") << int(Qt::Key_Space) << 0 << QByteArray("examContent");
+        QTest::newRow("Return stops") << int(Qt::Key_Return) << 0 << QByteArray("examContent");
+        QTest::newRow("Enter stops") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QByteArray("examContent");
+        QTest::newRow("Down stops") << int(Qt::Key_Down) << 0 << QByteArray("examContent");
+        QTest::newRow("Left stops") << int(Qt::Key_Left) << 0 << QByteArray("examContent");
+        QTest::newRow("Tab enters at the top") << int(Qt::Key_Tab) << 0 << QByteArray("quitButton");
+        QTest::newRow("Shift+Tab enters at the bottom")
+            << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QByteArray("nextButton");
+    }
+
+    void focusPointHoldsTheKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QByteArray, focused);
+        ExamView view(examWith(Json::array(
+            { question(1, "mcq", Json::array({ "A", "B" })), question(2, "mcq", Json::array({ "C", "D" })) })));
+        QVERIFY(view.exposed);
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QTRY_VERIFY(view.item("choice0")->hasActiveFocus());
+        // As when the control that held the focus has gone.
+        QQuickItem* content = view.item("examContent");
+        for (int i = 0; i < 10 && view.window->activeFocusItem() != content; ++i)
+            view.window->activeFocusItem()->setFocus(false);
+        QCOMPARE(view.window->activeFocusItem(), content);
+
+        QTest::keyClick(view.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(50);
+        QCOMPARE(view.window->activeFocusItem(), view.item(focused.constData()));
+        QCOMPARE(view.state->currentIndex(), 0);
+        QVERIFY(view.exam.screen.dialogs.shown.isEmpty());
+        QCOMPARE(view.state->attempt().answers.size(), std::size_t(0));
     }
 
     void focusChainNamesWhatItemsAre()

@@ -347,6 +347,7 @@ private slots:
         QTest::newRow("the content's focus point")
             << QStringList { "QQuickFocusScope", "ExamKeyboardIntentGuard" } << false;
         QTest::newRow("the guard itself") << QStringList { "ExamKeyboardIntentGuard", "QQuickItem" } << false;
+        QTest::newRow("a loader's scope") << QStringList { "QQuickLoader", "QQuickItem" } << false;
         QTest::newRow("a bare item") << QStringList { "QQuickItem", "QQuickFocusScope" } << false;
         QTest::newRow("a choice card") << QStringList { "ChoiceCard_QMLTYPE_8/QQuickRadioButton", "QQuickColumn" }
                                        << true;
