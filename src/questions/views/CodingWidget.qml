@@ -182,6 +182,9 @@ CodePanel {
                     event.accepted = true;
                     return;
                 }
+                // Shift pressed on its way to Shift+Tab keeps the editor leaving.
+                if ([Qt.Key_Shift, Qt.Key_Control, Qt.Key_Alt, Qt.Key_Meta].includes(event.key))
+                    return;
                 const leaving = field._leaving;
                 field._leaving = false;
                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
