@@ -27,6 +27,7 @@ Rectangle {
     activeFocusOnTab: true
     Keys.onSpacePressed: if (row.enabled) row.clicked()
     Keys.onReturnPressed: if (row.enabled) row.clicked()
+    Keys.onEnterPressed: if (row.enabled) row.clicked()
 
     HoverHandler { id: hover }
 
