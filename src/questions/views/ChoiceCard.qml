@@ -31,7 +31,7 @@ T.RadioButton {
     // The card before or after this one in the focus chain, when it is a card of the same question.
     function _neighbour(forward: bool): Item {
         const next = card.nextItemInFocusChain(forward);
-        return next && next !== card && next.parent === card.parent && next.choiceText !== undefined ? next : null;
+        return next && next !== card && next.parent === card.parent && next instanceof T.RadioButton ? next : null;
     }
 
     Keys.onPressed: event => {

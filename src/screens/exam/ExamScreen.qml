@@ -62,7 +62,10 @@ Item {
             objectName: "examContent"
             anchors.fill: parent
             focus: true
-            Component.onCompleted: forceActiveFocus()
+            Component.onCompleted: {
+                forceActiveFocus();
+                screen._focusAnswer(answers.itemAt(0));
+            }
 
             Rectangle {
                 anchors.fill: parent
@@ -199,6 +202,8 @@ Item {
 
                         // A fresh view for every question: its own field, matches and order.
                         Repeater {
+                            id: answers
+
                             model: screen.controller.payloadValid ? [screen.controller.currentQuestion] : []
 
                             QuestionAnswerView {
@@ -213,7 +218,7 @@ Item {
                                 // left behind cannot land on the question shown now.
                                 onAnsweredText: value => screen.controller.recordTextAnswer(answerView.modelData.key, value)
                                 onAnsweredMatching: value => screen.controller.recordMatchingAnswer(answerView.modelData.key, value)
-                                Component.onCompleted: Qt.callLater(screen._focusAnswer, answerView)
+                                Component.onCompleted: screen._focusAnswer(answerView)
                             }
                         }
                     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // The red text button that leaves the exam, after a confirmation.

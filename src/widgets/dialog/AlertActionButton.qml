@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // One action of the alert dialog: filled in its tint, outlined, or bare text.

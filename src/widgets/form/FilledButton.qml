@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // The filled button of the theme: indigo with a white semi-bold label, or near-black where a
