@@ -48,6 +48,10 @@
         <source>Code %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tab indente. Échap puis Tab pour quitter l&apos;éditeur.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CorrectionCard</name>
