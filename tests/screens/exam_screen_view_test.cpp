@@ -59,6 +59,14 @@ void typeText(QWindow* window, const char* text)
         QTest::keyClick(window, *key);
 }
 
+// A row of newQuestionTakesTheFocus: the focused control, the question answered and not.
+void focusRow(const char* name, const char* type, const char* options, const char* answer, const char* answered,
+    const char* unanswered)
+{
+    QTest::newRow(name) << QByteArray(type) << QByteArray(options) << QByteArray(answer)
+                        << QString::fromLatin1(answered) << QString::fromLatin1(unanswered);
+}
+
 // WCAG's contrast ratio of two opaque colours.
 double contrast(const QColor& a, const QColor& b)
 {
@@ -544,6 +552,72 @@ private slots:
         QTest::keyClick(view.window, Qt::Key_Space);
         QTRY_COMPARE(view.exam.screen.dialogs.shown.size(), 1);
         QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Quitter l'examen ?"));
+    }
+
+    // When the screen opens, and after "Question Suivante" pressed from the keyboard, the shown
+    // question's first answer control holds the focus, whatever its kind: a choice question's
+    // chosen card, or its first card when none is chosen.
+    void newQuestionTakesTheFocus_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<QString>("unanswered");
+        focusRow("short answer", "short_answer", "null", "\"x\"", "answerField", "answerField");
+        focusRow("scenario", "scenario", "{\"scenario\":\"S\",\"sub_question\":\"Q\"}", "\"x\"", "answerField",
+            "answerField");
+        focusRow("coding", "coding", "{\"template\":\"print(1)\"}", "\"print(2)\"", "codeField", "codeField");
+        focusRow("multiple choice", "mcq", "[\"A\",\"B\"]", "\"B\"", "choice1", "choice0");
+        focusRow("true or false", "true_false", "[\"Vrai\",\"Faux\"]", "\"Faux\"", "choice1", "choice0");
+        focusRow(
+            "tracing", "tracing", "{\"code\":\"print(1)\",\"choices\":[\"1\",\"2\"]}", "\"2\"", "choice1", "choice0");
+        focusRow("matching", "matching", "{\"pairs\":[{\"left\":\"A\",\"right\":\"1\"}]}", "{\"A\":\"1\"}", "selector",
+            "selector");
+    }
+
+    void newQuestionTakesTheFocus()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, options);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, answered);
+        QFETCH(QString, unanswered);
+        const Json questionOptions = Json::parse(options.toStdString());
+        Json data = examWith(Json::array(
+            { question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) }));
+        const Json saved = Json::parse(answer.toStdString());
+        const auto focusedName = [](const ExamView& view) {
+            QQuickItem* item = view.window->activeFocusItem();
+            return item && view.item("answerView")->isAncestorOf(item) ? item->objectName() : QString();
+        };
+
+        // Resumed with every answer given: on the last question, on its answer.
+        data["savedAnswers"] = Json { { "1", saved }, { "2", saved } };
+        {
+            ExamView resumed(data);
+            QVERIFY(resumed.exposed);
+            QCOMPARE(resumed.state->currentIndex(), 1);
+            QTRY_COMPARE(focusedName(resumed), answered);
+        }
+
+        data.erase("savedAnswers");
+        ExamView view(data);
+        QVERIFY(view.exposed);
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QTRY_COMPARE(focusedName(view), unanswered);
+        view.state->recordAnswerJson(saved);
+        for (int i = 0; i < 10 && !view.item("nextButton")->hasActiveFocus(); ++i) {
+            // The code editor indents on Tab; Escape first lets Tab leave it.
+            if (focusedName(view) == QLatin1String("codeField"))
+                QTest::keyClick(view.window, Qt::Key_Escape);
+            QTest::keyClick(view.window, Qt::Key_Tab);
+        }
+        QVERIFY(view.item("nextButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(view.state->currentIndex(), 1);
+        QTRY_COMPARE(focusedName(view), unanswered);
     }
 
     // On the content's own focus point (no control focused) the keys that press reach nothing;
