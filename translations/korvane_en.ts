@@ -36,13 +36,6 @@
     </message>
 </context>
 <context>
-    <name>ChoiceCard</name>
-    <message>
-        <source>sélectionné</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CodeBlock</name>
     <message>
         <source>CODE</source>
@@ -56,7 +49,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Code %1, %2</source>
+        <source>Tab indente. Échap puis Tab pour quitter l&apos;éditeur.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -160,18 +153,6 @@
         <source>Annuler</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>J&apos;accepte et je commence</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1. Le bouton J&apos;accepte et je commence sera disponible dans %2 secondes.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disponible dans %1 secondes</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>ExamHeader</name>
@@ -206,17 +187,6 @@
     </message>
     <message>
         <source>Resultats</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ExamScreen</name>
-    <message>
-        <source>Question %1 sur %2 : %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Réponse à la question %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -464,13 +434,6 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
 </context>
 <context>
-    <name>QuestionAnswerView</name>
-    <message>
-        <source>Réponse</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>QuitExamButton</name>
     <message>
         <source>Quitter</source>
@@ -598,10 +561,6 @@ Vérifiez votre connexion internet ou réessayez plus tard.
         <source>SCÉNARIO</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Réponse</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>SettingsAction</name>
@@ -647,10 +606,6 @@ Vérifiez votre connexion internet ou réessayez plus tard.
         <source>Tapez votre réponse ici...</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Réponse</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -663,14 +618,6 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     <name>StudentHubScreen</name>
     <message>
         <source>Korvane - Student Hub</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tableau de bord</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bonjour, %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

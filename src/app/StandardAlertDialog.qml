@@ -16,6 +16,36 @@ Dialog {
 
     signal actionTriggered(string id)
 
+    // Where the keyboard was when the dialog opened, to go back to when it closes.
+    property Item _focusBefore: null
+
+    // The action that ends or leaves nothing: the first one not filled, or the first.
+    function _safestAction(): Item {
+        for (let i = 0; i < dialog.actions.length; ++i) {
+            if ((dialog.actions[i].style || "filled") !== "filled")
+                return actionButtons.itemAt(i);
+        }
+        return actionButtons.itemAt(0);
+    }
+
+    // The keyboard goes into the dialog on its safest action, and Tab cycles inside it while it
+    // is open. Its buttons press only on a key pressed after they took the focus.
+    onAboutToShow: {
+        const window = dialog.parent ? dialog.parent.Window.window : null;
+        const focused = window ? window.activeFocusItem : null;
+        dialog._focusBefore = focused && focused !== dialog.contentItem.parent ? focused : null;
+    }
+    onOpened: {
+        const action = dialog._safestAction();
+        if (action)
+            action.forceActiveFocus(Qt.PopupFocusReason);
+    }
+    onClosed: {
+        if (dialog._focusBefore && dialog._focusBefore.visible)
+            dialog._focusBefore.forceActiveFocus(Qt.PopupFocusReason);
+        dialog._focusBefore = null;
+    }
+
     objectName: "alertDialog"
     anchors.centerIn: parent
     width: Math.min(480, (parent ? parent.width : 480) - 48)
@@ -61,6 +91,8 @@ Dialog {
         spacing: 8
         Item { Layout.fillWidth: true }
         Repeater {
+            id: actionButtons
+
             model: dialog.actions
             delegate: FilledButton {
                 required property var modelData

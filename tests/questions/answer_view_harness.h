@@ -78,6 +78,11 @@ Window {
         loader.active = true;
     }
 
+    // A focus stop on either side of the view, where Tab and Shift+Tab leave it for.
+    Item {
+        objectName: "focusBefore"
+        activeFocusOnTab: true
+    }
     Loader {
         id: loader
         active: false
@@ -91,6 +96,10 @@ Window {
             onAnsweredText: value => owner.store.reportText(value)
             onAnsweredMatching: value => owner.store.reportMatching(value)
         }
+    }
+    Item {
+        objectName: "focusAfter"
+        activeFocusOnTab: true
     }
 }
 )";

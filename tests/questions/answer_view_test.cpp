@@ -92,8 +92,9 @@ private slots:
         collect(owner.widget(), items);
         for (QQuickItem* item : std::as_const(items)) {
             const char* type = item->metaObject()->className();
+            // The keyboard reaches every button; a click leaves the focus where it is.
             if (isA(item, "QQuickAbstractButton"))
-                QVERIFY2(item->property("focusPolicy").toInt() == Qt::NoFocus, type);
+                QVERIFY2(item->property("focusPolicy").toInt() == Qt::TabFocus, type);
             const bool field = isA(item, "QQuickTextArea");
             const bool selector = isA(item, "QQuickComboBox");
             if (field)

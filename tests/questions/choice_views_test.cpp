@@ -78,6 +78,76 @@ private slots:
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
     }
 
+    // The keyboard reaches the cards with Tab and moves between them with the arrows, which
+    // choose nothing and stop at the ends; Space and Return choose the focused card, once for a
+    // key held down.
+    void keyboard_data()
+    {
+        QTest::addColumn<Json>("question");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("forward");
+        QTest::addColumn<int>("backward");
+        QTest::newRow("multiple choice, stacked")
+            << Json::parse(R"json({"type":"mcq","options":["A","B","C"]})json") << QStringList { "A", "B", "C" }
+            << int(Qt::Key_Down) << int(Qt::Key_Up);
+        QTest::newRow("true or false, side by side")
+            << Json::parse(R"json({"type":"true_false","options":["Vrai","Faux"]})json")
+            << QStringList { "Vrai", "Faux" } << int(Qt::Key_Right) << int(Qt::Key_Left);
+        QTest::newRow("tracing") << Json::parse(
+            R"json({"type":"tracing","options":{"code":"print(1)","choices":["1","2","3"]}})json")
+                                 << QStringList { "1", "2", "3" } << int(Qt::Key_Down) << int(Qt::Key_Left);
+    }
+
+    void keyboard()
+    {
+        QFETCH(Json, question);
+        QFETCH(QStringList, texts);
+        QFETCH(int, forward);
+        QFETCH(int, backward);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(question), qPrintable(owner.view.warnings()));
+        owner.settle();
+        QWindow* window = owner.view.window;
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto focused = [&] { return owner.view.window->activeFocusItem(); };
+        const auto reported = [](const QString& text) { return QStringLiteral("\"%1\"").arg(text); };
+        const int last = int(texts.size()) - 1;
+
+        owner.item(QStringLiteral("focusBefore"))->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_COMPARE(focused(), choice(owner, 0));
+        QTest::keyClick(window, Qt::Key(backward));
+        QCOMPARE(focused(), choice(owner, 0));
+        QTest::keyClick(window, Qt::Key(forward));
+        QCOMPARE(focused(), choice(owner, 1));
+        QCOMPARE(owner.reports(), QStringList {});
+
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(owner.reports(), QStringList { reported(texts.at(1)) });
+        QVERIFY(choice(owner, 1)->property("checked").toBool());
+
+        for (int i = 1; i < last + 2; ++i)
+            QTest::keyClick(window, Qt::Key(forward));
+        QCOMPARE(focused(), choice(owner, last));
+        QCOMPARE(owner.reports().size(), 1);
+        QTest::keyPress(window, Qt::Key_Return);
+        QCOMPARE(owner.reports().constLast(), reported(texts.at(last)));
+        // The key's repeats while it is held choose nothing more.
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QCoreApplication::sendEvent(window, &repeat);
+            QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QCoreApplication::sendEvent(window, &repeatRelease);
+        }
+        QTest::keyRelease(window, Qt::Key_Return);
+        QCOMPARE(owner.reports().size(), 2);
+
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_COMPARE(focused(), owner.item(QStringLiteral("focusAfter")));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
     // Labels without markup, the icon by what the label says, and the chosen card coloured by
     // that meaning: green for an affirmative label, red for any other.
     void trueFalse_data()

@@ -44,15 +44,14 @@ inline QList<NaughtyAnswer> naughtyAnswers()
 }
 
 // Types `text` on the keyboard of `window`, one key per character (a surrogate pair is one):
-// Return for "\n", Tab for "\t", and a key carrying the character for any other.
+// Return for "\n", and a key carrying the character for any other: a "\t" comes as a character
+// (as an input method sends it), since the Tab key moves the focus out of a field.
 inline void typeOnKeyboard(QWindow* window, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar character = text.at(i);
         if (character == QLatin1Char('\n')) {
             QTest::keyClick(window, Qt::Key_Return);
-        } else if (character == QLatin1Char('\t')) {
-            QTest::keyClick(window, Qt::Key_Tab);
         } else {
             const qsizetype length = character.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);

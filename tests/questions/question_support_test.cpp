@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(QuestionSupport::typedText(nullptr), QString());
     }
 
+    // One level of a template's indentation: its narrowest indent by spaces, else 4.
+    void indentWidth_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("width");
+        QTest::newRow("four spaces") << "def f():\n    pass" << 4;
+        QTest::newRow("two spaces") << "if x:\n  y\n    z" << 2;
+        QTest::newRow("narrowest, not first") << "a\n        b\n    c" << 4;
+        QTest::newRow("no indentation") << "print(1)" << 4;
+        QTest::newRow("empty") << "" << 4;
+        QTest::newRow("blank lines do not count") << "a\n \n    b" << 4;
+        QTest::newRow("tabs") << "a\n\tb" << 4;
+        QTest::newRow("wider than a level") << "a\n            b" << 4;
+    }
+
+    void indentWidth()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, width);
+        QCOMPARE(QuestionSupport::indentWidth(code), width);
+    }
+
     void languageBadge()
     {
         QCOMPARE(QuestionSupport::languageBadge(QStringLiteral("python")), QStringLiteral("PYTHON"));

@@ -378,6 +378,110 @@ private slots:
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
     }
 
+    // Tab and Shift+Tab leave a text field and type nothing; in the code editor they indent and
+    // outdent the caret's line or the selected lines by the template's indentation, until Escape:
+    // the Tab after it leaves. Keys: space-separated, "Tab", "Backtab", "Escape" or one letter.
+    void tabKeys_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionEnd");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("focused");
+        const QString shortAnswer = QString::fromLatin1(kShortAnswer);
+        const QString scenario
+            = QStringLiteral(R"json({"type":"scenario","options":{"scenario":"S","sub_question":"Q"}})json");
+        const QString code = QStringLiteral(R"json({"type":"coding","options":{"template":"def f():\n    pass"}})json");
+        const QString twoSpaces = QStringLiteral(R"json({"type":"coding","options":{"template":"if x:\n  y"}})json");
+        QTest::newRow("short answer, Tab") << shortAnswer << "answerField"
+                                           << "abc" << 3 << 3 << "Tab"
+                                           << "abc"
+                                           << "focusAfter";
+        QTest::newRow("short answer, Shift+Tab") << shortAnswer << "answerField"
+                                                 << "abc" << 1 << 1 << "Backtab"
+                                                 << "abc"
+                                                 << "focusBefore";
+        QTest::newRow("scenario, Tab") << scenario << "answerField"
+                                       << "abc" << 3 << 3 << "Tab"
+                                       << "abc"
+                                       << "focusAfter";
+        QTest::newRow("scenario, Shift+Tab") << scenario << "answerField"
+                                             << "abc" << 0 << 0 << "Backtab"
+                                             << "abc"
+                                             << "focusBefore";
+        QTest::newRow("code, Tab indents the caret's line") << code << "codeField"
+                                                            << "def f():\nreturn 1" << 13 << 13 << "Tab"
+                                                            << "def f():\n    return 1"
+                                                            << "codeField";
+        QTest::newRow("code, Tab indents each selected line") << code << "codeField"
+                                                              << "a\nb\nc" << 0 << 3 << "Tab"
+                                                              << "    a\n    b\nc"
+                                                              << "codeField";
+        QTest::newRow("code, a selection ending at a line start leaves that line") << code << "codeField"
+                                                                                   << "a\nb\nc" << 0 << 2 << "Tab"
+                                                                                   << "    a\nb\nc"
+                                                                                   << "codeField";
+        QTest::newRow("code, Shift+Tab takes one level off") << code << "codeField"
+                                                             << "        a\n  b\nc" << 0 << 13 << "Backtab"
+                                                             << "    a\nb\nc"
+                                                             << "codeField";
+        QTest::newRow("code, the template's own indentation") << twoSpaces << "codeField"
+                                                              << "if x:\ny" << 7 << 7 << "Tab"
+                                                              << "if x:\n  y"
+                                                              << "codeField";
+        QTest::newRow("code, Escape then Tab leaves") << code << "codeField"
+                                                      << "a" << 1 << 1 << "Escape Tab"
+                                                      << "a"
+                                                      << "focusAfter";
+        QTest::newRow("code, Escape then Shift+Tab leaves") << code << "codeField"
+                                                            << "a" << 1 << 1 << "Escape Backtab"
+                                                            << "a"
+                                                            << "focusBefore";
+        QTest::newRow("code, a key between Escape and Tab") << code << "codeField"
+                                                            << "a" << 1 << 1 << "Escape x Tab"
+                                                            << "    ax"
+                                                            << "codeField";
+    }
+
+    void tabKeys()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionEnd);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        QFETCH(QString, focused);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(question.toStdString()), jsonText(text)), qPrintable(owner.view.warnings()));
+        owner.settle();
+        QQuickItem* field = focusField(owner, fieldName);
+        QVERIFY(field);
+        QVERIFY(QMetaObject::invokeMethod(field, "select", Q_ARG(int, selectionStart), Q_ARG(int, selectionEnd)));
+        const QStringList before = owner.reports();
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            if (key == QLatin1String("Tab"))
+                QTest::keyClick(owner.view.window, Qt::Key_Tab);
+            else if (key == QLatin1String("Backtab"))
+                QTest::keyClick(owner.view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (key == QLatin1String("Escape"))
+                QTest::keyClick(owner.view.window, Qt::Key_Escape);
+            else
+                typeText(owner.view.window, key);
+        }
+        QTRY_COMPARE(owner.view.window->activeFocusItem(), owner.item(focused));
+        QCOMPARE(typedIn(field), after);
+        if (after == text)
+            QCOMPARE(owner.reports(), before);
+        else
+            QCOMPARE(owner.reports().constLast(), jsonText(after));
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
     // A stored text replacing the starting code before any edit, as a restored draft can: the
     // field takes it whole, with nothing left of the old text's caret.
     void codingTakesTheOwnersTextBeforeAnyEdit()

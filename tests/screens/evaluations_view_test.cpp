@@ -219,6 +219,55 @@ private slots:
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
+    // Tab walks a list longer than the view row by row, and the list scrolls to keep the
+    // focused row in view, on the way down and on the way back up; past the last row Tab leaves
+    // the list, and Shift+Tab comes back to that row.
+    void focusedRowStaysInView()
+    {
+        Json list = Json::array();
+        for (int i = 0; i < 30; ++i)
+            list.push_back(examSummary("e" + std::to_string(i), "new"));
+        EvaluationsView view(list);
+        QVERIFY(view.exposed);
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QQuickItem* examList = view.item(QStringLiteral("examList"));
+        QTRY_VERIFY(view.row(0));
+        QVERIFY(examList->property("contentHeight").toReal() > examList->height() * 2);
+        view.row(0)->forceActiveFocus();
+        const auto check = [&](int index) {
+            QQuickItem* focused = view.window->activeFocusItem();
+            QVERIFY2(focused == view.row(index),
+                qPrintable(QStringLiteral("row %1: %2").arg(index).arg(focused ? focused->objectName() : QString())));
+            const QRectF shown = sceneRect(examList);
+            const QRectF row = sceneRect(focused);
+            QVERIFY2(row.top() >= shown.top() - 0.5 && row.bottom() <= shown.bottom() + 0.5,
+                qPrintable(QStringLiteral("row %1 at %2..%3, list %4..%5")
+                               .arg(index)
+                               .arg(row.top())
+                               .arg(row.bottom())
+                               .arg(shown.top())
+                               .arg(shown.bottom())));
+        };
+        for (int index = 1; index < 30; ++index) {
+            QTest::keyClick(view.window, Qt::Key_Tab);
+            check(index);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QVERIFY(!examList->isAncestorOf(view.window->activeFocusItem()));
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        check(29);
+        for (int index = 28; index >= 0; --index) {
+            QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+            check(index);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
     // While a join runs, and while its exam is open, no row can be clicked: neither a finished
     // exam's results nor another exam's rules open; nor can the back control, drawn disabled.
     // The rows and the back control come back when the exam closes.

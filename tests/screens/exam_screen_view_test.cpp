@@ -59,6 +59,14 @@ void typeText(QWindow* window, const char* text)
         QTest::keyClick(window, *key);
 }
 
+// A row of newQuestionTakesTheFocus: the focused control, the question answered and not.
+void focusRow(const char* name, const char* type, const char* options, const char* answer, const char* answered,
+    const char* unanswered)
+{
+    QTest::newRow(name) << QByteArray(type) << QByteArray(options) << QByteArray(answer)
+                        << QString::fromLatin1(answered) << QString::fromLatin1(unanswered);
+}
+
 // WCAG's contrast ratio of two opaque colours.
 double contrast(const QColor& a, const QColor& b)
 {
@@ -505,28 +513,153 @@ private slots:
         QTRY_COMPARE(view.exam.screen.navigator.history, QStringList { QStringLiteral("pop") });
     }
 
-    // Keys that would activate or move focus act inside text fields only; the content holds the
-    // focus when the screen opens.
-    void keyboardIntents()
+    // The keyboard walks the screen in reading order (the quit control, the answer, the next
+    // control) and presses what it reaches; each new question's field takes the focus at once.
+    void keyboardWalksTheScreen()
     {
         ExamView view(examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") })));
         QVERIFY(view.exposed);
-        QQuickItem* content = view.item("examContent");
-        QTRY_VERIFY(content->hasActiveFocus());
-        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down }) {
-            QTest::keyClick(view.window, key);
-            QVERIFY2(content->hasActiveFocus(), qPrintable(QString::number(key)));
-        }
-
-        // A click into the answer field gives it the keys, Enter included.
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
         QQuickItem* field = view.item("answerField");
-        QVERIFY(field);
-        QTest::mouseClick(view.window, Qt::LeftButton, {}, sceneRect(field).center().toPoint());
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(view.window, Qt::Key_A);
         QTest::keyClick(view.window, Qt::Key_Return);
         QTest::keyClick(view.window, Qt::Key_B);
-        QTRY_COMPARE(view.state->attempt().answers.at(view.state->currentQuestion().key.toStdString()), Json("a\nb"));
+        QTRY_COMPARE(view.state->currentAnswer().textOr(), QStringLiteral("a\nb"));
+
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(view.item("nextButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(view.item("quitButton")->hasActiveFocus());
+        QCOMPARE(view.state->currentAnswer().textOr(), QStringLiteral("a\nb"));
+
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(view.item("nextButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(view.state->currentIndex(), 1);
+        QTRY_VERIFY(view.item("answerField") && view.item("answerField")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(view.item("finishButton")->hasActiveFocus());
+
+        // Space presses the quit control, which asks first.
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(view.item("quitButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Space);
+        QTRY_COMPARE(view.exam.screen.dialogs.shown.size(), 1);
+        QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Quitter l'examen ?"));
+    }
+
+    // When the screen opens, and after "Question Suivante" pressed from the keyboard, the shown
+    // question's first answer control holds the focus, whatever its kind: a choice question's
+    // chosen card, or its first card when none is chosen.
+    void newQuestionTakesTheFocus_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<QString>("unanswered");
+        focusRow("short answer", "short_answer", "null", "\"x\"", "answerField", "answerField");
+        focusRow("scenario", "scenario", "{\"scenario\":\"S\",\"sub_question\":\"Q\"}", "\"x\"", "answerField",
+            "answerField");
+        focusRow("coding", "coding", "{\"template\":\"print(1)\"}", "\"print(2)\"", "codeField", "codeField");
+        focusRow("multiple choice", "mcq", "[\"A\",\"B\"]", "\"B\"", "choice1", "choice0");
+        focusRow("true or false", "true_false", "[\"Vrai\",\"Faux\"]", "\"Faux\"", "choice1", "choice0");
+        focusRow(
+            "tracing", "tracing", "{\"code\":\"print(1)\",\"choices\":[\"1\",\"2\"]}", "\"2\"", "choice1", "choice0");
+        focusRow("matching", "matching", "{\"pairs\":[{\"left\":\"A\",\"right\":\"1\"}]}", "{\"A\":\"1\"}", "selector",
+            "selector");
+    }
+
+    void newQuestionTakesTheFocus()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, options);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, answered);
+        QFETCH(QString, unanswered);
+        const Json questionOptions = Json::parse(options.toStdString());
+        Json data = examWith(Json::array(
+            { question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) }));
+        const Json saved = Json::parse(answer.toStdString());
+        const auto focusedName = [](const ExamView& view) {
+            QQuickItem* item = view.window->activeFocusItem();
+            return item && view.item("answerView")->isAncestorOf(item) ? item->objectName() : QString();
+        };
+
+        // Resumed with every answer given: on the last question, on its answer.
+        data["savedAnswers"] = Json { { "1", saved }, { "2", saved } };
+        {
+            ExamView resumed(data);
+            QVERIFY(resumed.exposed);
+            QCOMPARE(resumed.state->currentIndex(), 1);
+            QTRY_COMPARE(focusedName(resumed), answered);
+        }
+
+        data.erase("savedAnswers");
+        ExamView view(data);
+        QVERIFY(view.exposed);
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QTRY_COMPARE(focusedName(view), unanswered);
+        view.state->recordAnswerJson(saved);
+        for (int i = 0; i < 10 && !view.item("nextButton")->hasActiveFocus(); ++i) {
+            // The code editor indents on Tab; Escape first lets Tab leave it.
+            if (focusedName(view) == QLatin1String("codeField"))
+                QTest::keyClick(view.window, Qt::Key_Escape);
+            QTest::keyClick(view.window, Qt::Key_Tab);
+        }
+        QVERIFY(view.item("nextButton")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(view.state->currentIndex(), 1);
+        QTRY_COMPARE(focusedName(view), unanswered);
+    }
+
+    // On the content's own focus point (no control focused) the keys that press reach nothing;
+    // Tab and Shift+Tab move the focus to its first or last control.
+    void focusPointHoldsTheKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QByteArray>("focused");
+        QTest::newRow("Space stops") << int(Qt::Key_Space) << 0 << QByteArray("examContent");
+        QTest::newRow("Return stops") << int(Qt::Key_Return) << 0 << QByteArray("examContent");
+        QTest::newRow("Enter stops") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QByteArray("examContent");
+        QTest::newRow("Down stops") << int(Qt::Key_Down) << 0 << QByteArray("examContent");
+        QTest::newRow("Left stops") << int(Qt::Key_Left) << 0 << QByteArray("examContent");
+        QTest::newRow("Tab enters at the top") << int(Qt::Key_Tab) << 0 << QByteArray("quitButton");
+        QTest::newRow("Shift+Tab enters at the bottom")
+            << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QByteArray("nextButton");
+    }
+
+    void focusPointHoldsTheKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QByteArray, focused);
+        ExamView view(examWith(Json::array(
+            { question(1, "mcq", Json::array({ "A", "B" })), question(2, "mcq", Json::array({ "C", "D" })) })));
+        QVERIFY(view.exposed);
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QTRY_VERIFY(view.item("choice0")->hasActiveFocus());
+        // As when the control that held the focus has gone.
+        QQuickItem* content = view.item("examContent");
+        for (int i = 0; i < 10 && view.window->activeFocusItem() != content; ++i)
+            view.window->activeFocusItem()->setFocus(false);
+        QCOMPARE(view.window->activeFocusItem(), content);
+
+        QTest::keyClick(view.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(50);
+        QCOMPARE(view.window->activeFocusItem(), view.item(focused.constData()));
+        QCOMPARE(view.state->currentIndex(), 0);
+        QVERIFY(view.exam.screen.dialogs.shown.isEmpty());
+        QCOMPARE(view.state->attempt().answers.size(), std::size_t(0));
     }
 
     void focusChainNamesWhatItemsAre()

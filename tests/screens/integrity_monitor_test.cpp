@@ -337,16 +337,27 @@ private slots:
         QVERIFY(state.syncPipeline().isPaused());
     }
 
+    // Every control takes the keys that press it or move the focus; only the screen's own focus
+    // point, or no focus at all, holds them back.
     void keyboardGuardDecision_data()
     {
         QTest::addColumn<QStringList>("focusChain");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("nothing focused") << QStringList() << false;
-        QTest::newRow("a choice button") << QStringList { "QQuickRadioButton", "QQuickColumnLayout" } << false;
+        QTest::newRow("the content's focus point")
+            << QStringList { "QQuickFocusScope", "ExamKeyboardIntentGuard" } << false;
+        QTest::newRow("the guard itself") << QStringList { "ExamKeyboardIntentGuard", "QQuickItem" } << false;
+        QTest::newRow("a loader's scope") << QStringList { "QQuickLoader", "QQuickItem" } << false;
+        QTest::newRow("a bare item") << QStringList { "QQuickItem", "QQuickFocusScope" } << false;
+        QTest::newRow("a choice card") << QStringList { "ChoiceCard_QMLTYPE_8/QQuickRadioButton", "QQuickColumn" }
+                                       << true;
+        QTest::newRow("a button") << QStringList { "KeyboardButton_QMLTYPE_3/QQuickButton", "QQuickItem" } << true;
         QTest::newRow("a text field") << QStringList { "QQuickTextField" } << true;
         QTest::newRow("inside a code editor") << QStringList { "QQuickTextEdit", "QQuickFlickable" } << true;
         QTest::newRow("a drop-down's popup item") << QStringList { "QQuickItemDelegate", "QQuickComboBox" } << true;
         QTest::newRow("our own drop-down") << QStringList { "MatchingDropdown_QMLTYPE_12" } << true;
+        QTest::newRow("a scope of a control's own")
+            << QStringList { "SomePanel_QMLTYPE_4/QQuickFocusScope", "QQuickFocusScope" } << true;
     }
 
     void keyboardGuardDecision()

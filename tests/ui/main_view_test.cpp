@@ -203,6 +203,43 @@ private slots:
         QTRY_VERIFY(!view.alertDialog());
     }
 
+    // Either alert dialog takes the keyboard when it opens, on its safest action ("Plus tard",
+    // not filled, beside "Je comprends"); Tab moves to the other action and back, and Return
+    // answers with the focused one.
+    void alertDialogsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::newRow("desktop") << int(DialogRequest::Look::DesktopAlert);
+        QTest::newRow("standard") << int(DialogRequest::Look::Standard);
+    }
+    void alertDialogsTakeTheKeyboard()
+    {
+        QFETCH(int, look);
+        MainView view;
+        QVERIFY(view.window);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        Outcome outcome;
+        showInto(view.dialogs, alertRequest(DialogRequest::Look(look)), outcome);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = view.alertDialog()) != nullptr);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const auto focusedText = [&] {
+            QQuickItem* focused = view.window->activeFocusItem();
+            return focused ? focused->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(focusedText(), QStringLiteral("Plus tard"));
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QCOMPARE(focusedText(), QStringLiteral("Je comprends"));
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QCOMPARE(focusedText(), QStringLiteral("Plus tard"));
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_VERIFY(outcome.done);
+        QCOMPARE(outcome.chosen, std::optional(QStringLiteral("later")));
+        QTRY_VERIFY(!view.alertDialog());
+    }
+
     // Leaving the screens closes every dialog they opened, the rules included, whose state goes
     // with it; the update dialog, opened once the frame is drawn, stays over everything.
     void closingEveryDialogLeavesTheUpdate()

@@ -36,6 +36,30 @@ Window {
 }
 )";
 
+// The dialog over a page where the student is typing.
+const char* const kTypingQml = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvane.Widgets
+
+Window {
+    width: 900
+    height: 640
+    property alias dialog: dialog
+
+    TextField {
+        objectName: "field"
+        width: 300
+    }
+    DesktopAlertDialog {
+        id: dialog
+        title: "Avertissement"
+        message: "Restez dans la fenetre de l examen."
+        icon: "alert-triangle"
+    }
+}
+)";
+
 const QString kLong = QStringLiteral(
     "Un deuxieme ecran est branche sur cet ordinateur. Debranchez tous les ecrans supplementaires, puis relancez "
     "l'examen: la surveillance exige un seul ecran pendant toute la duree de l'epreuve, sans exception possible.");
@@ -174,6 +198,76 @@ private slots:
         QMetaObject::invokeMethod(d.dialog, "close");
         QTRY_VERIFY(!d.dialog->property("visible").toBool());
         QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
+    }
+
+    // The keyboard goes into the dialog on its safest action and Tab cycles inside it; a key
+    // pressed before it opened, held through its repeats, answers nothing, and a key pressed once
+    // it is open presses the action. Closed, the dialog gives the focus back to the field.
+    void keyboard_data()
+    {
+        QTest::addColumn<QVariantList>("actions");
+        QTest::addColumn<QString>("safest");
+        QTest::addColumn<int>("key");
+        const auto action = [](const char* id, const char* style) {
+            return QVariantMap { { "id", id }, { "label", id }, { "style", style } };
+        };
+        QTest::newRow("Annuler beside Quitter, Return") << QVariantList { action("cancel", "outlined"),
+            action("quit", "filled") } << "cancel" << int(Qt::Key_Return);
+        QTest::newRow("Quitter before a text action, Space")
+            << QVariantList { action("quit", "filled"), action("stay", "text") } << "stay" << int(Qt::Key_Space);
+        QTest::newRow("one action, Enter") << QVariantList { action("ok", "filled") } << "ok" << int(Qt::Key_Enter);
+    }
+
+    void keyboard()
+    {
+        QFETCH(QVariantList, actions);
+        QFETCH(QString, safest);
+        QFETCH(int, key);
+        QmlView view { QByteArray(kTypingQml) };
+        QVERIFY(view.window && view.show());
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QObject* dialog = view.window->property("dialog").value<QObject*>();
+        dialog->setProperty("actions", actions);
+        QSignalSpy triggered(dialog, SIGNAL(actionTriggered(QString)));
+        auto* field = findItem(view.window->contentItem(), QStringLiteral("field"));
+        field->forceActiveFocus();
+        const auto focusedName = [&] { return view.window->activeFocusItem()->objectName(); };
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+
+        // The student is typing as the dialog pops up, and holds the key.
+        QTest::keyPress(view.window, Qt::Key(key));
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(focusedName(), QStringLiteral("action_") + safest);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+            QCoreApplication::sendEvent(view.window, &release);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+            QCoreApplication::sendEvent(view.window, &press);
+        }
+        QTest::keyRelease(view.window, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(triggered.size(), 0);
+
+        QStringList stops;
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            QTest::keyClick(view.window, Qt::Key_Tab);
+            stops.append(focusedName());
+        }
+        QCOMPARE(stops.constLast(), QStringLiteral("action_") + safest);
+        QVERIFY2(
+            std::all_of(stops.cbegin(), stops.cend(), [](const QString& name) { return name.startsWith("action_"); }),
+            qPrintable(stops.join(' ')));
+        QCOMPARE(QSet<QString>(stops.cbegin(), stops.cend()).size(), actions.size());
+
+        QTest::keyClick(view.window, Qt::Key(key));
+        QCOMPARE(triggered.size(), 1);
+        QCOMPARE(triggered.at(0).at(0).toString(), safest);
+
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 
     void outsideClickAndEscape_data()

@@ -6,7 +6,7 @@ import Korvane.Widgets
 import Korvane.Questions
 
 // A code editor: the starting code or the stored answer, numbered lines, and the language as a
-// label only (no highlighting, indentation or completion). Every edit reports the whole text.
+// label only (no highlighting or completion). Every edit reports the whole text.
 CodePanel {
     id: root
 
@@ -20,6 +20,8 @@ CodePanel {
 
     readonly property int lineCount: QuestionSupport.lineCount(field.text)
     readonly property real lineHeight: 1.5
+    // One level of indentation, as the template shows it.
+    readonly property int indentWidth: QuestionSupport.indentWidth(startingCode)
 
     Accessible.role: Accessible.Grouping
     Accessible.name: QuestionSupport.languageBadge(language)
@@ -171,11 +173,41 @@ CodePanel {
                 visible: field.cursorVisible
             }
 
-            // Shift+Enter starts a new line, as Enter does.
+            // Set by Escape: the next Tab or Shift+Tab leaves the editor instead of indenting.
+            property bool _leaving: false
+
+            onActiveFocusChanged: _leaving = false
+            Accessible.description: qsTr("Tab indente. Échap puis Tab pour quitter l'éditeur.")
+
+            // Shift+Enter starts a new line, as Enter does. Tab indents the lines of the caret or
+            // the selection with the template's indentation, Shift+Tab takes one level off.
             Keys.onPressed: event => {
+                const tab = event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab;
+                const backward = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier);
+                if (event.key === Qt.Key_Escape) {
+                    field._leaving = true;
+                    event.accepted = true;
+                    return;
+                }
+                // Shift pressed on its way to Shift+Tab keeps the editor leaving.
+                if ([Qt.Key_Shift, Qt.Key_Control, Qt.Key_Alt, Qt.Key_Meta].includes(event.key))
+                    return;
+                const leaving = field._leaving;
+                field._leaving = false;
                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
                     QuestionSupport.breakLine(textDocument, selectionStart, selectionEnd);
                     event.accepted = true;
+                } else if (tab && leaving) {
+                    event.accepted = true;
+                    const next = field.nextItemInFocusChain(!backward);
+                    if (next && next !== field)
+                        next.forceActiveFocus(backward ? Qt.BacktabFocusReason : Qt.TabFocusReason);
+                } else if (tab) {
+                    event.accepted = true;
+                    if (backward)
+                        QuestionSupport.outdentLines(textDocument, selectionStart, selectionEnd, root.indentWidth);
+                    else
+                        QuestionSupport.indentLines(textDocument, selectionStart, selectionEnd, root.indentWidth);
                 }
             }
 

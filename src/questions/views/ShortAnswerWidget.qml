@@ -91,11 +91,18 @@ Item {
                 Accessible.name: root.fieldName
                 Accessible.description: placeholderText
 
-                // Shift+Enter starts a new line, as Enter does.
+                // Shift+Enter starts a new line, as Enter does. Tab and Shift+Tab leave the field:
+                // a tab character is never part of an answer typed here.
                 Keys.onPressed: event => {
                     if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
                         QuestionSupport.breakLine(textDocument, selectionStart, selectionEnd);
                         event.accepted = true;
+                    } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        event.accepted = true;
+                        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier);
+                        const next = field.nextItemInFocusChain(forward);
+                        if (next && next !== field)
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
                     }
                 }
 

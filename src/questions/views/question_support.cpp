@@ -110,6 +110,66 @@ void QuestionSupport::breakLine(QQuickTextDocument* document, int start, int end
     cursor.insertText(QStringLiteral("\n"));
 }
 
+int QuestionSupport::indentWidth(const QString& code)
+{
+    int narrowest = 0;
+    for (const QString& line : code.split(QLatin1Char('\n'))) {
+        const qsizetype spaces
+            = std::find_if(line.cbegin(), line.cend(), [](QChar c) { return c != u' '; }) - line.cbegin();
+        if (spaces > 0 && spaces < line.size() && (narrowest == 0 || spaces < narrowest))
+            narrowest = int(spaces);
+    }
+    return narrowest > 0 && narrowest <= 8 ? narrowest : 4;
+}
+
+namespace {
+
+// Calls `edit` with a cursor at the start of each line the selection covers, in one edit block.
+template <typename Edit> void editLines(QQuickTextDocument* document, int start, int end, Edit edit)
+{
+    if (!document || !document->textDocument())
+        return;
+    QTextDocument* text = document->textDocument();
+    const int last = text->characterCount() - 1;
+    const int from = std::clamp(std::min(start, end), 0, last);
+    int to = std::clamp(std::max(start, end), 0, last);
+    QTextBlock first = text->findBlock(from);
+    QTextBlock lastBlock = text->findBlock(to);
+    if (to > from && lastBlock.position() == to && lastBlock != first)
+        lastBlock = lastBlock.previous();
+    QTextCursor cursor(text);
+    cursor.beginEditBlock();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        cursor.setPosition(block.position());
+        edit(cursor, block.text());
+        if (block == lastBlock)
+            break;
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
+
+void QuestionSupport::indentLines(QQuickTextDocument* document, int start, int end, int width)
+{
+    const QString indent(std::max(width, 1), QLatin1Char(' '));
+    editLines(document, start, end, [&indent](QTextCursor& cursor, const QString&) { cursor.insertText(indent); });
+}
+
+void QuestionSupport::outdentLines(QQuickTextDocument* document, int start, int end, int width)
+{
+    editLines(document, start, end, [width](QTextCursor& cursor, const QString& line) {
+        int count = line.startsWith(QLatin1Char('\t')) ? 1 : 0;
+        if (count == 0)
+            while (count < line.size() && count < width && line.at(count) == u' ')
+                ++count;
+        if (count == 0)
+            return;
+        cursor.setPosition(cursor.position() + count, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
+
 QString QuestionSupport::plainText(const QString& formatted)
 {
     return plainTextFromFormattedHtml(formatted);

@@ -50,6 +50,13 @@ public:
     // Shift+Enter, which the field would otherwise turn into a U+2028: the student means a new
     // line, as with Enter, and a U+2028 left in the field is one the student typed as such.
     Q_INVOKABLE static void breakLine(QQuickTextDocument* document, int start, int end);
+    // The width of one indentation level in a code template: its narrowest indent, or 4 spaces.
+    Q_INVOKABLE static int indentWidth(const QString& code);
+    // Each line from the one holding `start` to the one holding `end` (a selection ending at a
+    // line's start leaves that line out) indented by `width` spaces, or with up to `width`
+    // leading spaces (or one tab) removed, in one edit.
+    Q_INVOKABLE static void indentLines(QQuickTextDocument* document, int start, int end, int width);
+    Q_INVOKABLE static void outdentLines(QQuickTextDocument* document, int start, int end, int width);
 
     // Markup reduced to plain text, for labels and accessible names that cannot show markup.
     Q_INVOKABLE static QString plainText(const QString& formatted);

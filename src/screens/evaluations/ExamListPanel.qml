@@ -44,7 +44,21 @@ Rectangle {
         }
     }
 
+    // Gives the keyboard to the row at `index`, made and scrolled into view; false past the ends.
+    function _focusRow(index: int): bool {
+        if (index < 0 || index >= examList.count)
+            return false;
+        examList.currentIndex = index;
+        examList.positionViewAtIndex(index, ListView.Contain);
+        const row = examList.itemAtIndex(index);
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason);
+        return row !== null;
+    }
+
     ListView {
+        id: examList
+
         objectName: "examList"
         anchors.fill: parent
         anchors.margins: 14
@@ -61,6 +75,19 @@ Rectangle {
             width: ListView.view.width
             enabled: !panel.controller.joining
             onClicked: panel.controller.join(examRow.index)
+            // Tab walks the rows in their order, one after the other, then leaves the list. The
+            // list makes only the rows near the view, in no set order, so the focus chain cannot
+            // walk them: the current row alone is in it, and Tab moves the current row.
+            activeFocusOnTab: examRow.ListView.isCurrentItem
+            Keys.onTabPressed: event => event.accepted = panel._focusRow(examRow.index + 1)
+            Keys.onBacktabPressed: event => event.accepted = panel._focusRow(examRow.index - 1)
+            // The row the keyboard reaches scrolls into view.
+            onActiveFocusChanged: {
+                if (examRow.activeFocus) {
+                    examList.currentIndex = examRow.index;
+                    examList.positionViewAtIndex(examRow.index, ListView.Contain);
+                }
+            }
         }
     }
 }

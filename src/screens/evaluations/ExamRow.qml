@@ -31,6 +31,9 @@ Rectangle {
     Keys.onReturnPressed: event => {
         if (!event.isAutoRepeat && row.enabled) row.clicked()
     }
+    Keys.onEnterPressed: event => {
+        if (!event.isAutoRepeat && row.enabled) row.clicked()
+    }
 
     FocusRing { controlRadius: Theme.cornerPanel; inset: true }
 

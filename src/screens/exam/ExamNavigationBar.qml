@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 import Korvane.Screens.Exam
 
@@ -22,7 +21,7 @@ Item {
         onClicked: navigation.controller.goToNextQuestion()
     }
 
-    Button {
+    KeyboardButton {
         id: finish
 
         objectName: "finishButton"
@@ -30,7 +29,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: navigation.controller.onLastQuestion
         enabled: navigation.controller.mayHandIn
-        focusPolicy: Qt.NoFocus
         text: qsTr("Terminer l'Examen")
         Accessible.name: text
         Accessible.onPressAction: if (finish.enabled) finish.clicked()

@@ -18,6 +18,35 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: screen.controller.examTitle
 
+    // A new question's first answer control takes the keyboard focus, so that a screen reader
+    // reads it with its question: its field, its chosen or else first choice, its first selector.
+    // While a dialog holds the keys, they stay there.
+    function _focusAnswer(view: Item) {
+        if (!view || !content.activeFocus)
+            return;
+        const inside = item => {
+            for (let up = item; up; up = up.parent) {
+                if (up === view)
+                    return true;
+            }
+            return false;
+        };
+        let target = null;
+        for (let item = view.nextItemInFocusChain(true), steps = 0; item && item !== view && inside(item) && steps < 200;
+             item = item.nextItemInFocusChain(true), ++steps) {
+            if (!target)
+                target = item;
+            if (item.chosen === true) {
+                target = item;
+                break;
+            }
+            if (item.chosen === undefined)
+                break;
+        }
+        if (target)
+            target.forceActiveFocus(Qt.OtherFocusReason);
+    }
+
     InvalidExamPayloadScreen {
         objectName: "invalidPayloadView"
         anchors.fill: parent
@@ -30,14 +59,17 @@ Item {
         visible: screen.controller.payloadValid
         predicate: chain => screen.controller.allowsImplicitKeyboardActions(chain)
 
-        // The focus point of the screen: keys land here unless a field or selector holds them.
+        // The focus point of the screen, which holds the keys when no control does.
         FocusScope {
             id: content
 
             objectName: "examContent"
             anchors.fill: parent
             focus: true
-            Component.onCompleted: forceActiveFocus()
+            Component.onCompleted: {
+                forceActiveFocus();
+                screen._focusAnswer(answers.itemAt(0));
+            }
 
             Rectangle {
                 anchors.fill: parent
@@ -175,6 +207,8 @@ Item {
 
                         // A fresh view for every question: its own field, matches and order.
                         Repeater {
+                            id: answers
+
                             model: screen.controller.payloadValid ? [screen.controller.currentQuestion] : []
 
                             QuestionAnswerView {
@@ -195,6 +229,7 @@ Item {
                                 // left behind cannot land on the question shown now.
                                 onAnsweredText: value => screen.controller.recordTextAnswer(answerView.modelData.key, value)
                                 onAnsweredMatching: value => screen.controller.recordMatchingAnswer(answerView.modelData.key, value)
+                                Component.onCompleted: screen._focusAnswer(answerView)
                             }
                         }
                     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 import Korvane.Screens.Exam
 
@@ -19,14 +18,14 @@ Rectangle {
         height: 64
         color: Theme.surface
 
-        ToolButton {
+        KeyboardButton {
             id: back
 
             objectName: "backButton"
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
+            flat: true
             implicitWidth: 40
             implicitHeight: 40
             FocusRing { controlRadius: Theme.cornerSmall }

@@ -1,14 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // The red text button that leaves the exam, after a confirmation.
-Button {
+KeyboardButton {
     id: button
 
     text: qsTr("Quitter")
     flat: true
-    focusPolicy: Qt.NoFocus
     Accessible.name: qsTr("Quitter l'examen")
     Accessible.onPressAction: if (button.enabled) button.clicked()
     implicitHeight: 36

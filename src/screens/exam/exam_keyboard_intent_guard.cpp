@@ -103,12 +103,36 @@ bool ExamKeyboardIntentGuard::allows(const QQuickItem* focused) const
     return predicate.call({ engine->toScriptValue(focusChain(focused)) }).toBool();
 }
 
+QQuickItem* ExamKeyboardIntentGuard::controlWithin(QQuickItem* point, bool forward)
+{
+    // The point's own controls follow it in the focus chain; the first one outside ends them.
+    QQuickItem* found = nullptr;
+    QQuickItem* item = point;
+    for (int steps = 0; steps < 1000; ++steps) {
+        item = item->nextItemInFocusChain(true);
+        if (!item || item == point || !point->isAncestorOf(item))
+            break;
+        found = item;
+        if (forward)
+            break;
+    }
+    return found;
+}
+
 bool ExamKeyboardIntentGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _window && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QQuickItem* focused = _window->activeFocusItem();
+        QQuickItem* focused = _window->activeFocusItem();
         if (isIntentKey(key->key()) && guards(focused) && !allows(focused)) {
+            // From the focus point, Tab enters the content it holds rather than leaving the keys
+            // stuck there (as after a dialog closes over a control that has gone).
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && focused && event->type() == QEvent::KeyPress) {
+                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                if (QQuickItem* control = controlWithin(focused, forward))
+                    control->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
             event->accept();
             return true;
         }

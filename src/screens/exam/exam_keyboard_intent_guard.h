@@ -9,9 +9,10 @@ class QQuickWindow;
 
 namespace korvane {
 
-// Wraps the exam screen's content. Enter, Space, Tab and the arrow keys would activate buttons,
-// move the focus or toggle choices; they reach the content only while `predicate` allows it,
-// given the type names of the focused control and its ancestors, nearest first. Every other key
+// Wraps the exam screen's content. Enter, Space, Tab and the arrow keys reach the focused control
+// while `predicate` allows it, given the type names of the focused item and its ancestors, nearest
+// first. Refused (nothing focused, or the content's own focus point), they reach nothing behind;
+// Tab and Shift+Tab there move the focus to the point's first or last control. Every other key
 // passes untouched.
 class ExamKeyboardIntentGuard : public QQuickItem {
     Q_OBJECT
@@ -41,6 +42,8 @@ private:
     [[nodiscard]] bool guards(const QQuickItem* focused) const;
     [[nodiscard]] bool allows(const QQuickItem* focused) const;
     void watch(QQuickWindow* window);
+    // The first (or last) item that takes the focus inside `point`, if any.
+    static QQuickItem* controlWithin(QQuickItem* point, bool forward);
 
     QJSValue _predicate;
     QPointer<QQuickWindow> _window;

@@ -56,10 +56,9 @@ public:
     // The dialogs the monitor opens while the attempt runs carry this scope.
     static const QString dialogScope;
 
-    // Enter, Space, Tab and the arrows act only inside text fields and drop-down selectors. The
-    // view hands over the type names of the focused control and its ancestors, nearest first.
-    [[nodiscard]] static bool focusedWidgetMatches(
-        const QStringList& focusChain, const std::function<bool(const QString&)>& test);
+    // Enter, Space, Tab and the arrows reach the focused control, whatever it is; on the screen's
+    // own focus point, or with nothing focused, they have nothing to act on. The view hands over
+    // the type names of the focused item and its ancestors, nearest first.
     [[nodiscard]] static bool allowsImplicitKeyboardActions(const QStringList& focusChain);
 
     [[nodiscard]] int violationCount() const { return _attempt.integrity.violationCount; }

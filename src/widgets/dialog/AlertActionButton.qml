@@ -1,17 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // One action of the alert dialog: filled in its tint, outlined, or bare text.
-Button {
+KeyboardButton {
     id: action
 
     // "filled", "outlined" or "text".
     property string kind: "filled"
     property color tint: Theme.ink
 
-    // Enter or Space must never answer a dialog by accident, above all during an exam.
-    focusPolicy: Qt.NoFocus
     // The toolkit's own press action clicks nothing.
     Accessible.onPressAction: if (action.enabled) action.clicked()
     leftPadding: kind === "text" ? 12 : 18

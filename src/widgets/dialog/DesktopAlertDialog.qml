@@ -21,6 +21,36 @@ Popup {
     signal actionTriggered(string id)
 
     readonly property color _neutral: Theme.ink
+    // Where the keyboard was when the dialog opened, to go back to when it closes.
+    property Item _focusBefore: null
+
+    // The action that ends or leaves nothing: the first one not filled ("Annuler" beside
+    // "Quitter"), or the first when all are.
+    function _safestAction(): Item {
+        for (let i = 0; i < root.actions.length; ++i) {
+            if ((root.actions[i].style || "filled") !== "filled")
+                return actionButtons.itemAt(i);
+        }
+        return actionButtons.itemAt(0);
+    }
+
+    // The keyboard goes into the dialog on its safest action, and Tab cycles inside it while it
+    // is open. Its buttons press only on a key pressed after they took the focus.
+    onAboutToShow: {
+        const window = root.parent ? root.parent.Window.window : null;
+        const focused = window ? window.activeFocusItem : null;
+        root._focusBefore = focused && focused !== root.contentItem.parent ? focused : null;
+    }
+    onOpened: {
+        const action = root._safestAction();
+        if (action)
+            action.forceActiveFocus(Qt.PopupFocusReason);
+    }
+    onClosed: {
+        if (root._focusBefore && root._focusBefore.visible)
+            root._focusBefore.forceActiveFocus(Qt.PopupFocusReason);
+        root._focusBefore = null;
+    }
 
     modal: true
     // A screen reader announces the dialog by this name and description as the focus enters it. A
@@ -134,6 +164,8 @@ Popup {
             spacing: 10
 
             Repeater {
+                id: actionButtons
+
                 model: root.actions
 
                 delegate: AlertActionButton {

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvane.Widgets
 
 // The filled button of the theme: indigo with a white semi-bold label, or near-black where a
 // screen asks for it. While busy it shows a small white progress ring in place of its label and
 // cannot be pressed. Disabled, it turns grey with a grey label.
-Button {
+KeyboardButton {
     id: button
 
     property bool dark: false
@@ -14,7 +13,6 @@ Button {
     implicitHeight: 44
     implicitWidth: Math.max(88, implicitContentWidth + 32)
     enabled: !busy
-    focusPolicy: Qt.NoFocus
     Accessible.name: text
     // Qt Quick Controls publish a press action that clicks nothing: it is wired to the click here.
     Accessible.onPressAction: if (button.enabled) button.clicked()
