@@ -36,6 +36,13 @@
     </message>
 </context>
 <context>
+    <name>ChoiceCard</name>
+    <message>
+        <source>sélectionné</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CodeBlock</name>
     <message>
         <source>CODE</source>
@@ -50,6 +57,10 @@
     </message>
     <message>
         <source>Tab indente. Échap puis Tab pour quitter l&apos;éditeur.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code %1, %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -153,6 +164,18 @@
         <source>Annuler</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1. Le bouton J&apos;accepte et je commence sera disponible dans %2 secondes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;accepte et je commence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disponible dans %1 secondes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExamHeader</name>
@@ -187,6 +210,17 @@
     </message>
     <message>
         <source>Resultats</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExamScreen</name>
+    <message>
+        <source>Question %1 sur %2 : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réponse à la question %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -434,6 +468,13 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     </message>
 </context>
 <context>
+    <name>QuestionAnswerView</name>
+    <message>
+        <source>Réponse</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QuitExamButton</name>
     <message>
         <source>Quitter</source>
@@ -561,6 +602,10 @@ Vérifiez votre connexion internet ou réessayez plus tard.
         <source>SCÉNARIO</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Réponse</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SettingsAction</name>
@@ -606,6 +651,10 @@ Vérifiez votre connexion internet ou réessayez plus tard.
         <source>Tapez votre réponse ici...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Réponse</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -618,6 +667,14 @@ Vérifiez votre connexion internet ou réessayez plus tard.
     <name>StudentHubScreen</name>
     <message>
         <source>Korvane - Student Hub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tableau de bord</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bonjour, %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
