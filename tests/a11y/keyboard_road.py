@@ -17,9 +17,12 @@ SAYS = {
     "sign-in": ["Connectez-vous pour accéder à vos examens"],
     "hub": ["Korvane - Student Hub"],
     "evaluations": ["Evaluations"],
-    "rules dialog": ["Avant de commencer", "J'accepte et je commence"],
+    # Its title, the rules, and the accept button's countdown when it opens ("... (5s)").
+    "rules dialog": ["Avant de commencer", "A éviter", "J'accepte et je commence ("],
     # Each question: its number among them all (and its text, which the question's own table gives).
     "question": ["Question {number} sur {total}"],
+    # Said once a choice is chosen.
+    "chosen": ["sélectionné"],
     "submitted dialog": ["Soumis", "Votre examen a ete soumis avec succes"],
 }
 
@@ -85,6 +88,9 @@ def sit(driver, title, total):
         (n for n in nodes if n.role == BUTTON and n.name == "J'accepte et je commence" and n.states["enabled"]),
         None))
     driver.listen(0.5)
+    countdown = [said for said in driver.screen_said if "J'accepte et je commence (" in said]
+    if len(countdown) > 2:
+        driver.offences.append("%s: the countdown is read out every second (%d times)" % (driver.screen, len(countdown)))
     driver.tab_to('"%s"' % accept.name, driver.named(BUTTON, accept.name))
     questions = lambda nodes: any(n.role == BUTTON and n.name in (NEXT, FINISH) for n in nodes)  # noqa: E731
     driver.activate('"%s"' % accept.name, questions, then="%s, question 1" % exam,
@@ -150,6 +156,7 @@ def choose(driver):
         driver.key("space")
     if wait_focused(driver, lambda node: node.role == "radio button" and node.states["checked"]) is None:
         driver.offences.append("%s: no choice chosen by Down then Space" % driver.screen)
+    driver.expect(SAYS["chosen"])
 
 
 def match(driver, count):
@@ -159,6 +166,7 @@ def match(driver, count):
         selector = driver.tab_to("selector %d of %d" % (index + 1, count),
                                  lambda node: node.role == "combo box" and node.path not in done)
         done.append(selector.path)
+        shown = driver.value_of(selector)
         listed = lambda nodes: any(n.role == "list item" for n in nodes)  # noqa: E731
         opened = False
         for keys in (("space",), ("alt+Down",)):
@@ -175,13 +183,27 @@ def match(driver, count):
         driver.key("Down", "Return")
         driver.walker.wait_for("the list of %s to close" % selector.label(), lambda nodes: not listed(nodes), timeout=10)
         now = wait_focused(driver, lambda node: node.path == selector.path, 3)
-        if now is not None and now.name == selector.name:
-            driver.offences.append("%s: Down and Return picked nothing in %s" % (driver.screen, selector.label()))
+        if now is None:
+            driver.offences.append("%s: the focus left %s when its list closed" % (driver.screen, selector.label()))
+        elif driver.value_of(now) == shown:
+            driver.offences.append("%s: Down and Return picked nothing in %s (it shows %r)" % (
+                driver.screen, selector.label(), shown))
+
+
+# The hint an empty answer field shows: a name that says nothing of the question.
+PLACEHOLDER = "Tapez votre réponse"
+
+
+def unlabelled(driver, field):
+    if not field.name or field.name.startswith(PLACEHOLDER):
+        driver.offences.append("%s: the answer field is not labelled by its question (%s)" % (
+            driver.screen, field.label()))
 
 
 def write_answer(driver):
     """Type in the answer field; the Tab that follows must leave it, never type into it."""
     field = driver.tab_to("the answer field", lambda node: node.role in TEXT_ROLES)
+    unlabelled(driver, field)
     driver.type("42")
     leaves = driver.move(["Tab"])
     text = driver.text_of(field.accessible) or ""
@@ -195,6 +217,7 @@ def write_code(driver):
     """In the code editor Tab indents by the template's 4 spaces and Shift+Tab takes them back; Escape then
     Tab leaves it."""
     editor = driver.tab_to("the code editor", lambda node: node.role in TEXT_ROLES and node.name.startswith("Code "))
+    unlabelled(driver, editor)
     driver.type("# ok")
     typed = driver.text_of(editor.accessible) or ""
     driver.key("Tab")

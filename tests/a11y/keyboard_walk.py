@@ -32,6 +32,7 @@ FOCUS_WAIT = 3.0
 RING_WAIT = 1.5
 # Orca reads the tree around a new focus before it speaks: seconds on a loaded machine.
 SPEECH_WAIT = 4.0
+SPEECH_LAG = 1
 # Roles whose focus is no control's: the window, the layers around the screens.
 NOT_A_STOP = {"frame", "window", "application", "filler", "layered pane", "panel"}
 
@@ -43,9 +44,19 @@ class Stop:
         self.name = node.name if node else ""
         self.description = node.description if node else ""
         self.how = how
+        self.ends = {}
+        self.checked = False
         self.ring = None  # True, False, or None where it cannot be judged (the screen itself changed)
         self.changed = 0
-        self.said = []
+        # What Orca said from this stop on, in the list of the whole screen's utterances.
+        self.heard = []
+        self.start = 0
+        self.end = None
+
+    def said(self, lag=0):
+        """Orca's utterances from this stop to the next one, or to lag stops further: Orca may
+        speak after the next key has been pressed."""
+        return self.heard[self.start:self.end if lag == 0 else self.ends[lag]]
 
     def label(self):
         return '%s "%s"' % (self.role, self.name or self.description)
@@ -75,6 +86,10 @@ class KeyboardDriver:
         self.screen_said = []
         self.expectations[screen] = list(says)
 
+    def expect(self, says):
+        """More that Orca must say on the screen shown."""
+        self.expectations.setdefault(self.screen, []).extend(says)
+
     def rename(self, screen):
         """The screen entered, named once what it shows is known."""
         self.expectations[screen] = self.expectations.pop(self.screen, [])
@@ -84,6 +99,7 @@ class KeyboardDriver:
         if self.screen is None:
             return
         self.listen(0.5)
+        self.check_speech()
         heard = normalized(" | ".join(self.screen_said))
         for phrase in self.expectations.get(self.screen, []):
             if normalized(phrase) not in heard:
@@ -119,6 +135,18 @@ class KeyboardDriver:
 
     def key_of(self, node):
         return (node.role, node.name, node.description, node.path) if node else None
+
+    def value_of(self, node):
+        """What a control shows beside its name: its text, its description, its children's names."""
+        children = []
+        try:
+            for index in range(node.accessible.childCount):
+                child = node.accessible.getChildAtIndex(index)
+                if child is not None:
+                    children.append(child.name or "")
+        except Exception:
+            pass
+        return self.text_of(node.accessible), node.description, children
 
     def extents(self, node):
         try:
@@ -179,15 +207,42 @@ class KeyboardDriver:
                 self.offences.append("%s: no visible focus on %s (%d pixels changed, %d needed)" % (
                     self.screen, stop.label(), stop.changed, needed))
         expected = node.name or node.description
-        stop.said = self.listen(SPEECH_WAIT, until=expected or None)
-        if expected and normalized(expected) not in normalized(" ".join(stop.said)):
-            self.offences.append('%s: Orca did not say the focused %s (it said: %s)' % (
-                self.screen, stop.label(), " | ".join(stop.said) or "nothing"))
+        self.close_stops()
+        stop.heard, stop.start = self.screen_said, len(self.screen_said)
+        heard = self.listen(SPEECH_WAIT, until=expected or None)
         self.stops.append(stop)
         log("stop %3d  %-34s %-52s ring %-3s  orca: %s" % (
             len(self.stops), self.screen[:34], stop.label()[:52],
-            {True: "yes", False: "NO", None: "-"}[stop.ring], " | ".join(stop.said)[:160] or "(silent)"))
+            {True: "yes", False: "NO", None: "-"}[stop.ring], " | ".join(heard)[:160] or "(silent)"))
         return stop
+
+    def close_stops(self):
+        """Where the screen's last stops' utterances end: here, for those not closed yet."""
+        here = len(self.screen_said)
+        for stop in self.stops[-SPEECH_LAG - 1:]:
+            if stop.heard is not self.screen_said:
+                continue
+            if stop.end is None:
+                stop.end = here
+            for lag in range(1, SPEECH_LAG + 1):
+                if lag not in stop.ends and stop.end != here:
+                    stop.ends[lag] = here
+                    break
+
+    def check_speech(self):
+        """Each stop of the screen left: Orca said the focused control's name, right then or during the
+        next stop (it reads the tree before it speaks, and may lag a key behind)."""
+        for stop in self.stops:
+            if stop.heard is not self.screen_said or stop.checked:
+                continue
+            stop.checked = True
+            stop.end = stop.end if stop.end is not None else len(self.screen_said)
+            for lag in range(1, SPEECH_LAG + 1):
+                stop.ends.setdefault(lag, len(self.screen_said))
+            expected = stop.name or stop.description
+            if expected and normalized(expected) not in normalized(" ".join(stop.said(SPEECH_LAG))):
+                self.offences.append('%s: Orca did not say the focused %s (it said: %s)' % (
+                    stop.screen, stop.label(), " | ".join(stop.said(SPEECH_LAG)) or "nothing"))
 
     def tab_to(self, what, wanted, limit=30, keys=("Tab",)):
         """Tab (bounded) until the focused node is the one wanted(node); every stop is recorded.
@@ -293,10 +348,10 @@ def main():
         session.launch()
         import keyboard_road
         keyboard_road.run(driver, session)
-        driver.leave()
     except StepFailed as error:
         failure = str(error)
     finally:
+        driver.leave()
         session.stop()
         orca.stop()
         bus.terminate()
@@ -309,6 +364,11 @@ def main():
             shutil.rmtree(workdir, ignore_errors=True)
 
     log("keyboard walk took %.1f s, %d focus stops" % (time.monotonic() - started, len(driver.stops)))
+    log("focus stops (screen, focused control, visible focus, what Orca said):")
+    for index, stop in enumerate(driver.stops, 1):
+        print("  %3d  %-40s %-56s ring %-3s  %s" % (
+            index, stop.screen[:40], stop.label()[:56], {True: "yes", False: "NO", None: "-"}[stop.ring],
+            " | ".join(stop.said())[:200] or "(silent)"))
     ok = failure is None and not driver.offences
     if driver.offences:
         log("FAIL: %d offences:" % len(driver.offences))

@@ -9,6 +9,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import time
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(\s?)\{'established|SPEECH OUTPUT: '(.*)'()$")
@@ -34,7 +35,8 @@ class Orca:
 
     def start(self, timeout=60):
         """Orca on the session's AT-SPI bus; returns once it has written its first lines."""
-        self.process = subprocess.Popen(["orca", "--debug-file", self.debug_path, "-u", self.prefs],
+        self.process = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                      "orca_alone.py"), "--debug-file", self.debug_path, "-u", self.prefs],
                                         stdout=open(os.path.join(os.path.dirname(self.debug_path), "orca.log"), "w"),
                                         stderr=subprocess.STDOUT)
         deadline = time.monotonic() + timeout
