@@ -277,7 +277,6 @@ class KeyboardDriver:
         holds; then the focus's first stop on what opened belongs to the screen `then`."""
         before = self.focused()
         for key in ("Return", "space"):
-            shot = self.grabber.shot()
             self.key(key)
             try:
                 self.walker.wait_for("%s after %s on %s" % (label, key, before.label() if before else "?"), done,
