@@ -2,6 +2,7 @@
 
 Only keys act here (driver.key, driver.type, driver.tab_to, driver.activate); AT-SPI reads."""
 
+import re
 import subprocess
 import time
 
@@ -166,7 +167,6 @@ def match(driver, count):
         selector = driver.tab_to("selector %d of %d" % (index + 1, count),
                                  lambda node: node.role == "combo box" and node.path not in done)
         done.append(selector.path)
-        shown = driver.value_of(selector)
         listed = lambda nodes: any(n.role == "list item" for n in nodes)  # noqa: E731
         opened = False
         for keys in (("space",), ("alt+Down",)):
@@ -180,14 +180,17 @@ def match(driver, count):
                     driver.screen, "+".join(keys), selector.label()))
         if not opened:
             raise StepFailed("%s: the keyboard cannot open %s" % (driver.screen, selector.label()))
-        driver.key("Down", "Return")
+        # A match used in one row leaves the others: row n takes the list's n-th entry.
+        driver.key(*["Down"] * (index + 1))
+        driver.key("Return")
         driver.walker.wait_for("the list of %s to close" % selector.label(), lambda nodes: not listed(nodes), timeout=10)
-        now = wait_focused(driver, lambda node: node.path == selector.path, 3)
-        if now is None:
+        if wait_focused(driver, lambda node: node.path == selector.path, 3) is None:
             driver.offences.append("%s: the focus left %s when its list closed" % (driver.screen, selector.label()))
-        elif driver.value_of(now) == shown:
-            driver.offences.append("%s: Down and Return picked nothing in %s (it shows %r)" % (
-                driver.screen, selector.label(), shown))
+    # The selectors do not give what they show over AT-SPI: the count of rows matched does.
+    tally = driver.walker.settled()
+    counts = [n.name for n in tally if re.fullmatch(r"\d+/\d+", n.name)]
+    if counts and counts[0] != "%d/%d" % (count, count):
+        driver.offences.append("%s: Down and Return matched %s rows of %d" % (driver.screen, counts[0].split("/")[0], count))
 
 
 # The hint an empty answer field shows: a name that says nothing of the question.
@@ -241,3 +244,4 @@ def run(driver, session):
     to_evaluations(driver)
     for title, total in EXAMS:
         sit(driver, title, total)
+    driver.listen(3)

@@ -29,9 +29,10 @@ RING_SHARE = 0.5
 # The ring may be drawn just outside the control's own box.
 RING_MARGIN = 4
 FOCUS_WAIT = 3.0
-RING_WAIT = 1.5
-# Orca reads the tree around a new focus before it speaks: seconds on a loaded machine.
-SPEECH_WAIT = 4.0
+RING_WAIT = 1.0
+# Orca reads the tree around a new focus before it speaks, and may speak only once the next key
+# has been pressed: what it says of a stop is looked for up to the end of the stop after it.
+SPEECH_WAIT = 1.5
 SPEECH_LAG = 1
 # Roles whose focus is no control's: the window, the layers around the screens.
 NOT_A_STOP = {"frame", "window", "application", "filler", "layered pane", "panel"}
@@ -76,6 +77,7 @@ class KeyboardDriver:
         self.stops = []
         self.offences = walker.offences
         self.expectations = {}
+        self.all_said = []
 
     # Screens and what Orca must say on them.
 
@@ -121,6 +123,7 @@ class KeyboardDriver:
                 break
             time.sleep(0.1)
         self.screen_said += heard
+        self.all_said += heard
         return heard
 
     # Reading.
@@ -135,18 +138,6 @@ class KeyboardDriver:
 
     def key_of(self, node):
         return (node.role, node.name, node.description, node.path) if node else None
-
-    def value_of(self, node):
-        """What a control shows beside its name: its text, its description, its children's names."""
-        children = []
-        try:
-            for index in range(node.accessible.childCount):
-                child = node.accessible.getChildAtIndex(index)
-                if child is not None:
-                    children.append(child.name or "")
-        except Exception:
-            pass
-        return self.text_of(node.accessible), node.description, children
 
     def extents(self, node):
         try:
@@ -357,6 +348,7 @@ def main():
         bus.wait(timeout=20)
         if failure or driver.offences:
             session.show_logs()
+            log("the last things Orca said:\n  " + "\n  ".join(driver.all_said[-25:]))
         if arguments.keep:
             log("kept", workdir, "(screenshots in shots/, one per focus stop)")
         else:

@@ -22,7 +22,7 @@ def normalized(text):
 
 class Orca:
     def __init__(self, workdir):
-        self.debug_path = os.path.join(workdir, "orca-debug.log")
+        self.debug_path = os.path.join(workdir, "orca-debug.txt")
         self.prefs = os.path.join(workdir, "orca-prefs")
         os.makedirs(self.prefs, exist_ok=True)
         self.process = None
