@@ -160,37 +160,52 @@ def choose(driver):
     driver.expect(SAYS["chosen"])
 
 
+def matched(driver):
+    """The counter of rows matched ("2/4"): the selectors do not give what they show over AT-SPI."""
+    counts = [n.name for n in driver.walker.snapshot() if re.fullmatch(r"\d+/\d+", n.name)]
+    return int(counts[0].split("/")[0]) if counts else None
+
+
+def open_list(driver, selector):
+    """Space opens the selector's list; Alt+Down where Space does not (an offence)."""
+    listed = lambda nodes: any(n.role == "list item" for n in nodes)  # noqa: E731
+    for keys in (("space",), ("alt+Down",)):
+        driver.key(*keys)
+        try:
+            driver.walker.wait_for("the list of %s" % selector.label(), listed, timeout=5)
+            time.sleep(0.4)
+            return
+        except StepFailed:
+            driver.offences.append("%s: %s does not open the list of %s" % (
+                driver.screen, "+".join(keys), selector.label()))
+    raise StepFailed("%s: the keyboard cannot open %s" % (driver.screen, selector.label()))
+
+
+def pick(driver, selector, downs):
+    open_list(driver, selector)
+    for _ in range(downs):
+        driver.key("Down")
+        time.sleep(0.15)
+    driver.key("Return")
+    driver.walker.wait_for("the list of %s to close" % selector.label(),
+                           lambda nodes: not any(n.role == "list item" for n in nodes), timeout=10)
+
+
 def match(driver, count):
-    """Each selector: opened with Space (Alt+Down where Space does not), an entry picked with Down and Return."""
+    """Each selector: its list opened by the keyboard, an entry picked with Down and Return. Every row
+    lists the same entries, and an entry one row takes leaves the row that held it: row n takes the
+    n-th. The counter of rows matched tells whether every row ended matched."""
     done = []
     for index in range(count):
         selector = driver.tab_to("selector %d of %d" % (index + 1, count),
                                  lambda node: node.role == "combo box" and node.path not in done)
         done.append(selector.path)
-        listed = lambda nodes: any(n.role == "list item" for n in nodes)  # noqa: E731
-        opened = False
-        for keys in (("space",), ("alt+Down",)):
-            driver.key(*keys)
-            try:
-                driver.walker.wait_for("the list of %s" % selector.label(), listed, timeout=5)
-                opened = True
-                break
-            except StepFailed:
-                driver.offences.append("%s: %s does not open the list of %s" % (
-                    driver.screen, "+".join(keys), selector.label()))
-        if not opened:
-            raise StepFailed("%s: the keyboard cannot open %s" % (driver.screen, selector.label()))
-        # A match used in one row leaves the others: row n takes the list's n-th entry.
-        driver.key(*["Down"] * (index + 1))
-        driver.key("Return")
-        driver.walker.wait_for("the list of %s to close" % selector.label(), lambda nodes: not listed(nodes), timeout=10)
+        pick(driver, selector, index + 1)
         if wait_focused(driver, lambda node: node.path == selector.path, 3) is None:
             driver.offences.append("%s: the focus left %s when its list closed" % (driver.screen, selector.label()))
-    # The selectors do not give what they show over AT-SPI: the count of rows matched does.
-    tally = driver.walker.settled()
-    counts = [n.name for n in tally if re.fullmatch(r"\d+/\d+", n.name)]
-    if counts and counts[0] != "%d/%d" % (count, count):
-        driver.offences.append("%s: Down and Return matched %s rows of %d" % (driver.screen, counts[0].split("/")[0], count))
+    now = matched(driver)
+    if now is not None and now != count:
+        driver.offences.append("%s: Down and Return matched %d rows of %d" % (driver.screen, now, count))
 
 
 # The hint an empty answer field shows: a name that says nothing of the question.
