@@ -1,0 +1,377 @@
+#!/usr/bin/python3
+"""Sits an exam as a keyboard-only, screen-reader student does: the real client, driven only by key
+presses sent through XTest (xdotool), with Debian's Orca running beside it.
+
+AT-SPI is only read here, never acted on: which node holds the focus, names, roles, states and
+extents decide the next key and are checked. At every focus stop a screenshot shows whether the
+focused control's pixels changed when the focus arrived (a visible focus), and Orca's debug output
+tells what a blind student heard. The road itself, and what Orca must say on each screen, are in
+keyboard_road.py.
+
+Run it inside a private D-Bus session and an X server (run_keyboard.sh does both). Exit status: 0
+when every check passed, 1 with the stops and the offences, 77 when a tool it needs is missing.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from a11y_walk import SKIP, Session, Skip, StepFailed, log, start_bus
+from orca_speech import Orca, normalized
+from screen_grab import changed_pixels
+
+# A focus ring of 2 px changes about twice the control's outline; a text caret alone far less.
+RING_SHARE = 0.5
+# The ring may be drawn just outside the control's own box.
+RING_MARGIN = 4
+FOCUS_WAIT = 3.0
+RING_WAIT = 1.0
+# Orca reads the tree around a new focus before it speaks, and may speak only once the next key
+# has been pressed: what it says of a stop is looked for up to the end of the stop after it.
+SPEECH_WAIT = 1.5
+SPEECH_LAG = 1
+# Roles whose focus is no control's: the window, the layers around the screens.
+NOT_A_STOP = {"frame", "window", "application", "filler", "layered pane", "panel"}
+
+
+class Stop:
+    def __init__(self, screen, node, how):
+        self.screen = screen
+        self.role = node.role if node else "(nothing)"
+        self.name = node.name if node else ""
+        self.description = node.description if node else ""
+        self.how = how
+        self.ends = {}
+        self.checked = False
+        self.ring = None  # True, False, or None where it cannot be judged (the screen itself changed)
+        self.changed = 0
+        # What Orca said from this stop on, in the list of the whole screen's utterances.
+        self.heard = []
+        self.start = 0
+        self.end = None
+
+    def said(self, lag=0):
+        """Orca's utterances from this stop to the next one, or to lag stops further: Orca may
+        speak after the next key has been pressed."""
+        return self.heard[self.start:self.end if lag == 0 else self.ends[lag]]
+
+    def label(self):
+        return '%s "%s"' % (self.role, self.name or self.description)
+
+
+class KeyboardDriver:
+    """Key presses through XTest, reading what they did through AT-SPI, a screenshot and Orca."""
+
+    def __init__(self, walker, orca, screen, workdir):
+        self.walker = walker
+        self.orca = orca
+        self.grabber = screen
+        self.shots = os.path.join(workdir, "shots")
+        os.makedirs(self.shots, exist_ok=True)
+        self.screen = None
+        self.screen_said = []
+        self.stops = []
+        self.offences = walker.offences
+        self.expectations = {}
+        self.all_said = []
+
+    # Screens and what Orca must say on them.
+
+    def enter(self, screen, says=()):
+        """From now on what happens belongs to this screen; says: what Orca must have said on it."""
+        self.leave()
+        self.screen = screen
+        self.screen_said = []
+        self.expectations[screen] = list(says)
+
+    def expect(self, says):
+        """More that Orca must say on the screen shown."""
+        self.expectations.setdefault(self.screen, []).extend(says)
+
+    def rename(self, screen):
+        """The screen entered, named once what it shows is known."""
+        self.expectations[screen] = self.expectations.pop(self.screen, [])
+        self.screen = screen
+
+    def leave(self):
+        if self.screen is None:
+            return
+        self.listen(0.5)
+        self.check_speech()
+        heard = normalized(" | ".join(self.screen_said))
+        for phrase in self.expectations.get(self.screen, []):
+            if normalized(phrase) not in heard:
+                self.offences.append('%s: Orca never said "%s" (it said: %s)' % (
+                    self.screen, phrase, " | ".join(self.screen_said)[-400:] or "nothing"))
+        self.screen = None
+
+    def listen(self, seconds, until=None):
+        """Orca's utterances of the next seconds (fewer once `until` has been said), kept for the screen."""
+        deadline = time.monotonic() + seconds
+        heard = []
+        while True:
+            heard += self.orca.said()
+            if until and normalized(until) in normalized(" ".join(heard)):
+                time.sleep(0.2)
+                heard += self.orca.said()
+                break
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.screen_said += heard
+        self.all_said += heard
+        return heard
+
+    # Reading.
+
+    def focused(self):
+        """The deepest node holding the focus, or None."""
+        found = None
+        for node in self.walker.snapshot():
+            if node.states["focused"] and node.role not in NOT_A_STOP:
+                found = node
+        return found
+
+    def key_of(self, node):
+        return (node.role, node.name, node.description, node.path) if node else None
+
+    def extents(self, node):
+        try:
+            box = node.accessible.queryComponent().getExtents(self.walker.pyatspi.DESKTOP_COORDS)
+            return box.x, box.y, box.width, box.height
+        except Exception:
+            return None
+
+    def text_of(self, accessible):
+        try:
+            return accessible.queryText().getText(0, -1)
+        except Exception:
+            return None
+
+    # Acting: keys only.
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+
+    def move(self, keys, how=None):
+        """Presses keys meant to move the focus; returns the stop where it lands (None if it stayed)."""
+        before = self.focused()
+        shot = self.grabber.shot()
+        self.key(*keys)
+        deadline = time.monotonic() + FOCUS_WAIT
+        node = before
+        while time.monotonic() < deadline:
+            node = self.focused()
+            if node is not None and self.key_of(node) != self.key_of(before):
+                break
+            time.sleep(0.1)
+        if node is None or self.key_of(node) == self.key_of(before):
+            return None
+        return self.record(node, how or " ".join(keys), shot)
+
+    def record(self, node, how, before_shot=None):
+        """One focus stop: the ring judged against the screenshot from before the focus came, and what
+        Orca said about it."""
+        stop = Stop(self.screen, node, how)
+        box = self.extents(node)
+        if before_shot is not None and box is not None:
+            x, y, width, height = box
+            grown = (x - RING_MARGIN, y - RING_MARGIN, width + 2 * RING_MARGIN, height + 2 * RING_MARGIN)
+            needed = max(8, int(RING_SHARE * 2 * (width + height)))
+            deadline = time.monotonic() + RING_WAIT
+            while True:
+                after = self.grabber.shot()
+                stop.changed = changed_pixels(before_shot, after, grown)
+                if stop.changed >= needed or time.monotonic() > deadline:
+                    break
+                time.sleep(0.15)
+            stop.ring = stop.changed >= needed
+            after.save(os.path.join(self.shots, "%03d.png" % (len(self.stops) + 1)))
+            if not stop.ring:
+                self.offences.append("%s: no visible focus on %s (%d pixels changed, %d needed)" % (
+                    self.screen, stop.label(), stop.changed, needed))
+        expected = node.name or node.description
+        self.close_stops()
+        stop.heard, stop.start = self.screen_said, len(self.screen_said)
+        heard = self.listen(SPEECH_WAIT, until=expected or None)
+        self.stops.append(stop)
+        log("stop %3d  %-34s %-52s ring %-3s  orca: %s" % (
+            len(self.stops), self.screen[:34], stop.label()[:52],
+            {True: "yes", False: "NO", None: "-"}[stop.ring], " | ".join(heard)[:160] or "(silent)"))
+        return stop
+
+    def close_stops(self):
+        """Where the screen's last stops' utterances end: here, for those not closed yet."""
+        here = len(self.screen_said)
+        for stop in self.stops[-SPEECH_LAG - 1:]:
+            if stop.heard is not self.screen_said:
+                continue
+            if stop.end is None:
+                stop.end = here
+            for lag in range(1, SPEECH_LAG + 1):
+                if lag not in stop.ends and stop.end != here:
+                    stop.ends[lag] = here
+                    break
+
+    def check_speech(self):
+        """Each stop of the screen left: Orca said the focused control's name, right then or during the
+        next stop (it reads the tree before it speaks, and may lag a key behind)."""
+        for stop in self.stops:
+            if stop.heard is not self.screen_said or stop.checked:
+                continue
+            stop.checked = True
+            stop.end = stop.end if stop.end is not None else len(self.screen_said)
+            for lag in range(1, SPEECH_LAG + 1):
+                stop.ends.setdefault(lag, len(self.screen_said))
+            expected = stop.name or stop.description
+            if expected and normalized(expected) not in normalized(" ".join(stop.said(SPEECH_LAG))):
+                self.offences.append('%s: Orca did not say the focused %s (it said: %s)' % (
+                    stop.screen, stop.label(), " | ".join(stop.said(SPEECH_LAG)) or "nothing"))
+
+    def tab_to(self, what, wanted, limit=30, keys=("Tab",)):
+        """Tab (bounded) until the focused node is the one wanted(node); every stop is recorded.
+        Returns that node; fails, with the stops, when the keyboard never gets there."""
+        node = self.focused()
+        if node is not None and wanted(node):
+            return node
+        visited = []
+        still = 0
+        for _ in range(limit):
+            stop = self.move(keys)
+            if stop is None:
+                still += 1
+                if still >= 2:
+                    break
+                continue
+            still = 0
+            node = self.focused()
+            if node is not None and wanted(node):
+                return node
+            if stop.label() in visited[:1] and len(visited) > 1:
+                break  # round the whole screen
+            visited.append(stop.label())
+        raise StepFailed("%s: %s is out of the keyboard's reach; %s stops: %s" % (
+            self.screen, what, "+".join(keys), " -> ".join(visited) or "the focus never moved"))
+
+    def named(self, role, name, exact=True):
+        return lambda node: node.role == role and (node.name == name if exact else name in node.name)
+
+    def activate(self, label, done, then=None, says=(), tries=10):
+        """Return on the focused control, Space where Return does nothing (an offence), until done(nodes)
+        holds; then the focus's first stop on what opened belongs to the screen `then`."""
+        before = self.focused()
+        for key in ("Return", "space"):
+            self.key(key)
+            try:
+                self.walker.wait_for("%s after %s on %s" % (label, key, before.label() if before else "?"), done,
+                                     timeout=tries if key == "Return" else 60)
+            except StepFailed:
+                if key == "space":
+                    raise
+                self.offences.append("%s: Return does nothing on %s" % (self.screen, label))
+                continue
+            if then is not None:
+                self.enter(then, says)
+            node = self.focused()
+            if node is not None:
+                self.record(node, key, None)
+            return
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--client", required=True)
+    parser.add_argument("--devserver", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folder (screenshots, logs)")
+    arguments = parser.parse_args()
+
+    if not os.environ.get("DISPLAY"):
+        log("SKIP: no X display")
+        return SKIP
+    for tool in ("xdotool",):
+        if shutil.which(tool) is None:
+            log("SKIP: %s is missing (scripts/setup installs it)" % tool)
+            return SKIP
+    if not Orca.available():
+        log("SKIP: orca is missing (scripts/setup installs it)")
+        return SKIP
+    try:
+        from screen_grab import Screen
+        screen = Screen()
+    except (ImportError, ValueError, RuntimeError) as error:
+        log("SKIP: no screenshots through GDK here (%s)" % error)
+        return SKIP
+
+    workdir = tempfile.mkdtemp(prefix="korvane-keys-")
+    runtime = os.path.join(workdir, "runtime")
+    os.mkdir(runtime, 0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    try:
+        bus = start_bus()
+    except Skip as reason:
+        log("SKIP:", reason)
+        shutil.rmtree(workdir, ignore_errors=True)
+        return SKIP
+    try:
+        import pyatspi
+    except ImportError as error:
+        log("SKIP: python3-pyatspi is not installed for %s (%s)" % (sys.executable, error))
+        bus.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+        return SKIP
+
+    orca = Orca(workdir)
+    session = Session(arguments, workdir, pyatspi)
+    driver = KeyboardDriver(session.walker, orca, screen, workdir)
+    started = time.monotonic()
+    failure = None
+    try:
+        if not orca.start():
+            raise StepFailed("Orca wrote nothing to its debug file within a minute")
+        session.launch()
+        import keyboard_road
+        keyboard_road.run(driver, session)
+    except StepFailed as error:
+        failure = str(error)
+    finally:
+        driver.leave()
+        session.stop()
+        orca.stop()
+        bus.terminate()
+        bus.wait(timeout=20)
+        if failure or driver.offences:
+            session.show_logs()
+            log("the last things Orca said:\n  " + "\n  ".join(driver.all_said[-25:]))
+        if arguments.keep:
+            log("kept", workdir, "(screenshots in shots/, one per focus stop)")
+        else:
+            shutil.rmtree(workdir, ignore_errors=True)
+
+    log("keyboard walk took %.1f s, %d focus stops" % (time.monotonic() - started, len(driver.stops)))
+    log("focus stops (screen, focused control, visible focus, what Orca said):")
+    for index, stop in enumerate(driver.stops, 1):
+        print("  %3d  %-40s %-56s ring %-3s  %s" % (
+            index, stop.screen[:40], stop.label()[:56], {True: "yes", False: "NO", None: "-"}[stop.ring],
+            " | ".join(stop.said())[:200] or "(silent)"))
+    ok = failure is None and not driver.offences
+    if driver.offences:
+        log("FAIL: %d offences:" % len(driver.offences))
+        for offence in driver.offences:
+            print("  - " + offence)
+    if failure:
+        log("FAIL: the walk stopped:", failure)
+    if ok:
+        log("PASS")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    sys.exit(main())
