@@ -15,14 +15,15 @@ TEXT_ROLES = ("text", "entry")
 # What Orca must have said on each screen, beside the focused control's name at every stop. One
 # table, to follow the screens' titles and the dialogs' messages where they change.
 SAYS = {
-    "sign-in": ["Connectez-vous pour accéder à vos examens"],
-    "hub": ["Korvane - Student Hub"],
+    # Each screen's title, as its panel is entered.
+    "sign-in": ["Bienvenue"],
+    "hub": ["Tableau de bord"],
     "evaluations": ["Evaluations"],
-    # Its title, the rules, and the accept button's countdown when it opens ("... (5s)").
-    "rules dialog": ["Avant de commencer", "A éviter", "J'accepte et je commence ("],
+    # Its title, the rules, and once when it opens how long the accept button waits.
+    "rules dialog": ["Avant de commencer", "2e violation", "disponible dans"],
     # Each question: its number among them all (and its text, which the question's own table gives).
     "question": ["Question {number} sur {total}"],
-    # Said once a choice is chosen.
+    # Said once a choice is chosen (Orca's own word, in French).
     "chosen": ["sélectionné"],
     "submitted dialog": ["Soumis", "Votre examen a ete soumis avec succes"],
 }
@@ -259,4 +260,5 @@ def run(driver, session):
     to_evaluations(driver)
     for title, total in EXAMS:
         sit(driver, title, total)
-    driver.listen(3)
+    # The list comes back after the last exam: its title and its first control are heard.
+    driver.listen(10, until="Retour")

@@ -26,12 +26,14 @@ from screen_grab import changed_pixels
 
 # A focus ring of 2 px changes about twice the control's outline; a text caret alone far less.
 RING_SHARE = 0.5
-# The ring may be drawn just outside the control's own box.
-RING_MARGIN = 4
+# The ring may be drawn outside the control's own box: around a field's frame, which holds the
+# text area that the focus is on with some room.
+RING_MARGIN = 12
 FOCUS_WAIT = 3.0
 RING_WAIT = 1.0
 # Orca reads the tree around a new focus before it speaks, and may speak only once the next key
-# has been pressed: what it says of a stop is looked for up to the end of the stop after it.
+# has been pressed: what it says of a stop, or of a screen, is looked for up to the end of the stop
+# after it.
 SPEECH_WAIT = 1.5
 SPEECH_LAG = 1
 # Roles whose focus is no control's: the window, the layers around the screens.
@@ -39,28 +41,28 @@ NOT_A_STOP = {"frame", "window", "application", "filler", "layered pane", "panel
 
 
 class Stop:
-    def __init__(self, screen, node, how):
+    def __init__(self, screen, node, how, start):
         self.screen = screen
         self.role = node.role if node else "(nothing)"
         self.name = node.name if node else ""
         self.description = node.description if node else ""
         self.how = how
-        self.ends = {}
-        self.checked = False
         self.ring = None  # True, False, or None where it cannot be judged (the screen itself changed)
         self.changed = 0
-        # What Orca said from this stop on, in the list of the whole screen's utterances.
-        self.heard = []
-        self.start = 0
-        self.end = None
-
-    def said(self, lag=0):
-        """Orca's utterances from this stop to the next one, or to lag stops further: Orca may
-        speak after the next key has been pressed."""
-        return self.heard[self.start:self.end if lag == 0 else self.ends[lag]]
+        # Where what Orca said of this stop begins in the run's utterances.
+        self.start = start
 
     def label(self):
         return '%s "%s"' % (self.role, self.name or self.description)
+
+
+class Screen:
+    """A screen or dialog of the road, what Orca must say on it, and where its utterances begin."""
+
+    def __init__(self, name, says, start):
+        self.name = name
+        self.says = list(says)
+        self.start = start
 
 
 class KeyboardDriver:
@@ -72,45 +74,68 @@ class KeyboardDriver:
         self.grabber = screen
         self.shots = os.path.join(workdir, "shots")
         os.makedirs(self.shots, exist_ok=True)
-        self.screen = None
-        self.screen_said = []
+        self.screens = []
         self.stops = []
         self.offences = walker.offences
-        self.expectations = {}
         self.all_said = []
 
     # Screens and what Orca must say on them.
 
     def enter(self, screen, says=()):
-        """From now on what happens belongs to this screen; says: what Orca must have said on it."""
-        self.leave()
-        self.screen = screen
-        self.screen_said = []
-        self.expectations[screen] = list(says)
+        """From now on what happens belongs to this screen; says: what Orca must have said on it. What
+        Orca says after the key that opened it belongs to it: the key's caller has heard the screen
+        before up to that key."""
+        self.screens.append(Screen(screen, says, len(self.all_said)))
+
+    @property
+    def screen(self):
+        return self.screens[-1].name if self.screens else None
+
+    @property
+    def screen_said(self):
+        return self.all_said[self.screens[-1].start:] if self.screens else []
 
     def expect(self, says):
         """More that Orca must say on the screen shown."""
-        self.expectations.setdefault(self.screen, []).extend(says)
+        self.screens[-1].says.extend(says)
 
     def rename(self, screen):
         """The screen entered, named once what it shows is known."""
-        self.expectations[screen] = self.expectations.pop(self.screen, [])
-        self.screen = screen
+        self.screens[-1].name = screen
 
-    def leave(self):
-        if self.screen is None:
-            return
-        self.listen(0.5)
-        self.check_speech()
-        heard = normalized(" | ".join(self.screen_said))
-        for phrase in self.expectations.get(self.screen, []):
-            if normalized(phrase) not in heard:
-                self.offences.append('%s: Orca never said "%s" (it said: %s)' % (
-                    self.screen, phrase, " | ".join(self.screen_said)[-400:] or "nothing"))
-        self.screen = None
+    def _end_of(self, starts_after):
+        """Where the utterances of something that ends at index `starts_after`'s next stop end: the
+        start of the stop after that one, Orca lagging a stop behind."""
+        later = [stop.start for stop in self.stops if stop.start >= starts_after]
+        return later[SPEECH_LAG] if len(later) > SPEECH_LAG else len(self.all_said)
+
+    def said_of(self, stop):
+        index = self.stops.index(stop)
+        following = self.stops[index + 1 + SPEECH_LAG:index + 2 + SPEECH_LAG]
+        return self.all_said[stop.start:following[0].start if following else len(self.all_said)]
+
+    def check_speech(self):
+        """Once the road is done: at every stop Orca said the focused control's name, right then or
+        during the next stop; on every screen it said what the screen's table asks."""
+        self.listen(2)
+        for stop in self.stops:
+            expected = stop.name or stop.description
+            said = self.said_of(stop)
+            if expected and normalized(expected) not in normalized(" ".join(said)):
+                self.offences.append('%s: Orca did not say the focused %s (it said: %s)' % (
+                    stop.screen, stop.label(), " | ".join(said) or "nothing"))
+        for index, screen in enumerate(self.screens):
+            following = self.screens[index + 1:index + 2]
+            end = self._end_of(following[0].start) if following else len(self.all_said)
+            said = self.all_said[screen.start:end]
+            heard = normalized(" | ".join(said))
+            for phrase in screen.says:
+                if normalized(phrase) not in heard:
+                    self.offences.append('%s: Orca never said "%s" (it said: %s)' % (
+                        screen.name, phrase, " | ".join(said)[-400:] or "nothing"))
 
     def listen(self, seconds, until=None):
-        """Orca's utterances of the next seconds (fewer once `until` has been said), kept for the screen."""
+        """Orca's utterances of the next seconds (fewer once `until` has been said)."""
         deadline = time.monotonic() + seconds
         heard = []
         while True:
@@ -122,7 +147,6 @@ class KeyboardDriver:
             if time.monotonic() > deadline:
                 break
             time.sleep(0.1)
-        self.screen_said += heard
         self.all_said += heard
         return heard
 
@@ -163,6 +187,7 @@ class KeyboardDriver:
     def move(self, keys, how=None):
         """Presses keys meant to move the focus; returns the stop where it lands (None if it stayed)."""
         before = self.focused()
+        leaving = self.grown(self.extents(before)) if before is not None else None
         shot = self.grabber.shot()
         self.key(*keys)
         deadline = time.monotonic() + FOCUS_WAIT
@@ -174,21 +199,28 @@ class KeyboardDriver:
             time.sleep(0.1)
         if node is None or self.key_of(node) == self.key_of(before):
             return None
-        return self.record(node, how or " ".join(keys), shot)
+        return self.record(node, how or " ".join(keys), shot, leaving)
 
-    def record(self, node, how, before_shot=None):
+    @staticmethod
+    def grown(box):
+        if box is None:
+            return None
+        x, y, width, height = box
+        return x - RING_MARGIN, y - RING_MARGIN, width + 2 * RING_MARGIN, height + 2 * RING_MARGIN
+
+    def record(self, node, how, before_shot=None, leaving=None):
         """One focus stop: the ring judged against the screenshot from before the focus came, and what
         Orca said about it."""
-        stop = Stop(self.screen, node, how)
+        stop = Stop(self.screen, node, how, len(self.all_said))
         box = self.extents(node)
         if before_shot is not None and box is not None:
             x, y, width, height = box
-            grown = (x - RING_MARGIN, y - RING_MARGIN, width + 2 * RING_MARGIN, height + 2 * RING_MARGIN)
+            grown = self.grown(box)
             needed = max(8, int(RING_SHARE * 2 * (width + height)))
             deadline = time.monotonic() + RING_WAIT
             while True:
                 after = self.grabber.shot()
-                stop.changed = changed_pixels(before_shot, after, grown)
+                stop.changed = changed_pixels(before_shot, after, grown, leaving)
                 if stop.changed >= needed or time.monotonic() > deadline:
                     break
                 time.sleep(0.15)
@@ -198,42 +230,13 @@ class KeyboardDriver:
                 self.offences.append("%s: no visible focus on %s (%d pixels changed, %d needed)" % (
                     self.screen, stop.label(), stop.changed, needed))
         expected = node.name or node.description
-        self.close_stops()
-        stop.heard, stop.start = self.screen_said, len(self.screen_said)
+        stop.start = len(self.all_said)
         heard = self.listen(SPEECH_WAIT, until=expected or None)
         self.stops.append(stop)
         log("stop %3d  %-34s %-52s ring %-3s  orca: %s" % (
             len(self.stops), self.screen[:34], stop.label()[:52],
             {True: "yes", False: "NO", None: "-"}[stop.ring], " | ".join(heard)[:160] or "(silent)"))
         return stop
-
-    def close_stops(self):
-        """Where the screen's last stops' utterances end: here, for those not closed yet."""
-        here = len(self.screen_said)
-        for stop in self.stops[-SPEECH_LAG - 1:]:
-            if stop.heard is not self.screen_said:
-                continue
-            if stop.end is None:
-                stop.end = here
-            for lag in range(1, SPEECH_LAG + 1):
-                if lag not in stop.ends and stop.end != here:
-                    stop.ends[lag] = here
-                    break
-
-    def check_speech(self):
-        """Each stop of the screen left: Orca said the focused control's name, right then or during the
-        next stop (it reads the tree before it speaks, and may lag a key behind)."""
-        for stop in self.stops:
-            if stop.heard is not self.screen_said or stop.checked:
-                continue
-            stop.checked = True
-            stop.end = stop.end if stop.end is not None else len(self.screen_said)
-            for lag in range(1, SPEECH_LAG + 1):
-                stop.ends.setdefault(lag, len(self.screen_said))
-            expected = stop.name or stop.description
-            if expected and normalized(expected) not in normalized(" ".join(stop.said(SPEECH_LAG))):
-                self.offences.append('%s: Orca did not say the focused %s (it said: %s)' % (
-                    stop.screen, stop.label(), " | ".join(stop.said(SPEECH_LAG)) or "nothing"))
 
     def tab_to(self, what, wanted, limit=30, keys=("Tab",)):
         """Tab (bounded) until the focused node is the one wanted(node); every stop is recorded.
@@ -267,6 +270,8 @@ class KeyboardDriver:
         """Return on the focused control, Space where Return does nothing (an offence), until done(nodes)
         holds; then the focus's first stop on what opened belongs to the screen `then`."""
         before = self.focused()
+        # What Orca says from the key on is said of what the key opens.
+        self.listen(0.3)
         for key in ("Return", "space"):
             self.key(key)
             try:
@@ -341,7 +346,7 @@ def main():
     except StepFailed as error:
         failure = str(error)
     finally:
-        driver.leave()
+        driver.check_speech()
         session.stop()
         orca.stop()
         bus.terminate()
@@ -359,7 +364,7 @@ def main():
     for index, stop in enumerate(driver.stops, 1):
         print("  %3d  %-40s %-56s ring %-3s  %s" % (
             index, stop.screen[:40], stop.label()[:56], {True: "yes", False: "NO", None: "-"}[stop.ring],
-            " | ".join(stop.said())[:200] or "(silent)"))
+            " | ".join(driver.said_of(stop))[:200] or "(silent)"))
     ok = failure is None and not driver.offences
     if driver.offences:
         log("FAIL: %d offences:" % len(driver.offences))

@@ -12,7 +12,9 @@ import subprocess
 import sys
 import time
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(\s?)\{'established|SPEECH OUTPUT: '(.*)'()$")
+# Every entry of the debug file begins a line with its time; an utterance may hold line breaks.
+ENTRY = re.compile(r"(?m)^(?=\d\d:\d\d:\d\d\.\d+ - )")
+SPEECH = re.compile(r"\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'( ?)\{'established", re.S)
 
 
 def normalized(text):
@@ -35,10 +37,13 @@ class Orca:
 
     def start(self, timeout=60):
         """Orca on the session's AT-SPI bus; returns once it has written its first lines."""
+        # A French school's screen reader speaks French: its own words ("sélectionné") as well as the
+        # client's. Python's gettext reads LANGUAGE without a generated locale.
+        environment = dict(os.environ, LANGUAGE="fr")
         self.process = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                       "orca_alone.py"), "--debug-file", self.debug_path, "-u", self.prefs],
                                         stdout=open(os.path.join(os.path.dirname(self.debug_path), "orca.log"), "w"),
-                                        stderr=subprocess.STDOUT)
+                                        stderr=subprocess.STDOUT, env=environment)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline and self.process.poll() is None:
             if os.path.exists(self.debug_path) and os.path.getsize(self.debug_path) > 0:
@@ -54,19 +59,19 @@ class Orca:
             source.seek(self._offset)
             chunk = source.read()
         self._offset += len(chunk)
-        text = self._partial + chunk.decode(errors="replace")
-        lines = text.split("\n")
-        # The last line may still be being written: read it with the next call.
-        self._partial = lines.pop()
+        entries = ENTRY.split(self._partial + chunk.decode(errors="replace"))
+        # The last entry may still be being written (an utterance may span lines): read it with the
+        # next call, once the next entry has begun.
+        self._partial = entries.pop()
         said = []
-        for match in (SPEECH.search(line) for line in lines):
+        for match in (SPEECH.match(entry) for entry in entries):
             if match is None:
                 continue
-            text, echo = (match.group(1), match.group(2)) if match.group(1) is not None else (match.group(3), "")
+            text, echo = match.group(1), match.group(2)
             # A key's own name read back as it is pressed (key echo, written with a space after): what
             # the student typed, not what the client said.
             if not echo and not text.endswith(" "):
-                said.append(text)
+                said.append(" ".join(text.split()))
         return said
 
     def stop(self):

@@ -38,8 +38,13 @@ class Screen:
         return Shot(Gdk.pixbuf_get_from_window(self.root, 0, 0, self.root.get_width(), self.root.get_height()))
 
 
-def changed_pixels(before, after, box):
-    """How many pixels inside the box differ between two screenshots of the same screen."""
+def inside(box, x, y):
+    return box is not None and box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
+
+
+def changed_pixels(before, after, box, leaving=None):
+    """How many pixels inside the box differ between two screenshots of the same screen, not counting
+    those inside `leaving` (where the control the focus left drops its own ring)."""
     left, top, width, height = before.clip(box)
     count = 0
     step = before.channels
@@ -50,6 +55,6 @@ def changed_pixels(before, after, box):
         if old == new:
             continue
         for index in range(0, width * step, step):
-            if old[index:index + step] != new[index:index + step]:
+            if old[index:index + step] != new[index:index + step] and not inside(leaving, left + index // step, row):
                 count += 1
     return count

@@ -24,15 +24,8 @@ Item {
     function _focusAnswer(view: Item) {
         if (!view || !content.activeFocus)
             return;
-        const inside = item => {
-            for (let up = item; up; up = up.parent) {
-                if (up === view)
-                    return true;
-            }
-            return false;
-        };
         let target = null;
-        for (let item = view.nextItemInFocusChain(true), steps = 0; item && item !== view && inside(item) && steps < 200;
+        for (let item = view.nextItemInFocusChain(true), steps = 0; item && item !== view && screen._within(item, view) && steps < 200;
              item = item.nextItemInFocusChain(true), ++steps) {
             if (!target)
                 target = item;
@@ -45,6 +38,34 @@ Item {
         }
         if (target)
             target.forceActiveFocus(Qt.OtherFocusReason);
+    }
+
+    function _within(item: Item, ancestor: Item): bool {
+        for (let up = item; up; up = up.parent) {
+            if (up === ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    // The stack view settles the focus once the screen is in, taking it from the answer that the
+    // first question gave it: the answer takes it back after, unless a dialog holds the keys.
+    StackView.onActivated: focusOnOpen.restart()
+
+    Timer {
+        id: focusOnOpen
+
+        interval: 0
+        onTriggered: {
+            const focused = screen.Window.activeFocusItem;
+            const view = answers.itemAt(0);
+            if (!screen.controller.payloadValid || (view && focused && screen._within(focused, view)))
+                return;
+            if (focused && focused !== screen.StackView.view && !screen._within(focused, screen))
+                return;
+            content.forceActiveFocus();
+            screen._focusAnswer(view);
+        }
     }
 
     InvalidExamPayloadScreen {
