@@ -258,8 +258,12 @@ Column {
                     implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
                     padding: 6
                     focus: true
+                    // A screen reader announces the open list by the item being matched; the name goes on
+                    // the item that draws the popup, which has none of its own in QML.
+                    Component.onCompleted: contentItem.parent.Accessible.name = QuestionSupport.plainText(row.pairLeft)
 
                     onOpened: {
+                        const entries = contentItem as ListView;
                         entries.currentIndex = Math.max(0, selector.currentIndex);
                         entries.positionViewAtIndex(entries.currentIndex, ListView.Contain);
                         entries.forceActiveFocus(Qt.PopupFocusReason);
@@ -270,7 +274,6 @@ Column {
                     }
 
                     contentItem: ListView {
-                        id: entries
                         objectName: "entries"
                         implicitHeight: contentHeight
                         clip: true
@@ -281,11 +284,11 @@ Column {
                         model: selector.popup.visible ? selector.delegateModel : null // qmllint disable type
                         boundsBehavior: Flickable.StopAtBounds
                         ScrollIndicator.vertical: ScrollIndicator {}
-                        // A screen reader announces the open list by the item being matched.
                         Accessible.name: QuestionSupport.plainText(row.pairLeft)
 
                         // Space reaches the current entry first, which clicks itself as a button does.
                         Keys.onPressed: event => {
+                            const entries = selector.popup.contentItem as ListView;
                             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                                 if (entries.currentItem)
                                     (entries.currentItem as ItemDelegate).clicked();
