@@ -301,7 +301,8 @@ private slots:
     }
 
     // While its list is open the entry reached holds the focus, so a screen reader reads it; after
-    // a pick Tab goes on to the next row's selector, and the selector reads "item : partner".
+    // a pick Tab goes on to the next row's selector; the selector is named by its item and
+    // described by its partner.
     void keyboardFocusAndNames()
     {
         AnswerViewHarness owner;
@@ -318,6 +319,7 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::ComboBox);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(accessible->text(QAccessible::Description), QString());
 
         auto* popup = combo->property("popup").value<QObject*>();
         press(window, QStringLiteral("Space Down"));
@@ -332,7 +334,8 @@ private slots:
 
         press(window, QStringLiteral("Return"));
         QTRY_VERIFY(combo->hasActiveFocus());
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("A : %1").arg(options.at(1)));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(accessible->text(QAccessible::Description), options.at(1));
         QTest::keyClick(window, Qt::Key_Tab);
         QTRY_VERIFY(selector(owner, 1)->hasActiveFocus());
         QCOMPARE(owner.reports().size(), 1);

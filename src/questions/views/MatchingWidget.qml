@@ -170,12 +170,13 @@ Column {
                 displayText: currentIndex >= 0 ? root._options[currentIndex] : ""
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontControl
-                // Read as "item : partner", so a screen reader tells what the row holds.
-                // (From the matches: the selector's own value read this early takes the first entry.)
-                Accessible.name: {
+                // Named by its item, described by its partner, so a screen reader tells what the
+                // row holds. (From the matches: the selector's own value read this early takes the
+                // first entry.)
+                Accessible.name: QuestionSupport.plainText(row.pairLeft)
+                Accessible.description: {
                     const partner = root._matches.partnerIndex(row.pairLeft, root._options);
-                    const item = QuestionSupport.plainText(row.pairLeft);
-                    return partner >= 0 ? item + " : " + QuestionSupport.plainText(root._options[partner]) : item;
+                    return partner >= 0 ? QuestionSupport.plainText(root._options[partner]) : "";
                 }
                 // Pressed by an assistive technology, the selector opens its list, as a click does.
                 Accessible.onPressAction: selector.popup.open()
