@@ -97,6 +97,42 @@ bool choose(const AnswerViewHarness& owner, int row, const QString& right, int o
     return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); });
 }
 
+// The matches of the rows, given as the position of each row's partner in the offered order (-1
+// for none), as the owner stores them.
+QString byPosition(const QStringList& options, const QList<int>& positions, const QStringList& lefts)
+{
+    Json matches = Json::object();
+    for (int row = 0; row < positions.size(); ++row) {
+        if (positions.at(row) >= 0)
+            matches[lefts.at(row).toStdString()] = options.at(positions.at(row)).toStdString();
+    }
+    return QString::fromStdString(matches.dump());
+}
+
+// Each row's partner as its position in the offered order, -1 for none.
+QList<int> positionsShown(const AnswerViewHarness& owner, const QStringList& options, int pairCount)
+{
+    QList<int> positions;
+    for (const QString& value : shown(owner, pairCount))
+        positions.append(value.isEmpty() ? -1 : int(options.indexOf(value)));
+    return positions;
+}
+
+// Presses the keys named in `sequence` ("Space Down Return", "Alt+Down"), one after the other.
+void press(QWindow* window, const QString& sequence)
+{
+    static const QHash<QString, Qt::Key> keys { { QStringLiteral("Space"), Qt::Key_Space },
+        { QStringLiteral("Return"), Qt::Key_Return }, { QStringLiteral("Enter"), Qt::Key_Enter },
+        { QStringLiteral("Escape"), Qt::Key_Escape }, { QStringLiteral("Up"), Qt::Key_Up },
+        { QStringLiteral("Down"), Qt::Key_Down }, { QStringLiteral("Home"), Qt::Key_Home },
+        { QStringLiteral("End"), Qt::Key_End }, { QStringLiteral("Tab"), Qt::Key_Tab } };
+    for (const QString& name : sequence.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool alt = name.startsWith(QLatin1String("Alt+"));
+        QTest::keyClick(window, keys.value(alt ? name.mid(4) : name), alt ? Qt::AltModifier : Qt::NoModifier);
+        QTest::qWait(10);
+    }
+}
+
 } // namespace
 
 class MatchingViewTest : public QObject {
@@ -189,6 +225,120 @@ private slots:
         owner.grab(
             QStringLiteral("matching_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // A row's selector by the keyboard alone: its list opens on the current partner (the first
+    // entry when there is none), the arrows move within it, Return or Space picks, Escape closes
+    // without a change, and the keys go back to the selector. Positions count in the offered order.
+    void keyboard_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<bool>("reports");
+
+        const QList<int> none { -1, -1, -1 };
+        QTest::newRow("Return picks the first entry of an empty row")
+            << none << 0 << "Space Return" << QList { 0, -1, -1 } << true;
+        QTest::newRow("Enter picks as Return does") << none << 1 << "Space Down Enter" << QList { -1, 1, -1 } << true;
+        QTest::newRow("Space picks") << none << 2 << "Space Down Space" << QList { -1, -1, 1 } << true;
+        QTest::newRow("Down stops at the last entry")
+            << none << 0 << "Space Down Down Down Down Return" << QList { 2, -1, -1 } << true;
+        QTest::newRow("Up stops at the first entry")
+            << none << 0 << "Space Down Up Up Return" << QList { 0, -1, -1 } << true;
+        QTest::newRow("End and Home") << none << 0 << "Space End Return" << QList { 2, -1, -1 } << true;
+        QTest::newRow("the list opens on the current partner")
+            << QList { 1, -1, -1 } << 0 << "Space Down Return" << QList { 2, -1, -1 } << true;
+        QTest::newRow("Return at once keeps the partner")
+            << QList { 2, 0, -1 } << 0 << "Space Return" << QList { 2, 0, -1 } << true;
+        QTest::newRow("Escape closes without a change")
+            << QList { 1, -1, -1 } << 0 << "Space Down Escape" << QList { 1, -1, -1 } << false;
+        QTest::newRow("Escape on an empty row") << none << 1 << "Space Escape" << none << false;
+        QTest::newRow("Alt+Down opens the list") << none << 1 << "Alt+Down Down Return" << QList { -1, 1, -1 } << true;
+        QTest::newRow("an arrow on the closed selector opens it, changing nothing")
+            << QList { 0, -1, -1 } << 0 << "Down Escape" << QList { 0, -1, -1 } << false;
+        QTest::newRow("and picks from there")
+            << QList { 0, -1, -1 } << 0 << "Down Down Return" << QList { 1, -1, -1 } << true;
+        QTest::newRow("taking a held entry exchanges partners")
+            << QList { 0, 1, -1 } << 1 << "Space Up Return" << QList { 1, 0, -1 } << true;
+        QTest::newRow("taking a held entry from an empty row")
+            << QList { 0, -1, -1 } << 2 << "Space Return" << QList { -1, -1, 0 } << true;
+        QTest::newRow("Tab closes the list without a change") << none << 0 << "Space Down Tab" << none << false;
+    }
+
+    void keyboard()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(int, row);
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, after);
+        QFETCH(bool, reports);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kThreePairs)), qPrintable(owner.view.warnings()));
+        const QStringList lefts { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
+        const QStringList options = optionsOf(selector(owner, 0));
+        owner.store(byPosition(options, before, lefts));
+        QCOMPARE(positionsShown(owner, options, 3), before);
+        QQuickWindow* window = owner.view.window;
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        owner.item(QStringLiteral("focusBefore"))->forceActiveFocus();
+        for (int i = 0; i <= row; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* combo = selector(owner, row);
+        QTRY_VERIFY(combo->hasActiveFocus());
+        auto* popup = combo->property("popup").value<QObject*>();
+
+        press(window, keys);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(positionsShown(owner, options, 3), after);
+        QCOMPARE(owner.reports().size(), reports ? 1 : 0);
+        if (reports)
+            QCOMPARE(Json::parse(owner.reports().constFirst().toStdString()).size(), size_t(3 - after.count(-1)));
+        QTRY_VERIFY(combo->hasActiveFocus());
+        QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // While its list is open the entry reached holds the focus, so a screen reader reads it; after
+    // a pick Tab goes on to the next row's selector; the selector is named by its item and
+    // described by its partner.
+    void keyboardFocusAndNames()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kThreePairs)), qPrintable(owner.view.warnings()));
+        const QStringList options = optionsOf(selector(owner, 0));
+        QQuickWindow* window = owner.view.window;
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        owner.item(QStringLiteral("focusBefore"))->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* combo = selector(owner, 0);
+        QTRY_VERIFY(combo->hasActiveFocus());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::ComboBox);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(accessible->text(QAccessible::Description), QString());
+
+        auto* popup = combo->property("popup").value<QObject*>();
+        press(window, QStringLiteral("Space Down"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem* focused = window->activeFocusItem();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("option1"));
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(focused);
+        QVERIFY(entry && entry->state().focused);
+        QCOMPARE(entry->text(QAccessible::Name), options.at(1));
+        owner.grab(QStringLiteral("matching_keyboard_open.png"));
+
+        press(window, QStringLiteral("Return"));
+        QTRY_VERIFY(combo->hasActiveFocus());
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(accessible->text(QAccessible::Description), options.at(1));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(selector(owner, 1)->hasActiveFocus());
+        QCOMPARE(owner.reports().size(), 1);
     }
 
     // The same right text twice is offered twice, and held by one item at a time.

@@ -11,6 +11,7 @@
 using korvane::Json;
 using korvane::QuestionSupport;
 using korvane::test::AnswerViewHarness;
+using korvane::test::countPixels;
 using korvane::test::sceneRect;
 
 Q_DECLARE_METATYPE(korvane::Json)
@@ -496,6 +497,40 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("reponse 1"));
         QCOMPARE(field->property("cursorPosition").toInt(), 9);
         QVERIFY2(owner.view.console.warnings.isEmpty(), qPrintable(owner.view.warnings()));
+    }
+
+    // Reached by Tab, the code editor draws the ring around its own field, the part a screen
+    // reader knows as the editor: white and dark indigo bands all round it, on the dark panel.
+    void codingFocusRingAroundTheField()
+    {
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(kCoding)), qPrintable(owner.view.warnings()));
+        QQuickWindow* window = owner.view.window;
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        owner.item(QStringLiteral("focusBefore"))->forceActiveFocus();
+        QQuickItem* field = owner.item(QStringLiteral("codeField"));
+        field->setProperty("cursorVisible", false);
+        owner.settle();
+        const QImage before = owner.grab(QStringLiteral("coding_unfocused.png"));
+
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(field->hasActiveFocus());
+        owner.settle();
+        const QImage focused = owner.grab(QStringLiteral("coding_focused.png"));
+        focused.save(QStringLiteral("/tmp/coding-focused.png"));
+        before.save(QStringLiteral("/tmp/coding-unfocused.png"));
+
+        const QRect own = sceneRect(field).adjusted(-4, -4, 4, 4).toRect();
+        int changed = 0;
+        for (int y = own.top(); y <= own.bottom(); ++y) {
+            for (int x = own.left(); x <= own.right(); ++x)
+                changed += focused.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        }
+        const int perimeter = own.width() + own.height();
+        QVERIFY2(changed >= 2 * perimeter, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(2 * perimeter)));
+        QVERIFY(countPixels(focused, own, Qt::white, 8) >= 2 * perimeter);
+        QVERIFY(countPixels(focused, own, QColor(0x31, 0x2E, 0x81), 24) >= 2 * perimeter);
     }
 
     // Every number stands beside the first row of its line, a long line wrapping over several

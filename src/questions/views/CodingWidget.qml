@@ -105,8 +105,13 @@ CodePanel {
         width: root.width
         height: Math.max(field.implicitHeight, 3 * 20) + 2 * 14
 
-        // An editor shows the focus however it came, as a text field does.
-        FocusRing { inset: true; shown: field.activeFocus }
+        // An editor shows the focus however it came, as a text field does, around the field
+        // itself: the part a screen reader knows as the editor.
+        FocusRing {
+            control: field
+            controlRadius: Theme.cornerSmall
+            shown: field.activeFocus
+        }
 
         Item {
             id: gutter
@@ -151,6 +156,8 @@ CodePanel {
             x: gutter.width + 1 + 14
             y: 14
             width: parent.width - x - 16
+            // The whole editing area, not only its lines, so a click below the code lands in it.
+            height: parent.height - 2 * y
             padding: 0
             background: null
             textFormat: TextEdit.PlainText

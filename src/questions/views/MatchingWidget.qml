@@ -170,11 +170,27 @@ Column {
                 displayText: currentIndex >= 0 ? root._options[currentIndex] : ""
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontControl
+                // Named by its item, described by its partner, so a screen reader tells what the
+                // row holds. (From the matches: the selector's own value read this early takes the
+                // first entry.)
                 Accessible.name: QuestionSupport.plainText(row.pairLeft)
+                Accessible.description: {
+                    const partner = root._matches.partnerIndex(row.pairLeft, root._options);
+                    return partner >= 0 ? QuestionSupport.plainText(root._options[partner]) : "";
+                }
                 // Pressed by an assistive technology, the selector opens its list, as a click does.
                 Accessible.onPressAction: selector.popup.open()
 
                 FocusRing { controlRadius: Theme.cornerSmall }
+
+                // An arrow opens the list rather than changing the partner at once: stepping through
+                // the entries that way would take them from the rows holding them, one after another.
+                Keys.onPressed: event => {
+                    if ((event.key === Qt.Key_Down || event.key === Qt.Key_Up) && !selector.popup.visible) {
+                        selector.popup.open();
+                        event.accepted = true;
+                    }
+                }
 
                 onActivated: index => {
                     root._choose(row.pairLeft, root._options[index]);
@@ -210,7 +226,8 @@ Column {
                     objectName: "option" + index
                     width: ListView.view ? ListView.view.width : selector.width
                     focusPolicy: Qt.NoFocus
-                    highlighted: selector.highlightedIndex === index
+                    // The list's current entry holds the keys, so a screen reader reads each one reached.
+                    highlighted: ListView.isCurrentItem
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 9
@@ -232,24 +249,59 @@ Column {
                     }
                 }
 
-                // Opens below the selector, leaving the current value in sight.
+                // Opens below the selector, leaving the current value in sight. While open the list
+                // takes the keys, from the current partner or the first entry: the arrows move, Return
+                // or Space picks, Escape closes without a change; closed, the keys go back to the
+                // selector. A pointer resting on the list moves nothing.
                 popup: Popup {
                     y: selector.height + 4
                     width: selector.width
-                    // A screen reader announces the open list by the item being matched; the name goes on
-                    // the item that draws the popup, which has none of its own in QML.
-                    Component.onCompleted: contentItem.parent.Accessible.name = selector.Accessible.name
                     implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
                     padding: 6
+                    focus: true
+                    // A screen reader announces the open list by the item being matched; the name goes on
+                    // the item that draws the popup, which has none of its own in QML.
+                    Component.onCompleted: contentItem.parent.Accessible.name = QuestionSupport.plainText(row.pairLeft)
+
+                    onOpened: {
+                        const entries = contentItem as ListView;
+                        entries.currentIndex = Math.max(0, selector.currentIndex);
+                        entries.positionViewAtIndex(entries.currentIndex, ListView.Contain);
+                        entries.forceActiveFocus(Qt.PopupFocusReason);
+                    }
+                    onClosed: {
+                        if (selector.visible)
+                            selector.forceActiveFocus(Qt.PopupFocusReason);
+                    }
 
                     contentItem: ListView {
+                        objectName: "entries"
                         implicitHeight: contentHeight
                         clip: true
+                        focus: true
+                        keyNavigationWraps: false
+                        highlightMoveDuration: 0
                         // Qt 6.4 declares no QML type for the delegate model's C++ type.
                         model: selector.popup.visible ? selector.delegateModel : null // qmllint disable type
-                        currentIndex: selector.highlightedIndex
                         boundsBehavior: Flickable.StopAtBounds
                         ScrollIndicator.vertical: ScrollIndicator {}
+                        Accessible.name: QuestionSupport.plainText(row.pairLeft)
+
+                        // Space reaches the current entry first, which clicks itself as a button does.
+                        Keys.onPressed: event => {
+                            const entries = selector.popup.contentItem as ListView;
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                if (entries.currentItem)
+                                    (entries.currentItem as ItemDelegate).clicked();
+                                event.accepted = true;
+                            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                                selector.popup.close();
+                                event.accepted = true;
+                            } else if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+                                entries.currentIndex = event.key === Qt.Key_Home ? 0 : entries.count - 1;
+                                event.accepted = true;
+                            }
+                        }
                     }
                     background: Rectangle {
                         radius: Theme.controlRadius
