@@ -53,10 +53,12 @@ Rectangle {
             urgent: header.controller.timerUrgent
         }
         QuitExamButton {
+            id: quit
+
             objectName: "quitButton"
             anchors.verticalCenter: parent.verticalCenter
-            enabled: header.controller.mayHandIn
-            onClicked: header.controller.confirmQuitExam()
+            available: header.controller.mayHandIn
+            onClicked: if (quit.available) header.controller.confirmQuitExam()
         }
     }
 
