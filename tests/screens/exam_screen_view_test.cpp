@@ -248,56 +248,34 @@ private slots:
         QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Soumis"));
     }
 
-    // Pressed from the keyboard, the finish control (or the quit control, once the quit question
-    // is answered) keeps the focus while the attempt ends, and presses nothing more: a control
-    // that dropped it would hand it to the exam's pane, which a screen reader reads out whole.
-    void endingKeepsTheFocus_data()
+    // Pressed from the keyboard, the finish control keeps the focus while the answers are handed
+    // in, and presses nothing more: a control that dropped it would hand it to the exam's pane,
+    // which a screen reader reads out whole before the dialog that follows.
+    void finishingKeepsTheFocus()
     {
-        QTest::addColumn<QByteArray>("control");
-        QTest::addColumn<QString>("endpoint");
-        QTest::addColumn<AttemptPhase>("phase");
-        QTest::newRow("Terminer l'Examen")
-            << QByteArray("finishButton") << QStringLiteral("/api/exam/submit") << AttemptPhase::Submitting;
-        QTest::newRow("Quitter l'examen")
-            << QByteArray("quitButton") << QStringLiteral("/api/exam/terminate") << AttemptPhase::Quitting;
-    }
-    void endingKeepsTheFocus()
-    {
-        QFETCH(QByteArray, control);
-        QFETCH(QString, endpoint);
-        QFETCH(AttemptPhase, phase);
         ExamView view(examWith(Json::array({ question(1, "short_answer") })));
         QVERIFY(view.exposed);
         view.window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(view.window));
-        QQuickItem* pressed = view.item(control.constData());
+        QQuickItem* finish = view.item("finishButton");
         QTRY_VERIFY(view.item("answerField")->hasActiveFocus());
-        if (control == "quitButton")
-            QTest::keyClick(view.window, Qt::Key_Backtab, Qt::ShiftModifier);
-        else
-            QTest::keyClick(view.window, Qt::Key_Tab);
-        QTRY_VERIFY(pressed->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(finish->hasActiveFocus());
         view.exam.peer.answer(
             PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(800) });
 
         QTest::keyClick(view.window, Qt::Key_Return);
-        if (phase == AttemptPhase::Quitting) {
-            QTRY_COMPARE(view.exam.screen.dialogs.shown.size(), 1);
-            view.exam.screen.dialogs.answer(QStringLiteral("quit"));
-        }
-        QTRY_COMPARE(view.state->phase(), phase);
-        QVERIFY(pressed->hasActiveFocus());
-        QVERIFY(!pressed->property("available").toBool());
-        QVERIFY(!view.item(control == "quitButton" ? "finishButton" : "quitButton")->isEnabled());
-        const qsizetype asked = view.exam.screen.dialogs.shown.size();
+        QTRY_COMPARE(view.state->phase(), AttemptPhase::Submitting);
+        QVERIFY(finish->hasActiveFocus());
+        QVERIFY(!finish->property("available").toBool());
+        QVERIFY(!view.item("quitButton")->isEnabled());
         QTest::keyClick(view.window, Qt::Key_Return);
         QTest::keyClick(view.window, Qt::Key_Space);
         QTRY_COMPARE(view.state->phase(), AttemptPhase::Finished);
         QTest::qWait(100);
-        QCOMPARE(requestsTo(view.exam.peer, endpoint.toStdString()).size(), std::size_t(1));
-        // No second quit question, and only the closing dialogs of the ending that was asked for.
-        for (qsizetype shown = asked; shown < view.exam.screen.dialogs.shown.size(); ++shown)
-            QVERIFY(view.exam.screen.dialogs.shown.at(shown).title != QStringLiteral("Quitter l'examen ?"));
+        QCOMPARE(requestsTo(view.exam.peer, "/api/exam/submit").size(), std::size_t(1));
+        QCOMPARE(view.exam.screen.dialogs.shown.size(), 1);
+        QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Soumis"));
     }
 
     // The quit control asks first.

@@ -53,12 +53,10 @@ Rectangle {
             urgent: header.controller.timerUrgent
         }
         QuitExamButton {
-            id: quit
-
             objectName: "quitButton"
             anchors.verticalCenter: parent.verticalCenter
-            available: header.controller.mayHandIn
-            onClicked: if (quit.available) header.controller.confirmQuitExam()
+            enabled: header.controller.mayHandIn
+            onClicked: header.controller.confirmQuitExam()
         }
     }
 

@@ -5,16 +5,10 @@ import Korvane.Widgets
 KeyboardButton {
     id: button
 
-    // Whether it may be pressed. While it may not (the quit it asked for runs), it keeps the focus
-    // it has, drawn and acting as disabled: a disabled control drops the focus to the exam's pane,
-    // which a screen reader then reads out whole.
-    property bool available: true
-
-    enabled: button.available || button.activeFocus
     text: qsTr("Quitter")
     flat: true
     Accessible.name: qsTr("Quitter l'examen")
-    Accessible.onPressAction: if (button.available) button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     implicitHeight: 36
 
     FocusRing { controlRadius: Theme.cornerSmall }
@@ -26,12 +20,12 @@ KeyboardButton {
             anchors.verticalCenter: parent.verticalCenter
             icon: "door-exit"
             size: 18
-            color: button.available ? Theme.danger : Theme.disabledText
+            color: button.enabled ? Theme.danger : Theme.disabledText
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            color: button.available ? Theme.dangerText : Theme.disabledText
+            color: button.enabled ? Theme.dangerText : Theme.disabledText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontControl
             font.weight: Font.DemiBold
@@ -39,6 +33,6 @@ KeyboardButton {
     }
     background: Rectangle {
         radius: Theme.cornerSmall
-        color: button.down ? Theme.dangerSoftPressed : button.hovered && button.available ? Theme.dangerSoft : "transparent"
+        color: button.down ? Theme.dangerSoftPressed : button.hovered && button.enabled ? Theme.dangerSoft : "transparent"
     }
 }
