@@ -165,15 +165,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1. Le bouton J&apos;accepte et je commence sera disponible dans %2 secondes.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>J&apos;accepte et je commence</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Disponible dans %1 secondes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;accepte et je commence sera disponible dans %1 secondes.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -52,12 +52,13 @@ Dialog {
     modal: true
     padding: 24
     // A screen reader announces the dialog by its title and message as the focus enters it. A
-    // popup has no item of its own to carry them in QML: they go on the item that draws it.
+    // popup has no item of its own to carry them in QML: they go on the item that draws it. The
+    // message's line breaks are for the eye: read out, it is one line.
     Component.onCompleted: {
         const item = dialog.contentItem.parent
         item.Accessible.role = Accessible.Dialog
         item.Accessible.name = Qt.binding(() => dialog.title)
-        item.Accessible.description = Qt.binding(() => dialog.message)
+        item.Accessible.description = Qt.binding(() => dialog.message.replace(/\s*\n\s*/g, " "))
     }
     closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
@@ -81,6 +82,7 @@ Dialog {
     contentItem: Label {
         text: dialog.message
         textFormat: Text.PlainText
+        Accessible.name: dialog.message.replace(/\s*\n\s*/g, " ")
         wrapMode: Text.Wrap
         font.pixelSize: Theme.fontControl
         color: Theme.body

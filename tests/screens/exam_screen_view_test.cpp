@@ -248,6 +248,36 @@ private slots:
         QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Soumis"));
     }
 
+    // Pressed from the keyboard, the finish control keeps the focus while the answers are handed
+    // in, and presses nothing more: a control that dropped it would hand it to the exam's pane,
+    // which a screen reader reads out whole before the dialog that follows.
+    void finishingKeepsTheFocus()
+    {
+        ExamView view(examWith(Json::array({ question(1, "short_answer") })));
+        QVERIFY(view.exposed);
+        view.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.window));
+        QQuickItem* finish = view.item("finishButton");
+        QTRY_VERIFY(view.item("answerField")->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QTRY_VERIFY(finish->hasActiveFocus());
+        view.exam.peer.answer(
+            PeerAnswer { 200, R"({"success":true})", "application/json", {}, std::chrono::milliseconds(800) });
+
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(view.state->phase(), AttemptPhase::Submitting);
+        QVERIFY(finish->hasActiveFocus());
+        QVERIFY(!finish->property("available").toBool());
+        QVERIFY(!view.item("quitButton")->isEnabled());
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTest::keyClick(view.window, Qt::Key_Space);
+        QTRY_COMPARE(view.state->phase(), AttemptPhase::Finished);
+        QTest::qWait(100);
+        QCOMPARE(requestsTo(view.exam.peer, "/api/exam/submit").size(), std::size_t(1));
+        QCOMPARE(view.exam.screen.dialogs.shown.size(), 1);
+        QCOMPARE(view.exam.screen.dialogs.shown.constLast().title, QStringLiteral("Soumis"));
+    }
+
     // The quit control asks first.
     void quitAsksFirst()
     {

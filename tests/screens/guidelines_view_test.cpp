@@ -4,6 +4,7 @@
 #include "evaluations_view_fixture.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlProperty>
 #include <QtQml/qqmlextensionplugin.h>
@@ -179,6 +180,13 @@ private slots:
         QQuickItem* accept = view.item(QStringLiteral("acceptButton"));
         PropertyRecorder labels(accept, "text");
         ExamGuidelinesController* state = view.guidelines.current.data();
+        // The control the keyboard starts on tells the wait once, as it was when the dialog opened.
+        const auto spokenWait = [&view] {
+            return QAccessible::queryAccessibleInterface(view.item(QStringLiteral("cancelButton")))
+                ->text(QAccessible::Description);
+        };
+        const QString wait = QStringLiteral("J'accepte et je commence sera disponible dans 10 secondes.");
+        QCOMPARE(spokenWait(), wait);
 
         QVERIFY(!accept->isEnabled());
         QVERIFY(labels.values.constLast().startsWith(kAccept + QStringLiteral(" (")));
@@ -190,7 +198,10 @@ private slots:
         QVERIFY(view.guidelinesShown());
         QVERIFY(!view.controller->joining());
 
+        QTRY_VERIFY_WITH_TIMEOUT(labels.values.size() > 3, 20000);
+        QCOMPARE(spokenWait(), wait);
         QTRY_VERIFY_WITH_TIMEOUT(accept->isEnabled(), 20000);
+        QCOMPARE(spokenWait(), QString());
         QStringList expected;
         for (int second = 10; second >= 1; --second)
             expected.append(kAccept + QStringLiteral(" (%1s)").arg(second));

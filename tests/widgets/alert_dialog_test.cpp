@@ -2,6 +2,7 @@
 #include "widget_test_support.h"
 #include "widgets/icons/app_icon.h"
 
+#include <QAccessible>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
@@ -142,11 +143,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("minLines");
         QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QString>("spoken");
 
-        QTest::newRow("one short line") << QStringLiteral("Reponses envoyees.") << 1 << 1;
-        QTest::newRow("line breaks") << QStringLiteral("Premiere ligne.\nDeuxieme ligne.\n\nQuatrieme ligne.") << 4
-                                     << 4;
-        QTest::newRow("long text wraps") << kLong << 3 << 5;
+        QTest::newRow("one short line") << QStringLiteral("Reponses envoyees.") << 1 << 1
+                                        << QStringLiteral("Reponses envoyees.");
+        QTest::newRow("line breaks") << QStringLiteral("Premiere ligne.\nDeuxieme ligne.\n\nQuatrieme ligne.") << 4 << 4
+                                     << QStringLiteral("Premiere ligne. Deuxieme ligne. Quatrieme ligne.");
+        QTest::newRow("long text wraps") << kLong << 3 << 5 << kLong;
     }
 
     void messageLines()
@@ -154,6 +157,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, minLines);
         QFETCH(int, maxLines);
+        QFETCH(QString, spoken);
 
         OpenDialog d;
         QVERIFY(d.open());
@@ -165,6 +169,17 @@ private slots:
         QVERIFY(sceneRect(text).right() <= d.frame().right() - 24);
         QCOMPARE(d.frame().width(), 560.0);
         QVERIFY(d.frame().contains(sceneRect(d.item(QStringLiteral("action_quit")))));
+
+        // A screen reader names the dialog, an ancestor of the focused action, as the focus enters
+        // it, then reads its message: as one line, whatever its line breaks.
+        QTRY_VERIFY(d.item(QStringLiteral("action_quit"))->hasActiveFocus());
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(d.item(QStringLiteral("action_quit")));
+        while (dialog && dialog->role() != QAccessible::Dialog)
+            dialog = dialog->parent();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Examen termine"));
+        QCOMPARE(dialog->text(QAccessible::Description), spoken);
+        QCOMPARE(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), spoken);
         QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
     }
 

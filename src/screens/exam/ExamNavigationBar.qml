@@ -28,15 +28,19 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: navigation.controller.onLastQuestion
-        enabled: navigation.controller.mayHandIn
+        // While the hand-in runs it keeps the focus it has, drawn and acting as disabled: a
+        // disabled control drops the focus to the exam's pane, which a screen reader then reads out
+        // whole before the dialog that follows takes the focus.
+        readonly property bool available: navigation.controller.mayHandIn
+        enabled: finish.available || finish.activeFocus
         text: qsTr("Terminer l'Examen")
         Accessible.name: text
-        Accessible.onPressAction: if (finish.enabled) finish.clicked()
+        Accessible.onPressAction: if (finish.available) finish.clicked()
         implicitHeight: 44
         leftPadding: 18
         rightPadding: 18
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        onClicked: navigation.controller.submitExam()
+        onClicked: if (finish.available) navigation.controller.submitExam()
 
         FocusRing { controlRadius: Theme.controlRadius }
 
@@ -47,12 +51,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "check"
                 size: 18
-                color: finish.enabled ? Theme.onDark : Theme.disabledText
+                color: finish.available ? Theme.onDark : Theme.disabledText
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: finish.text
-                color: finish.enabled ? Theme.onDark : Theme.disabledText
+                color: finish.available ? Theme.onDark : Theme.disabledText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontControl
                 font.weight: Font.DemiBold
@@ -60,7 +64,7 @@ Item {
         }
         background: Rectangle {
             radius: Theme.controlRadius
-            color: !finish.enabled ? Theme.disabledFill : finish.down ? Theme.successStrong : Theme.success
+            color: !finish.available ? Theme.disabledFill : finish.down ? Theme.successStrong : Theme.success
         }
     }
 }

@@ -20,15 +20,13 @@ Popup {
     focus: true
     // A screen reader announces the dialog by this name and description as the focus enters it. A
     // popup has no item of its own to carry them in QML: they go on the item that draws it. The
-    // countdown is told once, at the start; the accept button says when it is ready.
+    // countdown is told once, at the start, by the control the focus starts on; the accept button
+    // says when it is ready by taking the focus.
     Component.onCompleted: {
         const item = dialog.contentItem.parent
         item.Accessible.role = Accessible.Dialog
         item.Accessible.name = qsTr("Avant de commencer")
-        item.Accessible.description = dialog.controller.acceptEnabled
-            ? dialog.controller.examTitle
-            : qsTr("%1. Le bouton J'accepte et je commence sera disponible dans %2 secondes.")
-                  .arg(dialog.controller.examTitle).arg(dialog.controller.secondsLeft)
+        item.Accessible.description = dialog.controller.examTitle
         accept.waitSeconds = dialog.controller.secondsLeft
     }
     // The keyboard starts on a control that only closes the dialog.
@@ -183,6 +181,9 @@ Popup {
                 text: qsTr("Annuler")
                 focusPolicy: Qt.TabFocus
                 Accessible.name: text
+                // Read with it as the dialog opens: the wait as it was then, never a second later.
+                Accessible.description: accept.enabled || accept.waitSeconds <= 0 ? ""
+                    : qsTr("J'accepte et je commence sera disponible dans %1 secondes.").arg(accept.waitSeconds)
                 Accessible.onPressAction: cancel.clicked()
                 // Return presses it as Space does; a held key presses once.
                 Keys.onReturnPressed: event => {

@@ -54,12 +54,13 @@ Popup {
 
     modal: true
     // A screen reader announces the dialog by this name and description as the focus enters it. A
-    // popup has no item of its own to carry them in QML: they go on the item that draws it.
+    // popup has no item of its own to carry them in QML: they go on the item that draws it. The
+    // message's line breaks are for the eye: read out, it is one line.
     Component.onCompleted: {
         const item = root.contentItem.parent
         item.Accessible.role = Accessible.Dialog
         item.Accessible.name = Qt.binding(() => root.title)
-        item.Accessible.description = Qt.binding(() => root.message)
+        item.Accessible.description = Qt.binding(() => root.message.replace(/\s*\n\s*/g, " "))
     }
     focus: true
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
@@ -152,7 +153,7 @@ Popup {
                 font.pixelSize: Theme.fontBody
                 lineHeight: 1.3
                 Accessible.role: Accessible.StaticText
-                Accessible.name: root.message
+                Accessible.name: root.message.replace(/\s*\n\s*/g, " ")
             }
         }
 
