@@ -113,7 +113,7 @@ int main(int argc, char** argv)
 #ifdef KORVANE_TEST_DRIVER
     const bool driven = korvane::TestDriver::requested(environment);
     korvane::Application application(
-        outcome.configuration, driven ? korvane::TestDriver::timings() : korvane::Timings {});
+        outcome.configuration, driven ? korvane::TestDriver::timings(environment) : korvane::Timings {});
     if (!application.start())
         return 1;
     const std::unique_ptr<korvane::TestDriver> driver

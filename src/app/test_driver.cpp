@@ -41,13 +41,18 @@ bool TestDriver::requested(const QProcessEnvironment& environment)
     return environment.value(QStringLiteral("KORVANE_TEST_DRIVER")) == QLatin1String("1");
 }
 
-Timings TestDriver::timings()
+Timings TestDriver::timings(const QProcessEnvironment& environment)
 {
     Timings timings;
     timings.splashWait = 200ms;
     timings.splashCrossFade = 100ms;
     timings.logoAnimation = 200ms;
-    timings.guidelineCountdown = 500ms;
+    // A test that listens to the rules' countdown asks for a few real seconds of it.
+    bool given = false;
+    const int countdownSeconds = environment.value(QStringLiteral("KORVANE_TEST_RULES_SECONDS")).toInt(&given);
+    timings.guidelineCountdown = given && countdownSeconds >= 0 && countdownSeconds <= 10
+        ? std::chrono::milliseconds(countdownSeconds * 1000)
+        : 500ms;
     timings.typewriterBudget = 300ms;
     timings.minimumRefresh = 50ms;
     return timings;

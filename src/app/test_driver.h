@@ -45,7 +45,7 @@ public:
     static bool requested(const QProcessEnvironment& environment);
     // The real timings, with the pauses that only pace the screens for a person shortened; how
     // answers are saved and synced keeps its real timing.
-    static Timings timings();
+    static Timings timings(const QProcessEnvironment& environment);
 
     explicit TestDriver(Application& application, QObject* parent = nullptr);
 

@@ -2,7 +2,6 @@
 
 Only keys act here (driver.key, driver.type, driver.tab_to, driver.activate); AT-SPI reads."""
 
-import re
 import subprocess
 import time
 
@@ -161,10 +160,10 @@ def choose(driver):
     driver.expect(SAYS["chosen"])
 
 
-def matched(driver):
-    """The counter of rows matched ("2/4"): the selectors do not give what they show over AT-SPI."""
-    counts = [n.name for n in driver.walker.snapshot() if re.fullmatch(r"\d+/\d+", n.name)]
-    return int(counts[0].split("/")[0]) if counts else None
+def partners(driver, paths):
+    """What each selector shows as chosen: a selector is described by its partner."""
+    described = {n.path: n.description for n in driver.walker.snapshot() if n.role == "combo box"}
+    return [described.get(path, "") for path in paths]
 
 
 def open_list(driver, selector):
@@ -194,19 +193,19 @@ def pick(driver, selector, downs):
 
 def match(driver, count):
     """Each selector: its list opened by the keyboard, an entry picked with Down and Return. Every row
-    lists the same entries, and an entry one row takes leaves the row that held it: row n takes the
-    n-th. The counter of rows matched tells whether every row ended matched."""
+    lists the same entries, the list opens on the first entry of an empty row, and an entry one row
+    takes leaves the row that held it: row n takes the n-th. Each selector then reads its own partner."""
     done = []
     for index in range(count):
         selector = driver.tab_to("selector %d of %d" % (index + 1, count),
                                  lambda node: node.role == "combo box" and node.path not in done)
         done.append(selector.path)
-        pick(driver, selector, index + 1)
+        pick(driver, selector, index)
         if wait_focused(driver, lambda node: node.path == selector.path, 3) is None:
             driver.offences.append("%s: the focus left %s when its list closed" % (driver.screen, selector.label()))
-    now = matched(driver)
-    if now is not None and now != count:
-        driver.offences.append("%s: Down and Return matched %d rows of %d" % (driver.screen, now, count))
+    chosen = partners(driver, done)
+    if not all(chosen) or len(set(chosen)) != count:
+        driver.offences.append("%s: Down and Return left the selectors reading %r" % (driver.screen, chosen))
 
 
 # The hint an empty answer field shows: a name that says nothing of the question.

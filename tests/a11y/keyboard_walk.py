@@ -36,6 +36,10 @@ RING_WAIT = 1.0
 # after it.
 SPEECH_WAIT = 1.5
 SPEECH_LAG = 1
+# A screen-reader user listens before the next key: Orca has had its say once it has been quiet
+# this long (or, busy, after the limit).
+QUIET = 0.8
+QUIET_LIMIT = 6.0
 # Roles whose focus is no control's: the window, the layers around the screens.
 NOT_A_STOP = {"frame", "window", "application", "filler", "layered pane", "panel"}
 
@@ -59,10 +63,12 @@ class Stop:
 class Screen:
     """A screen or dialog of the road, what Orca must say on it, and where its utterances begin."""
 
-    def __init__(self, name, says, start):
+    def __init__(self, name, says, start, first_stop):
         self.name = name
         self.says = list(says)
         self.start = start
+        # The index of its first focus stop among the run's.
+        self.first_stop = first_stop
 
 
 class KeyboardDriver:
@@ -85,7 +91,7 @@ class KeyboardDriver:
         """From now on what happens belongs to this screen; says: what Orca must have said on it. What
         Orca says after the key that opened it belongs to it: the key's caller has heard the screen
         before up to that key."""
-        self.screens.append(Screen(screen, says, len(self.all_said)))
+        self.screens.append(Screen(screen, says, len(self.all_said), len(self.stops)))
 
     @property
     def screen(self):
@@ -103,11 +109,11 @@ class KeyboardDriver:
         """The screen entered, named once what it shows is known."""
         self.screens[-1].name = screen
 
-    def _end_of(self, starts_after):
-        """Where the utterances of something that ends at index `starts_after`'s next stop end: the
-        start of the stop after that one, Orca lagging a stop behind."""
-        later = [stop.start for stop in self.stops if stop.start >= starts_after]
-        return later[SPEECH_LAG] if len(later) > SPEECH_LAG else len(self.all_said)
+    def _end_of(self, screen):
+        """Where the utterances of the screen before `screen` end: at the start of the stop after
+        `screen`'s first, Orca lagging a stop behind."""
+        following = self.stops[screen.first_stop + SPEECH_LAG:screen.first_stop + SPEECH_LAG + 1]
+        return following[0].start if following else len(self.all_said)
 
     def said_of(self, stop):
         index = self.stops.index(stop)
@@ -126,13 +132,24 @@ class KeyboardDriver:
                     stop.screen, stop.label(), " | ".join(said) or "nothing"))
         for index, screen in enumerate(self.screens):
             following = self.screens[index + 1:index + 2]
-            end = self._end_of(following[0].start) if following else len(self.all_said)
+            end = self._end_of(following[0]) if following else len(self.all_said)
             said = self.all_said[screen.start:end]
             heard = normalized(" | ".join(said))
             for phrase in screen.says:
                 if normalized(phrase) not in heard:
                     self.offences.append('%s: Orca never said "%s" (it said: %s)' % (
                         screen.name, phrase, " | ".join(said)[-400:] or "nothing"))
+
+    def hear_out(self):
+        """Waits until Orca has finished speaking, as a student waits before the next key."""
+        deadline = time.monotonic() + QUIET_LIMIT
+        last = time.monotonic()
+        while time.monotonic() < deadline and time.monotonic() - last < QUIET:
+            heard = self.orca.said()
+            if heard:
+                self.all_said += heard
+                last = time.monotonic()
+            time.sleep(0.1)
 
     def listen(self, seconds, until=None):
         """Orca's utterances of the next seconds (fewer once `until` has been said)."""
@@ -188,6 +205,7 @@ class KeyboardDriver:
         """Presses keys meant to move the focus; returns the stop where it lands (None if it stayed)."""
         before = self.focused()
         leaving = self.grown(self.extents(before)) if before is not None else None
+        self.hear_out()
         shot = self.grabber.shot()
         self.key(*keys)
         deadline = time.monotonic() + FOCUS_WAIT
@@ -271,7 +289,7 @@ class KeyboardDriver:
         holds; then the focus's first stop on what opened belongs to the screen `then`."""
         before = self.focused()
         # What Orca says from the key on is said of what the key opens.
-        self.listen(0.3)
+        self.hear_out()
         for key in ("Return", "space"):
             self.key(key)
             try:
@@ -332,6 +350,8 @@ def main():
         shutil.rmtree(workdir, ignore_errors=True)
         return SKIP
 
+    # The rules' countdown runs a few real seconds, so that its announcement can be heard.
+    os.environ["KORVANE_TEST_RULES_SECONDS"] = "3"
     orca = Orca(workdir)
     session = Session(arguments, workdir, pyatspi)
     driver = KeyboardDriver(session.walker, orca, screen, workdir)

@@ -63,6 +63,9 @@ class Orca:
         # The last entry may still be being written (an utterance may span lines): read it with the
         # next call, once the next entry has begun.
         self._partial = entries.pop()
+        if self._partial.endswith("\n") and SPEECH.match(self._partial):
+            entries.append(self._partial)
+            self._partial = ""
         said = []
         for match in (SPEECH.match(entry) for entry in entries):
             if match is None:

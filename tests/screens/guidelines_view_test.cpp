@@ -180,6 +180,12 @@ private slots:
         QQuickItem* accept = view.item(QStringLiteral("acceptButton"));
         PropertyRecorder labels(accept, "text");
         ExamGuidelinesController* state = view.guidelines.current.data();
+        QList<QPointer<QQuickItem>> lines;
+        for (QQuickItem* line : itemsNamed(view.window->contentItem(), QStringLiteral("typedLine")))
+            lines.append(line);
+        QCOMPARE(lines.size(),
+            ExamGuidelinesController::avoidRules().size() + ExamGuidelinesController::consequences().size());
+        QVERIFY(state->isTyping());
         // The control the keyboard starts on tells the wait once, as it was when the dialog opened.
         const auto spokenWait = [&view] {
             return QAccessible::queryAccessibleInterface(view.item(QStringLiteral("cancelButton")))
@@ -211,9 +217,12 @@ private slots:
         QTRY_VERIFY2(buttonFill(view, QStringLiteral("acceptButton")).lightness() < 40,
             qPrintable(buttonFill(view, QStringLiteral("acceptButton")).name()));
 
-        // The rules typed out to their end, in their order, without a cursor.
+        // The rules typed out to their end, in their order, without a cursor, on the lines that
+        // were there from the start: a screen reader walking them never meets a line gone.
         while (state->isTyping())
             state->typewriterTick();
+        QVERIFY(
+            std::all_of(lines.cbegin(), lines.cend(), [](const QPointer<QQuickItem>& line) { return !line.isNull(); }));
         QTRY_COMPARE(
             shownLines(view), ExamGuidelinesController::avoidRules() + ExamGuidelinesController::consequences());
         QCOMPARE(view.item(QStringLiteral("guidelinesExamTitle"))->property("text").toString(),

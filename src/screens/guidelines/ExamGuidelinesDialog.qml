@@ -136,12 +136,15 @@ Popup {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
+                // One line per rule for the dialog's whole life: the typewriter changes their texts,
+                // never the lines themselves, so a screen reader reading them finds them all.
                 Repeater {
-                    model: dialog.controller.avoidLines
+                    model: dialog.controller.avoidRules.length
                     // Qt 6.4's qmllint does not see the document's ids from a delegate with required
                     // properties; the engine does.
                     delegate: TypedLine {
                         id: avoidLine
+                        shown: dialog.controller.avoidLines[avoidLine.index] || "" // qmllint disable unqualified
                         fullText: dialog.controller.avoidRules[avoidLine.index] || "" // qmllint disable unqualified
                     }
                 }
@@ -151,9 +154,10 @@ Popup {
                     Accessible.name: text
                 }
                 Repeater {
-                    model: dialog.controller.consequenceLines
+                    model: dialog.controller.consequenceRules.length
                     delegate: TypedLine {
                         id: consequenceLine
+                        shown: dialog.controller.consequenceLines[consequenceLine.index] || "" // qmllint disable unqualified
                         fullText: dialog.controller.consequenceRules[consequenceLine.index] || "" // qmllint disable unqualified
                     }
                 }
@@ -233,15 +237,15 @@ Popup {
     }
 
     component TypedLine: Row {
-        required property string modelData
         required property int index
-        // The rule's whole text: the line shows only what is typed so far.
+        // What is typed of the rule so far, and the rule's whole text.
+        property string shown
         property string fullText
         spacing: 10
         Rectangle { width: 14; height: 3; radius: height / 2; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "typedLine"
-            text: parent.modelData
+            text: parent.shown
             textFormat: Text.PlainText
             color: Theme.body
             font.pixelSize: Theme.fontBody
