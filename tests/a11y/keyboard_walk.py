@@ -31,10 +31,12 @@ RING_SHARE = 0.5
 RING_MARGIN = 12
 FOCUS_WAIT = 3.0
 RING_WAIT = 1.0
-# Orca reads the tree around a new focus before it speaks, and may speak only once the next key
-# has been pressed: what it says of a stop, or of a screen, is looked for up to the end of the stop
-# after it.
-SPEECH_WAIT = 1.5
+# Orca reads the tree around a new focus before it speaks, and on a busy machine it may take
+# seconds: at each stop the walk waits for the focused control's name to be said (up to
+# SPEECH_WAIT), as a student waits to hear where the focus is. Orca may still speak only once the
+# next key has been pressed: what it says of a stop, or of a screen, is looked for up to the end of
+# the stop after it.
+SPEECH_WAIT = 5.0
 SPEECH_LAG = 1
 # A screen-reader user listens before the next key: Orca has had its say once it has been quiet
 # this long (or, busy, after the limit).
