@@ -85,6 +85,10 @@
         <source>Incorrecte</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>(Aucune reponse)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CustomTitleBar</name>

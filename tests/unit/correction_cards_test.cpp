@@ -368,6 +368,9 @@ private slots:
         QCOMPARE(section.kindName(), "matching");
         QCOMPARE(section.entries, (QList<MatchingEntry> { { "<b>A</b>", "1" } }));
         QCOMPARE(section.accessibleDescription(), "<b>A</b> -> 1");
+        // Drawn as styled text, the server's markup shows as the characters it is made of.
+        QCOMPARE(section.entries.at(0).styledLine(), "<b>&lt;b&gt;A&lt;/b&gt;</b> -&gt; 1");
+        QCOMPARE((MatchingEntry { "a & b", "x\ny \"z\"" }.styledLine()), "<b>a &amp; b</b> -&gt; x<br>y &quot;z&quot;");
         QCOMPARE(cardAccessibleDescription(card), "Bien");
         const AnswerSection formatted
             = buildAnswerSection("Votre reponse", "<p>Un <i>protocole</i></p>", QColor("#175CD3"), "short_answer");

@@ -15,10 +15,6 @@ Rectangle {
 
     readonly property bool hasEntries: entries.length > 0
 
-    function _escape(value) {
-        return value.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/\n/g, "<br>");
-    }
-
     implicitWidth: 480
     // Both texts keep their last line's extra spacing below them; the box pads both sides alike.
     implicitHeight: (hasEntries ? pairs.height : raw.implicitHeight) - (raw.lineHeight - 1) * pairMetrics.height + 2 * 12
@@ -58,7 +54,7 @@ Rectangle {
                     objectName: "pair" + (entry.index + 1)
                     x: 16
                     width: parent.width - x
-                    text: "<b>" + root._escape(entry.modelData.key) + "</b> -&gt; " + root._escape(entry.modelData.value)
+                    text: entry.modelData.styledLine
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily

@@ -37,6 +37,18 @@ QString correctionStateLabel(CorrectionState state)
     return QCoreApplication::translate("CorrectionCards", "Incorrecte");
 }
 
+QString noAnswerText()
+{
+    return QCoreApplication::translate("CorrectionCards", "(Aucune reponse)");
+}
+
+QString MatchingEntry::styledLine() const
+{
+    const auto styled
+        = [](const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")); };
+    return QStringLiteral("<b>%1</b> -&gt; %2").arg(styled(key), styled(value));
+}
+
 Json parseJsonSafe(const QString& text)
 {
     // The answer's text comes from the server like any body and is held to the same limits: an
@@ -73,7 +85,7 @@ AnswerSection buildAnswerSection(const QString& label, const QString& text, cons
     const bool empty = text.isEmpty() || text.trimmed() == QLatin1String(kInvalidQuestionMarker);
     if (empty) {
         section.kind = AnswerBodyKind::Empty;
-        section.text = kNoAnswerText;
+        section.text = noAnswerText();
     } else if (isCodeType(type)) {
         section.kind = AnswerBodyKind::Code;
         // The code view counts "\r\n" as one line break; with "\n" alone, positions in this text

@@ -44,11 +44,15 @@ struct MatchingEntry {
     Q_GADGET
     Q_PROPERTY(QString key MEMBER key FINAL)
     Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(QString styledLine READ styledLine FINAL)
 
 public:
     QString key;
     QString value;
     bool operator==(const MatchingEntry&) const = default;
+    // The pair as one line of styled text, the item in bold: both texts escaped, their line
+    // breaks kept.
+    [[nodiscard]] QString styledLine() const;
 };
 
 // One labelled answer of a card: "Code initial", "Votre reponse" or "Reponse correcte".
@@ -94,7 +98,7 @@ struct CorrectionCard {
     QString feedback; // formatted text
 };
 
-inline const QString kNoAnswerText = QStringLiteral("(Aucune reponse)");
+[[nodiscard]] QString noAnswerText();
 inline const QString kYourAnswerLabel = QStringLiteral("Votre reponse");
 inline const QString kCorrectAnswerLabel = QStringLiteral("Reponse correcte");
 inline const QString kInitialCodeLabel = QStringLiteral("Code initial");
