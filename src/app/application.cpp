@@ -56,12 +56,7 @@ Application::Application(Configuration configuration, const Timings& timings)
 {
 }
 
-Application::~Application()
-{
-    // Screens go before the services they use.
-    _engine.reset();
-    _navigator.reset();
-}
+Application::~Application() = default;
 
 bool Application::start()
 {

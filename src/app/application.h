@@ -50,6 +50,8 @@ private:
     // Opens the blocking update dialog; false when no installer pipeline is available here.
     bool _openForcedUpdate(const ForcedUpdateRequest& request);
 
+    // In the order of what uses what: members go in reverse, so the window's views and the screens
+    // go before the services they use.
     Configuration _configuration;
     Timings _timings;
     std::unique_ptr<Preferences> _preferences;
@@ -57,10 +59,8 @@ private:
     std::unique_ptr<BuildAppInfo> _appInfo;
     std::unique_ptr<QtUrlOpener> _urlOpener;
     std::unique_ptr<ApiService> _api;
-    std::unique_ptr<QmlNavigator> _navigator;
     std::unique_ptr<QmlDialogPresenter> _dialogs;
     std::unique_ptr<QmlMessageBar> _messages;
-    std::unique_ptr<ScreenServices> _screenServices;
     std::unique_ptr<ProctoringHost> _proctoringHost;
     std::unique_ptr<DisplayList> _displays;
     std::unique_ptr<Connectivity> _connectivity;
@@ -68,10 +68,12 @@ private:
     std::unique_ptr<ProcessRunner> _processes;
     std::unique_ptr<InstallerPipeline> _installer;
     std::unique_ptr<ForcedUpdateDialogController> _forcedUpdate;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QtWindowManager> _windowManager;
     std::unique_ptr<ScreenCaptureGuard> _screenCaptureGuard;
     std::unique_ptr<SessionEndWatch> _sessionEnd;
+    std::unique_ptr<ScreenServices> _screenServices;
+    std::unique_ptr<QmlNavigator> _navigator;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
 };
 
 } // namespace korvane
