@@ -26,7 +26,7 @@ void checkSection(const AnswerSection& section, const QString& type)
 {
     switch (section.kind) {
     case AnswerBodyKind::Empty:
-        FUZZ_CHECK(section.text == kNoAnswerText);
+        FUZZ_CHECK(section.text == noAnswerText());
         break;
     case AnswerBodyKind::Code: {
         FUZZ_CHECK(
