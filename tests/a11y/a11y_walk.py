@@ -487,6 +487,30 @@ def read_port(server, log_path):
     raise StepFailed("the development server did not say its port")
 
 
+def prepare(prefix):
+    """A temporary folder of the run's own, its AT-SPI bus and pyatspi: (workdir, bus, pyatspi), or
+    None when this machine cannot run the walk (said why)."""
+    workdir = tempfile.mkdtemp(prefix=prefix)
+    # The bus launcher and the client keep their sockets here: no other run shares them.
+    runtime = os.path.join(workdir, "runtime")
+    os.mkdir(runtime, 0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    try:
+        bus = start_bus()
+    except Skip as reason:
+        log("SKIP:", reason)
+        shutil.rmtree(workdir, ignore_errors=True)
+        return None
+    try:
+        import pyatspi
+    except ImportError as error:
+        log("SKIP: python3-pyatspi is not installed for %s (%s)" % (sys.executable, error))
+        bus.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+        return None
+    return workdir, bus, pyatspi
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--client", required=True)
@@ -497,24 +521,10 @@ def main():
     if not os.environ.get("DISPLAY"):
         log("SKIP: no X display")
         return SKIP
-    workdir = tempfile.mkdtemp(prefix="korvane-a11y-")
-    # The bus launcher and the client keep their sockets here: no other run shares them.
-    runtime = os.path.join(workdir, "runtime")
-    os.mkdir(runtime, 0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    try:
-        bus = start_bus()
-    except Skip as reason:
-        log("SKIP:", reason)
-        shutil.rmtree(workdir, ignore_errors=True)
+    prepared = prepare("korvane-a11y-")
+    if prepared is None:
         return SKIP
-    try:
-        import pyatspi
-    except ImportError as error:
-        log("SKIP: python3-pyatspi is not installed for %s (%s)" % (sys.executable, error))
-        bus.kill()
-        shutil.rmtree(workdir, ignore_errors=True)
-        return SKIP
+    workdir, bus, pyatspi = prepared
 
     session = Session(arguments, workdir, pyatspi)
     started = time.monotonic()

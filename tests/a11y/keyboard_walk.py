@@ -17,10 +17,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from a11y_walk import SKIP, Session, Skip, StepFailed, log, start_bus
+from a11y_walk import SKIP, Session, StepFailed, log, prepare
 from orca_speech import Orca, normalized
 from screen_grab import changed_pixels
 
@@ -334,23 +333,10 @@ def main():
         log("SKIP: no screenshots through GDK here (%s)" % error)
         return SKIP
 
-    workdir = tempfile.mkdtemp(prefix="korvane-keys-")
-    runtime = os.path.join(workdir, "runtime")
-    os.mkdir(runtime, 0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    try:
-        bus = start_bus()
-    except Skip as reason:
-        log("SKIP:", reason)
-        shutil.rmtree(workdir, ignore_errors=True)
+    prepared = prepare("korvane-keys-")
+    if prepared is None:
         return SKIP
-    try:
-        import pyatspi
-    except ImportError as error:
-        log("SKIP: python3-pyatspi is not installed for %s (%s)" % (sys.executable, error))
-        bus.kill()
-        shutil.rmtree(workdir, ignore_errors=True)
-        return SKIP
+    workdir, bus, pyatspi = prepared
 
     # The rules' countdown runs a few real seconds, so that its announcement can be heard.
     os.environ["KORVANE_TEST_RULES_SECONDS"] = "3"
