@@ -2,6 +2,7 @@
 #include "screens/login/register_screen_controller.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 
 #include <QtTest>
 
@@ -99,8 +100,7 @@ private slots:
     void loginSendsTrimmedValuesOnceAndReplacesItself()
     {
         LoopbackPeer peer;
-        peer.answer(
-            { 200, R"({"user":{"id":7},"sessionToken":"t"})", "application/json", {}, std::chrono::milliseconds(200) });
+        peer.answer({ 200, test::testData(u"sign_in").dump(), "application/json", {}, std::chrono::milliseconds(200) });
         Forms forms(peer.baseAddress());
         LoginScreenController login(forms.services());
         login.setEmail(QStringLiteral("  eleve@ecole.ma "));
@@ -124,8 +124,7 @@ private slots:
     void signInWithTheRegistrationOnTop()
     {
         LoopbackPeer peer;
-        peer.answer(
-            { 200, R"({"user":{"id":7},"sessionToken":"t"})", "application/json", {}, std::chrono::milliseconds(300) });
+        peer.answer({ 200, test::testData(u"sign_in").dump(), "application/json", {}, std::chrono::milliseconds(300) });
         Forms forms(peer.baseAddress());
         forms.navigator.replace(Route { "Login", {} });
         LoginScreenController login(forms.services());
@@ -146,7 +145,7 @@ private slots:
     void registrationClearsTheHistory()
     {
         LoopbackPeer peer;
-        peer.answer({ 200, R"({"user":{"id":8},"sessionToken":"t"})" });
+        peer.answer({ 200, test::testData(u"sign_in").dump() });
         Forms forms(peer.baseAddress());
         forms.navigator.replace(Route { "Login", {} });
         LoginScreenController login(forms.services());

@@ -5,6 +5,7 @@
 #include "screens/login/register_screen_controller.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 #include "support/test_main.h"
 #include "widgets/contrast_check.h"
 #include "widgets/widget_test_support.h"
@@ -347,8 +348,8 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, navigation);
         AccountView view(registration);
-        view.peer.answer({ 200, R"({"user":{"id":7,"name":"Salma Benali"},"sessionToken":"tok"})", "application/json",
-            {}, std::chrono::milliseconds(1500) });
+        view.peer.answer(
+            { 200, test::testData(u"sign_in").dump(), "application/json", {}, std::chrono::milliseconds(1500) });
         QVERIFY(view.ready);
         if (registration)
             view.type(QStringLiteral("nameField"), QStringLiteral(" Salma Benali "));
@@ -421,8 +422,8 @@ private slots:
         AccountView view(registration,
             server == QLatin1String("closed") ? std::optional<QUrl>(closedPort()) : std::nullopt, timings);
         if (status < 0)
-            view.peer.answer({ 200, R"({"user":{"id":1},"sessionToken":"t"})", "application/json", {},
-                std::chrono::milliseconds(3000) });
+            view.peer.answer(
+                { 200, test::testData(u"sign_in").dump(), "application/json", {}, std::chrono::milliseconds(3000) });
         else
             view.peer.answer({ status, answer.toStdString() });
         QVERIFY(view.ready);

@@ -10,6 +10,7 @@
 #include "screens/guidelines/exam_guidelines_controller.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 #include "utils/pending_answer.h"
 #include "widgets/widget_test_support.h"
 
@@ -22,7 +23,7 @@ namespace korvane::test {
 
 inline Json student()
 {
-    return Json { { "id", "u1" }, { "name", "Salma Benali" }, { "email", "eleve@korvane.test" } };
+    return testData(u"student");
 }
 
 // An exam summary as the server lists it; `status` null leaves the field out.
@@ -213,7 +214,7 @@ private:
     std::mutex _mutex;
     Json _list;
     std::chrono::milliseconds _listDelay { 0 };
-    PeerAnswer _startAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})" };
+    PeerAnswer _startAnswer { 200, testData(u"exam_start").dump() };
 
 public:
     LoopbackPeer peer;

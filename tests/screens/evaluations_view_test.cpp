@@ -276,8 +276,8 @@ private slots:
         EvaluationsView view(Json::array({ examSummary("e1", "ongoing"),
             examSummary("e2", "completed", { { "submissionId", "s2" } }), examSummary("e3", "new") }));
         QVERIFY(view.exposed);
-        view.answerStart(PeerAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})",
-            "application/json", {}, std::chrono::milliseconds(1500) });
+        view.answerStart(PeerAnswer {
+            200, test::testData(u"exam_start").dump(), "application/json", {}, std::chrono::milliseconds(1500) });
 
         view.clickRow(0);
         QCOMPARE(view.headline(), kJoining);
@@ -400,8 +400,7 @@ private slots:
             moment == QLatin1String("start request") || moment == QLatin1String("refused start") ? 1500 : 0);
         view.answerStart(moment == QLatin1String("refused start")
                 ? PeerAnswer { 403, R"({"error":"Examen ferme"})", "application/json", {}, startDelay }
-                : PeerAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})", "application/json",
-                    {}, startDelay });
+                : PeerAnswer { 200, test::testData(u"exam_start").dump(), "application/json", {}, startDelay });
 
         view.clickRow(0);
         if (moment == QLatin1String("rules open"))

@@ -7,6 +7,7 @@
 #include "support/bracketing_translator.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 
 #include <QtTest>
 
@@ -28,7 +29,7 @@ Json exam(const char* id, const char* status, Json extra = Json::object())
 
 Json user()
 {
-    return Json { { "id", "u1" }, { "name", "Salma Benali" }, { "email", "eleve@korvane.test" } };
+    return test::testData(u"student");
 }
 
 std::size_t requestsTo(const LoopbackPeer& peer, const std::string& prefix)
@@ -83,7 +84,7 @@ struct Evaluations {
 
     // What the peer answers with: declared before it, so they outlive its thread.
     Json list;
-    PeerAnswer startAnswer { 200, R"({"submissionId":"s1","questions":[{"id":1,"type":"mcq"}]})" };
+    PeerAnswer startAnswer { 200, test::testData(u"exam_start").dump() };
     LoopbackPeer peer;
     test::ScreenFixture screen;
     FakeWindowManager window;

@@ -6,6 +6,7 @@
 #include "screens/hub/student_hub_controller.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 #include "support/test_main.h"
 #include "widgets/contrast_check.h"
 #include "widgets/widget_test_support.h"
@@ -319,8 +320,7 @@ private slots:
     {
         HubAnswers answers;
         answers.exams = { 200, R"({"exams":[{"status":"new"},{"status":"completed"}]})" };
-        HubView view(answers,
-            Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A","email":"eleve@korvane.test"})"));
+        HubView view(answers, test::testData(u"student"));
         QVERIFY(view.exposed);
         QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
         QVERIFY(view.settled());
@@ -365,7 +365,7 @@ private slots:
     void settingsButtonOpensPreferences()
     {
         QFETCH(bool, outside);
-        HubView view(HubAnswers {}, Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A"})"));
+        HubView view(HubAnswers {}, test::testData(u"student"));
         QVERIFY(view.exposed);
         QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
         QVERIFY(view.settled());
@@ -414,7 +414,7 @@ private slots:
     void signOutIsTheLastRedRow()
     {
         QFETCH(bool, keyboard);
-        HubView view(HubAnswers {}, Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A"})"));
+        HubView view(HubAnswers {}, test::testData(u"student"));
         QVERIFY(view.exposed);
         QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
         QVERIFY(view.settled());
@@ -489,7 +489,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, checksForUpdates);
 
-        HubView view(HubAnswers {}, Json::parse(R"({"id":1,"name":"Salma Benali","className":"TC 2 A"})"));
+        HubView view(HubAnswers {}, test::testData(u"student"));
         QVERIFY(view.exposed);
         QTRY_VERIFY_WITH_TIMEOUT(!view.controller->loading(), 15000);
         QVERIFY(view.settled());
