@@ -3,6 +3,7 @@
 #include "screens/results/exam_results_screen_state.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -45,9 +46,7 @@ struct Results {
     std::unique_ptr<ExamResultsScreenState> state;
 };
 
-const std::string kGraded = R"json({"status":"graded","submission":{"aiScore":89.6},
-  "exam":{"title":"Algorithmique","durationMinutes":90},
-  "corrections":[{"questionText":"Q1","isCorrect":true},5]})json";
+const std::string kGraded = test::testData(u"exam_results").dump();
 
 } // namespace
 
@@ -105,14 +104,14 @@ private slots:
         QTRY_VERIFY(!state.loading());
         QVERIFY(state.hasResults());
         QCOMPARE(state.pendingStatus(), QString());
-        QCOMPARE(state.headline(), QStringLiteral("Algorithmique - 1h30 - 2 questions"));
+        QCOMPARE(state.headline(), QStringLiteral("Algorithmique - 1h30 - 4 questions"));
         const ResultsOverview overview = state.overview();
         QCOMPARE(overview.title, QStringLiteral("Algorithmique"));
-        QCOMPARE(overview.questions, QStringLiteral("1 questions"));
+        QCOMPARE(overview.questions, QStringLiteral("3 questions"));
         QCOMPARE(overview.score, 90);
         QCOMPARE(overview.duration, QStringLiteral("1h30"));
         QCOMPARE(state.scoreTarget(), 89.6);
-        QCOMPARE(state.cards()->rowCount(), 1);
+        QCOMPARE(state.cards()->rowCount(), 3);
         QCOMPARE(countUps.size(), 1);
 
         // A pending answer later drops the results.
@@ -172,7 +171,7 @@ private slots:
         QTRY_VERIFY(!state.loading());
         QVERIFY(state.refreshing());
         QVERIFY(state.hasResults());
-        QCOMPARE(state.headline(), QStringLiteral("Algorithmique - 1h30 - 2 questions"));
+        QCOMPARE(state.headline(), QStringLiteral("Algorithmique - 1h30 - 4 questions"));
         QTRY_VERIFY(!state.refreshing());
         QVERIFY(started.elapsed() >= 650);
         QCOMPARE(results.peer.requests().size(), std::size_t(2));

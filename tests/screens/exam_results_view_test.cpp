@@ -3,6 +3,7 @@
 #include "screens/results/exam_results_screen_state.h"
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 #include "support/test_main.h"
 #include "widgets/widget_test_support.h"
 
@@ -63,26 +64,6 @@ struct ResultsView {
     QStringList warnings;
 };
 
-// Matching answers travel as the JSON text of their object.
-std::string gradedPayload()
-{
-    Json corrections = Json::array();
-    corrections.push_back(
-        Json { { "questionText", "Que vaut <b>2+2</b> ?" }, { "isCorrect", true }, { "pointsEarned", 10 },
-            { "maxPoints", 10 }, { "userAnswer", "4" }, { "correctAnswer", "4" }, { "feedback", "Parfait." } });
-    corrections.push_back(Json { { "questionText", "Associez" }, { "questionType", "matching" }, { "isPartial", true },
-        { "pointsEarned", 5 }, { "maxPoints", 10 }, { "userAnswer", Json { { "A", "1" }, { "B", "2" } }.dump() },
-        { "correctAnswer", Json { { "A", "1" }, { "B", "3" } }.dump() } });
-    corrections.push_back(Json { { "questionText", "Corrigez" }, { "questionType", "debugging" }, { "pointsEarned", 0 },
-        { "maxPoints", 10 }, { "initialCode", "x = 1\nprint(x" }, { "userAnswer", "" },
-        { "correctAnswer", "x = 1\nprint(x)\n" } });
-    corrections.push_back(7);
-    return Json {
-        { "submission", Json { { "aiScore", 89.6 } } },
-        { "exam", Json { { "title", "Algorithmique" }, { "durationMinutes", 90 } } }, { "corrections", corrections }
-    }.dump();
-}
-
 } // namespace
 
 class ExamResultsViewTest : public QObject {
@@ -128,7 +109,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
-        ResultsView view(gradedPayload(), width);
+        ResultsView view(test::testData(u"exam_results").dump(), width);
         QVERIFY(view.exposed);
         QTRY_VERIFY(view.item("resultsBody")->isVisible());
         QCOMPARE(view.text("overviewTitle"), QStringLiteral("Algorithmique"));
