@@ -2,10 +2,14 @@
 // keeps (no keyboard activation of buttons, a name for every control), and the view of a
 // question that cannot be shown.
 #include "answer_view_harness.h"
+#include "support/test_data.h"
 #include "support/test_main.h"
+
+#include <map>
 
 using korvane::Json;
 using korvane::test::AnswerViewHarness;
+using korvane::test::testData;
 
 Q_DECLARE_METATYPE(korvane::Json)
 
@@ -51,29 +55,18 @@ private slots:
         QTest::addColumn<Json>("question");
         QTest::addColumn<QString>("view");
 
-        const auto add = [](const char* name, const char* question, const char* view) {
-            QTest::newRow(name) << Json::parse(question) << QString::fromLatin1(view);
-        };
-        add("mcq", R"json({"type":"mcq","options":["Une variable","Une <b>fonction</b>","Un module"]})json",
-            "MCQWidget");
-        add("true_false", R"json({"type":"true_false"})json", "TrueFalseWidget");
-        add("short_answer", R"json({"type":"short_answer"})json", "ShortAnswerWidget");
-        add("fill_blank", R"json({"type":"fill_blank"})json", "ShortAnswerWidget");
-        add("scenario",
-            R"json({"type":"scenario","options":{"scenario":"Un client signale que la page de paiement reste blanche apr\u00e8s la validation du panier.","sub_question":"Quelles sont vos trois premi\u00e8res v\u00e9rifications ?"}})json",
-            "ScenarioWidget");
-        add("coding",
-            R"json({"type":"coding","options":{"template":"def somme(a, b):\n    # \u00e0 compl\u00e9ter\n    pass\n","language":"python"}})json",
-            "CodingWidget");
-        add("debugging", R"json({"type":"debugging","options":{"code":"for i in range(3)\n    print(i)"}})json",
-            "CodingWidget");
-        add("tracing",
-            R"json({"type":"tracing","options":{"code":"x = 2\nfor i in range(3):\n    x = x * 2\nprint(x)","choices":["8","16","32"]}})json",
-            "TracingWidget");
-        add("matching",
-            R"json({"type":"matching","options":{"pairs":[{"left":"HTTP","right":"Protocole de transfert"},{"left":"<b>DNS</b>","right":"R\u00e9solution de noms"},{"left":"TCP","right":"Transport fiable"}]}})json",
-            "MatchingWidget");
-        add("invalid", R"json({"type":"MCQ","options":["A","B"]})json", "InvalidQuestionWidget");
+        // The sample exam holds one question of every kind.
+        const std::map<std::string, QString> views { { "mcq", "MCQWidget" }, { "true_false", "TrueFalseWidget" },
+            { "short_answer", "ShortAnswerWidget" }, { "fill_blank", "ShortAnswerWidget" },
+            { "scenario", "ScenarioWidget" }, { "coding", "CodingWidget" }, { "debugging", "CodingWidget" },
+            { "tracing", "TracingWidget" }, { "matching", "MatchingWidget" } };
+        const Json exam = testData(u"exam_start");
+        for (const Json& question : exam.at("questions")) {
+            const std::string type = question.at("type").get<std::string>();
+            QTest::newRow(type.c_str()) << question << views.at(type);
+        }
+        QTest::newRow("invalid") << Json::parse(R"json({"type":"MCQ","options":["A","B"]})json")
+                                 << QStringLiteral("InvalidQuestionWidget");
     }
 
     void viewPerQuestion()

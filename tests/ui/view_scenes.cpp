@@ -9,6 +9,7 @@
 #include "screens/hub/student_hub_controller.h"
 #include "screens/results/exam_results_screen_state.h"
 #include "support/screen_fixture.h"
+#include "support/test_data.h"
 
 #include <QtTest>
 
@@ -267,30 +268,14 @@ const QString kTitle = QStringLiteral("Algorithmique et structures de données")
 const QString kStatement
     = QStringLiteral("Quelle est la complexité d'une recherche dichotomique dans un tableau trié ?");
 
+// The sample exam's question of that kind.
 Json ordinaryQuestion(const char* type)
 {
-    const std::string kind = type;
-    if (kind == "mcq")
-        return questionOf(type, kStatement, Json::array({ "O(n)", "O(log n)", "O(n log n)", "O(1)" }));
-    if (kind == "true_false")
-        return questionOf(type, kStatement, nullptr);
-    if (kind == "scenario")
-        return questionOf(type, kStatement,
-            Json { { "scenario", "Un serveur reçoit dix mille requêtes par seconde." },
-                { "sub_question", "Quelle structure choisir pour l'index ?" } });
-    if (kind == "coding")
-        return questionOf(
-            type, kStatement, Json { { "template", "def recherche(xs, v):\n    pass\n" }, { "language", "python" } });
-    if (kind == "debugging")
-        return questionOf(type, kStatement, Json { { "code", "for i in range(3)\n    print(i)" } });
-    if (kind == "tracing")
-        return questionOf(type, kStatement,
-            Json { { "code", "x = 3\nprint(x * 2)" }, { "choices", Json::array({ "3", "6", "9" }) } });
-    if (kind == "matching")
-        return questionOf(type, kStatement,
-            Json { { "pairs",
-                Json::array({ Json { { "left", "TCP" }, { "right", "Transport" } },
-                    Json { { "left", "IP" }, { "right", "Réseau" } } }) } });
+    const Json exam = testData(u"exam_start");
+    for (const Json& question : exam.at("questions")) {
+        if (question.at("type") == type)
+            return question;
+    }
     return questionOf(type, kStatement, nullptr);
 }
 
