@@ -136,9 +136,9 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
     DialogRequest spec
         = examAlert(tr("Soumis"), tr("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
             QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("done"), tr("Terminer") } });
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (chosen && *chosen == QStringLiteral("done"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<DialogAnswer> chosen = co_await whileAlive(this, std::move(shown));
+    if (chosen && chosen->action == QStringLiteral("done"))
         _services.navigator.pop();
 }
 
@@ -157,10 +157,10 @@ QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message, bool off
     error.scope = runningScope;
     if (offerRescue)
         _offeringRescue(error);
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(error));
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(error));
     if (next != AttemptGate::TakeOver::TimeUp)
         co_return;
-    const std::optional<std::optional<QString>> read = co_await whileAlive(this, std::move(shown));
+    const std::optional<DialogAnswer> read = co_await whileAlive(this, std::move(shown));
     if (read && _gate.isRunning())
         _showTimeUp();
 }
@@ -255,9 +255,9 @@ QCoro::Task<> ExamHandIn::_showTimeUp()
     DialogRequest spec = examAlert(tr("Temps ecoule"), tr("Soumission de l'examen en cours..."),
         QStringLiteral("hourglass-off"), kExamDark, { DialogAction { QStringLiteral("ok"), tr("OK") } });
     spec.scope = runningScope;
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (chosen && *chosen == QStringLiteral("ok"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<DialogAnswer> chosen = co_await whileAlive(this, std::move(shown));
+    if (chosen && chosen->action == QStringLiteral("ok"))
         _submit(true);
 }
 
@@ -277,12 +277,12 @@ QCoro::Task<> ExamHandIn::_confirmQuit()
         { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
             DialogAction { QStringLiteral("quit"), tr("Quitter") } });
     spec.scope = quitQuestionScope;
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<DialogAnswer> chosen = co_await whileAlive(this, std::move(shown));
     if (!chosen)
         co_return;
     _quitQuestionShown = false;
-    if (*chosen == QStringLiteral("quit"))
+    if (chosen->action == QStringLiteral("quit"))
         co_await whileAlive(this, _quit());
 }
 
@@ -400,9 +400,9 @@ QCoro::Task<> ExamHandIn::_showTerminated(QString details)
         const bool mayClose = co_await handIn->_terminatedDialogMayClose();
         co_return mayClose;
     };
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (chosen && *chosen == QStringLiteral("quit"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<DialogAnswer> chosen = co_await whileAlive(this, std::move(shown));
+    if (chosen && chosen->action == QStringLiteral("quit"))
         _leaveToHub();
 }
 
@@ -491,9 +491,9 @@ QCoro::Task<> ExamHandIn::_showNotHeld(Ending ending, Leave leave)
     DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamAmber,
         { DialogAction { QStringLiteral("done"), tr("Terminer") } });
     _offeringRescue(spec);
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (!chosen || *chosen != QStringLiteral("done"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const std::optional<DialogAnswer> chosen = co_await whileAlive(this, std::move(shown));
+    if (!chosen || chosen->action != QStringLiteral("done"))
         co_return;
     if (leave == Leave::ToHub)
         _leaveToHub();
@@ -535,11 +535,11 @@ QCoro::Task<> ExamHandIn::_saveRescueCopy()
             QStringLiteral("device-usb"), kExamDark, std::move(actions));
         where.dismissible = true;
         where.scope = runningScope;
-        QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(where));
-        const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-        if (!chosen || !*chosen || !(*chosen)->startsWith(QLatin1String("place-")))
+        QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(where));
+        const std::optional<DialogAnswer> chosen = co_await whileAlive(this, std::move(shown));
+        if (!chosen || !chosen->action.startsWith(QLatin1String("place-")))
             co_return;
-        const std::size_t index = (*chosen)->mid(6).toULongLong();
+        const std::size_t index = chosen->action.mid(6).toULongLong();
         if (index >= places.size())
             co_return;
         folder = places[index].folder;

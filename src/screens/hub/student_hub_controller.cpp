@@ -357,8 +357,8 @@ QCoro::Task<> StudentHubController::_refuseSignOut()
     refusal.accent = kRefusalAmber;
     refusal.actions = { DialogAction { QStringLiteral("ok"), tr("OK") } };
     refusal.dismissible = true;
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(refusal));
-    const std::optional<std::optional<QString>> closed = co_await whileAlive(this, std::move(shown));
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(refusal));
+    const std::optional<DialogAnswer> closed = co_await whileAlive(this, std::move(shown));
     if (closed)
         _signingOut = false;
 }
@@ -373,8 +373,8 @@ QCoro::Task<bool> StudentHubController::_confirmSignOut()
     question.actions = { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
         DialogAction { QStringLiteral("signOut"), tr("Se déconnecter") } };
     question.dismissible = true;
-    const std::optional<QString> chosen = co_await _services.dialogs.show(std::move(question));
-    co_return chosen == QStringLiteral("signOut");
+    const DialogAnswer chosen = co_await _services.dialogs.show(std::move(question));
+    co_return chosen.action == QStringLiteral("signOut");
 }
 
 void StudentHubController::currentScreenChanged(bool current)

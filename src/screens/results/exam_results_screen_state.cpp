@@ -113,8 +113,8 @@ QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
     spec.accent = QColor(0xD9, 0x2D, 0x20);
     spec.actions = { DialogAction { QStringLiteral("back"), tr("Retour") } };
     spec.dismissible = true;
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.dialogs.show(spec));
-    if (chosen && *chosen == QStringLiteral("back"))
+    const std::optional<DialogAnswer> chosen = co_await whileAlive(this, _services.dialogs.show(spec));
+    if (chosen && chosen->action == QStringLiteral("back"))
         _services.navigator.pop(QVariant(), Transition::None);
 }
 
