@@ -210,15 +210,12 @@ QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
         co_return;
     request->second.checking = true;
     const auto closesWhen = request->second.closesWhen;
-    bool close = false;
-    try {
-        const std::optional<bool> agreed = co_await whileAlive(this, closesWhen(actionId));
-        if (!agreed)
-            co_return;
-        close = *agreed;
-    } catch (...) {
-        // A check that fails keeps the dialog open.
-    }
+    QCoro::Task<bool> checking = closesWhen(actionId);
+    const Outcome<bool> agreed = co_await guarded(this, std::move(checking));
+    if (agreed.gone())
+        co_return;
+    // A check that fails keeps the dialog open.
+    const bool close = !agreed.failure() && *agreed;
     // The dialog may have closed meanwhile, and its request with it.
     const auto still = _requests.find(id);
     if (still == _requests.end())
