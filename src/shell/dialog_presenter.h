@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -41,18 +40,28 @@ struct DialogRequest {
     QString scope;
 };
 
+// How a dialog ended: with the id of the action chosen, or dismissed (a click outside, or closed
+// from outside) with none.
+struct DialogAnswer {
+    QString action;
+    bool dismissed = false;
+
+    static DialogAnswer dismissal() { return { {}, true }; }
+    bool operator==(const DialogAnswer&) const = default;
+};
+
 // Opens modal dialogs on behalf of controllers.
 class DialogPresenter {
 public:
     virtual ~DialogPresenter() = default;
 
-    // Completes with the id of the action chosen, or nothing when the dialog was dismissed
-    // or closed from outside. The dialog is closed when the result arrives.
-    virtual QCoro::Task<std::optional<QString>> show(DialogRequest spec) = 0;
-    // Closes every open dialog, each completing with nothing: the screens they belonged to
-    // are being left.
+    // Completes with the action chosen, or as dismissed. The dialog is closed when the answer
+    // arrives.
+    virtual QCoro::Task<DialogAnswer> show(DialogRequest spec) = 0;
+    // Closes every open dialog, each completing as dismissed: the screens they belonged to are
+    // being left.
     virtual void closeAll() = 0;
-    // Closes the open dialogs asked for with this scope, each completing with nothing.
+    // Closes the open dialogs asked for with this scope, each completing as dismissed.
     virtual void closeScope(const QString& scope) = 0;
 };
 

@@ -341,8 +341,8 @@ private slots:
         // The application's own alert dialog, as the exam screens will ask for it.
         auto* dialogs = window->property("dialogs").value<QmlDialogPresenter*>();
         QVERIFY(dialogs);
-        std::optional<QString> chosen = QStringLiteral("unanswered");
-        auto asking = [](QmlDialogPresenter& presenter, std::optional<QString>& answer) -> QCoro::Task<> {
+        DialogAnswer chosen { QStringLiteral("unanswered") };
+        auto asking = [](QmlDialogPresenter& presenter, DialogAnswer& answer) -> QCoro::Task<> {
             DialogRequest spec { QStringLiteral("Examen termine"),
                 QStringLiteral("Seconde violation detectee : Fenêtre minimisée.\n\nVotre examen a ete "
                                "termine pour non-respect des regles."),
@@ -357,13 +357,13 @@ private slots:
         saveGrab(window, "desktop_alert");
         QCOMPARE(unnamedControls(window->contentItem()), QStringList());
         QMetaObject::invokeMethod(alert, "actionTriggered", Q_ARG(QString, QStringLiteral("quit")));
-        QTRY_COMPARE(chosen, std::optional<QString>(QStringLiteral("quit")));
+        QTRY_COMPARE(chosen, DialogAnswer { QStringLiteral("quit") });
 
         // Leaving for the hub closes whatever dialogs are still open, each finishing as dismissed.
-        std::optional<QString> first = QStringLiteral("unanswered");
-        std::optional<QString> second = QStringLiteral("unanswered");
-        auto opening = [](QmlDialogPresenter& presenter, std::optional<QString>& answer,
-                           DialogRequest::Look look) -> QCoro::Task<> {
+        DialogAnswer first { QStringLiteral("unanswered") };
+        DialogAnswer second { QStringLiteral("unanswered") };
+        auto opening
+            = [](QmlDialogPresenter& presenter, DialogAnswer& answer, DialogRequest::Look look) -> QCoro::Task<> {
             DialogRequest spec { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
                 QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
                 { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") } }, false, look };
@@ -373,8 +373,8 @@ private slots:
         opening(*dialogs, second, DialogRequest::Look::Standard);
         QTRY_VERIFY(window->findChild<QObject*>(QStringLiteral("alertDialog")));
         dialogs->closeAll();
-        QTRY_COMPARE(first, std::optional<QString>());
-        QTRY_COMPARE(second, std::optional<QString>());
+        QTRY_COMPARE(first, DialogAnswer::dismissal());
+        QTRY_COMPARE(second, DialogAnswer::dismissal());
         QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("alertDialog")));
 
         QVERIFY2(console.warnings.isEmpty(), qPrintable(console.warnings.join(QLatin1Char('\n'))));

@@ -113,7 +113,7 @@ DialogRequest alertRequest(DialogRequest::Look look)
 
 struct Outcome {
     bool done = false;
-    std::optional<QString> chosen;
+    DialogAnswer chosen;
 };
 
 QCoro::Task<> showInto(QmlDialogPresenter& dialogs, DialogRequest request, Outcome& outcome)
@@ -166,7 +166,7 @@ private slots:
         agree = true;
         QMetaObject::invokeMethod(dialog, "actionTriggered", Q_ARG(QString, QStringLiteral("disconnected")));
         QTRY_VERIFY(outcome.done);
-        QCOMPARE(outcome.chosen, std::optional(QStringLiteral("disconnected")));
+        QCOMPARE(outcome.chosen, DialogAnswer { QStringLiteral("disconnected") });
         QTRY_VERIFY(!view.alertDialog());
     }
 
@@ -199,7 +199,7 @@ private slots:
         else
             QMetaObject::invokeMethod(dialog, "actionTriggered", Q_ARG(QString, press));
         QTRY_VERIFY(outcome.done);
-        QCOMPARE(outcome.chosen, press.isEmpty() ? std::optional<QString>() : std::optional(press));
+        QCOMPARE(outcome.chosen, press.isEmpty() ? DialogAnswer::dismissal() : DialogAnswer { press });
         QTRY_VERIFY(!view.alertDialog());
     }
 
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(focusedText(), QStringLiteral("Plus tard"));
         QTest::keyClick(view.window, Qt::Key_Return);
         QTRY_VERIFY(outcome.done);
-        QCOMPARE(outcome.chosen, std::optional(QStringLiteral("later")));
+        QCOMPARE(outcome.chosen, DialogAnswer { QStringLiteral("later") });
         QTRY_VERIFY(!view.alertDialog());
     }
 
@@ -271,8 +271,8 @@ private slots:
 
         view.dialogs.closeAll();
         QTRY_VERIFY(desktop.done && standard.done);
-        QCOMPARE(desktop.chosen, std::optional<QString>());
-        QCOMPARE(standard.chosen, std::optional<QString>());
+        QCOMPARE(desktop.chosen, DialogAnswer::dismissal());
+        QCOMPARE(standard.chosen, DialogAnswer::dismissal());
         QTRY_COMPARE(accepted, std::optional(false));
         QTRY_VERIFY(!rulesState);
         QTRY_VERIFY(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).isEmpty());
@@ -300,7 +300,7 @@ private slots:
         view.dialogs.closeScope(QStringLiteral("exam.quit-question"));
         view.dialogs.closeScope(QStringLiteral("exam.running"));
         QTRY_VERIFY(closed.done);
-        QCOMPARE(closed.chosen, std::optional<QString>());
+        QCOMPARE(closed.chosen, DialogAnswer::dismissal());
         QTRY_COMPARE(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).size(), 1);
         QCOMPARE(view.alertDialog()->property("title").toString(), QStringLiteral("Examen termine"));
         QVERIFY(!kept.done);

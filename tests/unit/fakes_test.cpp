@@ -9,7 +9,7 @@ using namespace korvane;
 namespace {
 
 // Opens a dialog and keeps what it answered.
-QCoro::Task<> ask(FakeDialogPresenter& dialogs, QString title, std::optional<QString>& answer, bool& done)
+QCoro::Task<> ask(FakeDialogPresenter& dialogs, QString title, DialogAnswer& answer, bool& done)
 {
     answer = co_await dialogs.show(DialogRequest { title, {}, {}, {}, {}, false });
     done = true;
@@ -31,8 +31,8 @@ private slots:
     void dialogAnswersReachTheirOwnDialog()
     {
         FakeDialogPresenter dialogs;
-        std::optional<QString> warning;
-        std::optional<QString> terminated;
+        DialogAnswer warning;
+        DialogAnswer terminated;
         bool warningDone = false;
         bool terminatedDone = false;
         auto first = ask(dialogs, QStringLiteral("Attention"), warning, warningDone);
@@ -42,17 +42,17 @@ private slots:
 
         dialogs.answer(QStringLiteral("quit"));
         QVERIFY(terminatedDone && !warningDone);
-        QCOMPARE(terminated, QStringLiteral("quit"));
+        QCOMPARE(terminated, DialogAnswer { QStringLiteral("quit") });
 
         dialogs.answer(std::nullopt);
         QVERIFY(warningDone);
-        QCOMPARE(warning, std::nullopt);
+        QCOMPARE(warning, DialogAnswer::dismissal());
         QCOMPARE(dialogs.openCount(), 0);
     }
 
     void openDialogsAreDismissedWhenThePresenterGoes()
     {
-        std::optional<QString> answer = QStringLiteral("unset");
+        DialogAnswer answer { QStringLiteral("unset") };
         bool done = false;
         std::optional<QCoro::Task<>> waiting;
         {
@@ -61,7 +61,7 @@ private slots:
             QVERIFY(!done);
         }
         QVERIFY(done);
-        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(answer, DialogAnswer::dismissal());
     }
 
     void pushCompletesWhenItsScreenIsPopped()

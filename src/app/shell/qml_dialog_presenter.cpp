@@ -46,7 +46,7 @@ QmlDialogPresenter::~QmlDialogPresenter()
 {
     auto requests = std::move(_requests);
     for (auto& [id, request] : requests)
-        request.answer->give(std::nullopt);
+        request.answer->give(DialogAnswer::dismissal());
 }
 
 void QmlDialogPresenter::setHost(DialogHost* host)
@@ -118,10 +118,10 @@ void QmlDialogPresenter::closeScope(const QString& scope)
         _finished(id);
 }
 
-QCoro::Task<std::optional<QString>> QmlDialogPresenter::show(DialogRequest spec)
+QCoro::Task<DialogAnswer> QmlDialogPresenter::show(DialogRequest spec)
 {
     const int id = _nextId++;
-    auto answer = std::make_shared<PendingAnswer<std::optional<QString>>>();
+    auto answer = std::make_shared<PendingAnswer<DialogAnswer>>();
     // Only the application's own dialog waits for its check.
     std::function<QCoro::Task<bool>(QString)> closesWhen;
     if (spec.look == DialogRequest::Look::DesktopAlert)
@@ -199,7 +199,7 @@ void QmlDialogPresenter::_finished(int id)
         return;
     const Request request = std::move(found->second);
     _requests.erase(found);
-    request.answer->give(request.chosen.isEmpty() ? std::nullopt : std::optional<QString>(request.chosen));
+    request.answer->give(request.chosen.isEmpty() ? DialogAnswer::dismissal() : DialogAnswer { request.chosen });
 }
 
 QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
@@ -210,15 +210,12 @@ QCoro::Task<> QmlDialogPresenter::_check(int id, QString actionId)
         co_return;
     request->second.checking = true;
     const auto closesWhen = request->second.closesWhen;
-    bool close = false;
-    try {
-        const std::optional<bool> agreed = co_await whileAlive(this, closesWhen(actionId));
-        if (!agreed)
-            co_return;
-        close = *agreed;
-    } catch (...) {
-        // A check that fails keeps the dialog open.
-    }
+    QCoro::Task<bool> checking = closesWhen(actionId);
+    const Outcome<bool> agreed = co_await guarded(this, std::move(checking));
+    if (agreed.gone())
+        co_return;
+    // A check that fails keeps the dialog open.
+    const bool close = !agreed.failure() && *agreed;
     // The dialog may have closed meanwhile, and its request with it.
     const auto still = _requests.find(id);
     if (still == _requests.end())

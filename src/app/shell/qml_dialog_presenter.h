@@ -31,8 +31,8 @@ public:
     using QObject::QObject;
     ~QmlDialogPresenter() override;
 
-    // Completes with nothing, at the latest when the presenter goes, while no view hosts dialogs.
-    QCoro::Task<std::optional<QString>> show(DialogRequest spec) override;
+    // Completes as dismissed, at the latest when the presenter goes, while no view hosts dialogs.
+    QCoro::Task<DialogAnswer> show(DialogRequest spec) override;
     // Each open dialog closes and finishes as dismissed.
     void closeAll() override;
     void closeScope(const QString& scope) override;
@@ -59,7 +59,7 @@ private slots:
 
 private:
     struct Request {
-        std::shared_ptr<PendingAnswer<std::optional<QString>>> answer;
+        std::shared_ptr<PendingAnswer<DialogAnswer>> answer;
         std::function<QCoro::Task<bool>(QString)> closesWhen;
         QPointer<QObject> dialog;
         QString chosen;

@@ -139,12 +139,14 @@ QCoro::Task<> HomeScreenController::_loadData(bool silent)
     _loadInFlight = true;
     if (!silent)
         _setState(true, _joining, _refreshing);
+    Outcome<std::vector<ExamSummary>> exams = co_await guarded(this, _services.screen.api.getExams());
+    if (exams.gone())
+        co_return;
     try {
-        std::optional<std::vector<ExamSummary>> exams = co_await whileAlive(this, _services.screen.api.getExams());
-        if (!exams)
-            co_return;
+        // value() throws the load's failure; a cached profile that cannot be read throws too.
+        std::vector<ExamSummary> loaded = std::move(exams).value();
         std::optional<UserProfile> user = _user ? _user : _services.screen.api.getUser();
-        _exams = std::move(*exams);
+        _exams = std::move(loaded);
         _user = std::move(user);
         _setState(false, _joining, _refreshing);
         _updateRows();
@@ -165,11 +167,12 @@ QCoro::Task<> HomeScreenController::_handleRefresh()
     QElapsedTimer started;
     started.start();
     _setState(_loading, _joining, true);
-    const bool loaded = co_await whileAlive(this, _loadData(false));
-    if (!loaded)
+    const Outcome<void> loaded = co_await guarded(this, _loadData(false));
+    if (loaded.gone() || loaded.failure())
         co_return;
-    const bool waited = co_await whileAlive(this, waitOutMinimum(started, _services.screen.timings.minimumRefresh));
-    if (!waited)
+    const Outcome<void> waited
+        = co_await guarded(this, waitOutMinimum(started, _services.screen.timings.minimumRefresh));
+    if (waited.gone() || waited.failure())
         co_return;
     _setState(_loading, _joining, false);
 }
@@ -197,51 +200,63 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         co_return;
     }
     if (exam.status == QLatin1String("new")) {
-        const std::optional<bool> accepted = co_await whileAlive(this, _confirmExamStart(exam));
-        if (!accepted || !*accepted)
+        const Outcome<bool> accepted = co_await guarded(this, _confirmExamStart(exam));
+        if (accepted.gone() || !*accepted)
             co_return;
     }
 
     _setState(_loading, true, _refreshing);
-    try {
-        const std::optional<std::optional<Json>> virtualization
-            = co_await whileAlive(this, _proctoringContext.getVirtualization());
-        if (!virtualization)
-            co_return;
-        const QString examId = required(exam.id, tr("Identifiant d'examen invalide"));
-        const QString name = required(_user->name, tr("Profil etudiant incomplet"));
-        const QString email = required(_user->email, tr("Profil etudiant incomplet"));
-        Json metadata = Json::object();
-        if (*virtualization)
-            metadata["virtualization"] = **virtualization;
-
-        std::optional<ExamPayload> payload = co_await whileAlive(
-            this, _services.screen.api.startExam(Json(examId.toStdString()), name, email, metadata));
-        if (!payload)
-            co_return;
-        _services.windowManager.setFullScreen(true);
-        _holdsFullScreen = true;
-        const bool settled = co_await whileAlive(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle));
-        if (!settled)
-            co_return;
-
-        QVariantMap arguments { { QStringLiteral("examData"), QVariant::fromValue(std::move(*payload)) },
-            { QStringLiteral("studentName"), name } };
-        Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
-        // From here the exam screen leaves full-screen when it closes, and this screen after it.
-        _holdsFullScreen = false;
-        const std::optional<QVariant> examClosed
-            = co_await whileAlive(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide));
-        if (!examClosed)
-            co_return;
-        _services.windowManager.setFullScreen(false);
-        _loadData(false);
-    } catch (...) {
-        const QString failure = failureText(std::current_exception());
+    const Outcome<void> entered = co_await guarded(this, _enterExam(exam));
+    if (entered.gone())
+        co_return;
+    if (const Failure* failure = entered.failure()) {
         _releaseFullScreen();
-        _showErrorPopup(tr("Impossible de rejoindre"), withoutExceptionPrefix(failure));
+        _showErrorPopup(tr("Impossible de rejoindre"), withoutExceptionPrefix(failure->text()));
     }
     _setState(_loading, false, _refreshing);
+}
+
+// Starts the attempt and shows the exam until it closes; a failure on the way reaches the caller.
+QCoro::Task<> HomeScreenController::_enterExam(ExamSummary exam)
+{
+    const Outcome<std::optional<Json>> virtualization = co_await guarded(this, _proctoringContext.getVirtualization());
+    if (virtualization.gone())
+        co_return;
+    if (const Failure* failure = virtualization.failure())
+        throw *failure;
+    const QString examId = required(exam.id, tr("Identifiant d'examen invalide"));
+    const QString name = required(_user->name, tr("Profil etudiant incomplet"));
+    const QString email = required(_user->email, tr("Profil etudiant incomplet"));
+    Json metadata = Json::object();
+    if (*virtualization)
+        metadata["virtualization"] = **virtualization;
+
+    QCoro::Task<ExamPayload> starting
+        = _services.screen.api.startExam(Json(examId.toStdString()), name, email, metadata);
+    Outcome<ExamPayload> payload = co_await guarded(this, std::move(starting));
+    if (payload.gone())
+        co_return;
+    if (const Failure* failure = payload.failure())
+        throw *failure;
+    _services.windowManager.setFullScreen(true);
+    _holdsFullScreen = true;
+    const Outcome<void> settled = co_await guarded(this, QCoro::sleepFor(_services.screen.timings.fullScreenSettle));
+    if (settled.gone())
+        co_return;
+
+    QVariantMap arguments { { QStringLiteral("examData"), QVariant::fromValue(std::move(*payload)) },
+        { QStringLiteral("studentName"), name } };
+    Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
+    // From here the exam screen leaves full-screen when it closes, and this screen after it.
+    _holdsFullScreen = false;
+    const Outcome<QVariant> examClosed
+        = co_await guarded(this, _services.screen.navigator.push(std::move(examScreen), Transition::Slide));
+    if (examClosed.gone())
+        co_return;
+    if (const Failure* failure = examClosed.failure())
+        throw *failure;
+    _services.windowManager.setFullScreen(false);
+    _loadData(false);
 }
 
 QCoro::Task<bool> HomeScreenController::_confirmExamStart(ExamSummary exam)
@@ -267,9 +282,9 @@ void HomeScreenController::_showResultsFlow(const ExamSummary& exam)
 QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
 {
     Route results { QStringLiteral("ExamResults"), { { QStringLiteral("submissionId"), submissionId } } };
-    const std::optional<QVariant> resultsClosed
-        = co_await whileAlive(this, _services.screen.navigator.push(std::move(results), Transition::None));
-    if (resultsClosed)
+    const Outcome<QVariant> resultsClosed
+        = co_await guarded(this, _services.screen.navigator.push(std::move(results), Transition::None));
+    if (!resultsClosed.gone() && !resultsClosed.failure())
         _loadData(false);
 }
 

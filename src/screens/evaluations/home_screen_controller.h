@@ -66,6 +66,7 @@ private:
     QCoro::Task<> _loadData(bool silent);
     QCoro::Task<> _handleRefresh();
     QCoro::Task<> _joinExam(ExamSummary exam);
+    QCoro::Task<> _enterExam(ExamSummary exam);
     QCoro::Task<bool> _confirmExamStart(ExamSummary exam);
     void _showResultsFlow(const ExamSummary& exam);
     QCoro::Task<> _navigateToResults(QString submissionId);

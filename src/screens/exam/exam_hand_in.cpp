@@ -102,33 +102,24 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
     }
     _gate.beginSubmission();
     _sync.pause();
-    std::optional<Failure> failure;
-    try {
-        const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
-        if (!flushed)
-            co_return;
-        ApiService& api = _services.api;
-        const int tries = afterTimeUp ? triesWithoutTheStudent : 1;
-        if (_gate.isFinished())
-            co_return; // the sync learnt that an earlier hand-in was taken
-        QCoro::Task<Ending> ending = _endOnServer(
-            [&api](QString submissionId, Json answers, Json incidents) {
-                return api.submitExam(std::move(submissionId), std::move(answers), std::move(incidents));
-            },
-            tries, QStringLiteral("Submission"));
-        const std::optional<Ending> ended = co_await whileAlive(this, std::move(ending));
-        if (!ended || *ended == Ending::Gone)
-            co_return;
-        if (*ended != Ending::Held) {
-            _notHeld(*ended, Leave::ToEvaluations);
-            co_return;
-        }
-    } catch (...) {
-        failure = Failure::caught(std::current_exception());
-    }
-    if (failure) {
+    ApiService& api = _services.api;
+    QCoro::Task<Ending> ending = _syncThenEnd(
+        [&api](QString submissionId, Json answers, Json incidents) {
+            return api.submitExam(std::move(submissionId), std::move(answers), std::move(incidents));
+        },
+        afterTimeUp ? triesWithoutTheStudent : 1, QStringLiteral("Submission"));
+    const Outcome<Ending> ended = co_await guarded(this, std::move(ending));
+    if (ended.gone())
+        co_return;
+    if (const Failure* failure = ended.failure()) {
         QCoro::Task<> next = _afterFailure(tr("Erreur de soumission"), _friendlyMessage(*failure), true);
-        co_await whileAlive(this, std::move(next));
+        co_await guarded(this, std::move(next));
+        co_return;
+    }
+    if (*ended == Ending::Gone)
+        co_return;
+    if (*ended != Ending::Held) {
+        _notHeld(*ended, Leave::ToEvaluations);
         co_return;
     }
 
@@ -136,10 +127,32 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
     DialogRequest spec
         = examAlert(tr("Soumis"), tr("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
             QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("done"), tr("Terminer") } });
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (chosen && *chosen == QStringLiteral("done"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
+    if (!chosen.gone() && chosen->action == QStringLiteral("done"))
         _services.navigator.pop();
+}
+
+// The last answers synced, then the attempt ended on the server with them; a failure of either
+// reaches the caller.
+QCoro::Task<ExamHandIn::Ending> ExamHandIn::_syncThenEnd(EndRequest request, int tries, QString what)
+{
+    const Outcome<bool> flushed = co_await guarded(this, _sync.flushProgressSync(true));
+    if (flushed.gone())
+        co_return Ending::Gone;
+    if (const Failure* failure = flushed.failure())
+        throw *failure;
+    if (_attempt.submissionId.isEmpty())
+        co_return Ending::Held; // the server never knew the attempt: nothing to end there
+    if (_gate.isFinished())
+        co_return Ending::Gone; // the sync learnt that an earlier hand-in was taken
+    QCoro::Task<Ending> ending = _endOnServer(std::move(request), tries, std::move(what));
+    const Outcome<Ending> ended = co_await guarded(this, std::move(ending));
+    if (ended.gone())
+        co_return Ending::Gone;
+    if (const Failure* failure = ended.failure())
+        throw *failure;
+    co_return *ended;
 }
 
 // Only the gate knows what comes after a failed hand-in or quit: a termination decided
@@ -157,11 +170,11 @@ QCoro::Task<> ExamHandIn::_afterFailure(QString title, QString message, bool off
     error.scope = runningScope;
     if (offerRescue)
         _offeringRescue(error);
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(error));
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(error));
     if (next != AttemptGate::TakeOver::TimeUp)
         co_return;
-    const std::optional<std::optional<QString>> read = co_await whileAlive(this, std::move(shown));
-    if (read && _gate.isRunning())
+    const Outcome<DialogAnswer> read = co_await guarded(this, std::move(shown));
+    if (!read.gone() && _gate.isRunning())
         _showTimeUp();
 }
 
@@ -178,8 +191,12 @@ QCoro::Task<ExamHandIn::Ending> ExamHandIn::_endOnServer(EndRequest request, int
             sent, held);
     };
     QCoro::Task<bool> sending = _withRetries(std::move(once), tries, std::move(what));
-    const std::optional<bool> sent = co_await whileAlive(this, std::move(sending));
-    if (!sent || !*sent)
+    const Outcome<bool> sent = co_await guarded(this, std::move(sending));
+    if (sent.gone())
+        co_return Ending::Gone;
+    if (const Failure* failure = sent.failure())
+        throw *failure;
+    if (!*sent)
         co_return Ending::Gone;
     if (!held->value_or(false))
         co_return _attempt.pendingSubmission ? Ending::TakenEarlier : Ending::NotHeld;
@@ -193,16 +210,10 @@ QCoro::Task<ExamHandIn::Ending> ExamHandIn::_endOnServer(EndRequest request, int
 // saying that one was taken.
 QCoro::Task<> ExamHandIn::_tryEnding(QCoro::Task<> sending, Json sent, std::shared_ptr<std::optional<bool>> held)
 {
-    std::optional<Failure> failure;
-    try {
-        const bool alive = co_await whileAlive(this, std::move(sending));
-        if (!alive)
-            co_return;
-    } catch (...) {
-        failure = Failure::caught(std::current_exception());
-    }
+    const Outcome<void> tried = co_await guarded(this, std::move(sending));
+    const Failure* failure = tried.failure();
     if (!failure)
-        co_return;
+        co_return; // taken, or the hand-in went meanwhile
     if (failure->status() == 409 && _attempt.pendingSubmission) {
         *held = _attempt.pendingSubmission->digest == answersDigest(sent);
         co_return;
@@ -218,25 +229,24 @@ QCoro::Task<bool> ExamHandIn::_withRetries(std::function<QCoro::Task<>()> reques
 {
     auto wait = _services.timings.submitRetryFirst;
     for (int attempt = 1;; ++attempt) {
-        std::optional<QString> failure;
-        try {
-            QCoro::Task<> sending = request();
-            const bool alive = co_await whileAlive(this, std::move(sending));
-            co_return alive;
-        } catch (...) {
-            if (attempt >= tries)
-                throw;
-            failure = failureText(std::current_exception());
-        }
+        QCoro::Task<> sending = request();
+        const Outcome<void> sent = co_await guarded(this, std::move(sending));
+        if (sent.gone())
+            co_return false;
+        const Failure* failure = sent.failure();
+        if (!failure)
+            co_return true;
+        if (attempt >= tries)
+            throw *failure;
         writeConsoleLine(lcExam,
             QStringLiteral("%1 try %2/%3 failed, next in %4 ms: %5")
                 .arg(what)
                 .arg(attempt)
                 .arg(tries)
                 .arg(wait.count())
-                .arg(*failure));
-        const bool waited = co_await whileAlive(this, QCoro::sleepFor(wait));
-        if (!waited)
+                .arg(failure->text()));
+        const Outcome<void> waited = co_await guarded(this, QCoro::sleepFor(wait));
+        if (waited.gone())
             co_return false;
         wait *= 2;
     }
@@ -255,9 +265,9 @@ QCoro::Task<> ExamHandIn::_showTimeUp()
     DialogRequest spec = examAlert(tr("Temps ecoule"), tr("Soumission de l'examen en cours..."),
         QStringLiteral("hourglass-off"), kExamDark, { DialogAction { QStringLiteral("ok"), tr("OK") } });
     spec.scope = runningScope;
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (chosen && *chosen == QStringLiteral("ok"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
+    if (!chosen.gone() && chosen->action == QStringLiteral("ok"))
         _submit(true);
 }
 
@@ -277,13 +287,13 @@ QCoro::Task<> ExamHandIn::_confirmQuit()
         { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
             DialogAction { QStringLiteral("quit"), tr("Quitter") } });
     spec.scope = quitQuestionScope;
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (!chosen)
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
+    if (chosen.gone())
         co_return;
     _quitQuestionShown = false;
-    if (*chosen == QStringLiteral("quit"))
-        co_await whileAlive(this, _quit());
+    if (chosen->action == QStringLiteral("quit"))
+        co_await guarded(this, _quit());
 }
 
 QCoro::Task<> ExamHandIn::_quit()
@@ -291,35 +301,25 @@ QCoro::Task<> ExamHandIn::_quit()
     if (!_gate.beginQuit())
         co_return;
     _sync.pause();
-    std::optional<Failure> failure;
-    try {
-        const std::optional<bool> flushed = co_await whileAlive(this, _sync.flushProgressSync(true));
-        if (!flushed)
-            co_return;
-        if (!_attempt.submissionId.isEmpty()) {
-            ApiService& api = _services.api;
-            if (_gate.isFinished())
-                co_return; // the sync learnt that an earlier hand-in was taken
-            QCoro::Task<Ending> ending = _endOnServer(
-                [&api](QString submissionId, Json answers, Json incidents) {
-                    return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
-                        QStringLiteral("quit"), QStringLiteral("Student quit the exam"));
-                },
-                1, QStringLiteral("Quit"));
-            const std::optional<Ending> ended = co_await whileAlive(this, std::move(ending));
-            if (!ended || *ended == Ending::Gone)
-                co_return;
-            if (*ended != Ending::Held) {
-                _notHeld(*ended, Leave::ToHub);
-                co_return;
-            }
-        }
-    } catch (...) {
-        failure = Failure::caught(std::current_exception());
-    }
-    if (failure) {
+    ApiService& api = _services.api;
+    QCoro::Task<Ending> ending = _syncThenEnd(
+        [&api](QString submissionId, Json answers, Json incidents) {
+            return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
+                QStringLiteral("quit"), QStringLiteral("Student quit the exam"));
+        },
+        1, QStringLiteral("Quit"));
+    const Outcome<Ending> ended = co_await guarded(this, std::move(ending));
+    if (ended.gone())
+        co_return;
+    if (const Failure* failure = ended.failure()) {
         QCoro::Task<> next = _afterFailure(tr("Erreur de finalisation"), _friendlyMessage(*failure), false);
-        co_await whileAlive(this, std::move(next));
+        co_await guarded(this, std::move(next));
+        co_return;
+    }
+    if (*ended == Ending::Gone)
+        co_return;
+    if (*ended != Ending::Held) {
+        _notHeld(*ended, Leave::ToHub);
         co_return;
     }
     _gate.finish();
@@ -353,27 +353,27 @@ QCoro::Task<> ExamHandIn::_sendTermination()
     _terminationRound->start();
     _terminationFailure.reset();
     std::optional<QString> failure;
-    try {
-        if (!_attempt.submissionId.isEmpty()) {
-            ApiService& api = _services.api;
-            QCoro::Task<Ending> ending = _endOnServer(
-                [&api](QString submissionId, Json answers, Json incidents) {
-                    return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
-                        QStringLiteral("violation"), std::nullopt);
-                },
-                triesWithoutTheStudent, QStringLiteral("Termination"));
-            const std::optional<Ending> ended = co_await whileAlive(this, std::move(ending));
-            if (!ended || *ended == Ending::Gone)
-                co_return;
-            if (*ended != Ending::Held) {
-                _terminationRound->finish();
-                _terminationRound.reset();
-                _notHeld(*ended, Leave::ToHub);
-                co_return;
-            }
+    if (!_attempt.submissionId.isEmpty()) {
+        ApiService& api = _services.api;
+        QCoro::Task<Ending> ending = _endOnServer(
+            [&api](QString submissionId, Json answers, Json incidents) {
+                return api.terminateExam(std::move(submissionId), std::move(answers), std::move(incidents),
+                    QStringLiteral("violation"), std::nullopt);
+            },
+            triesWithoutTheStudent, QStringLiteral("Termination"));
+        const Outcome<Ending> ended = co_await guarded(this, std::move(ending));
+        if (ended.gone())
+            co_return;
+        if (const Failure* failed = ended.failure()) {
+            failure = _friendlyMessage(*failed);
+        } else if (*ended == Ending::Gone) {
+            co_return;
+        } else if (*ended != Ending::Held) {
+            _terminationRound->finish();
+            _terminationRound.reset();
+            _notHeld(*ended, Leave::ToHub);
+            co_return;
         }
-    } catch (...) {
-        failure = _friendlyMessage(Failure::caught(std::current_exception()));
     }
     _terminationFailure = failure;
     if (!failure)
@@ -400,9 +400,9 @@ QCoro::Task<> ExamHandIn::_showTerminated(QString details)
         const bool mayClose = co_await handIn->_terminatedDialogMayClose();
         co_return mayClose;
     };
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (chosen && *chosen == QStringLiteral("quit"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
+    if (!chosen.gone() && chosen->action == QStringLiteral("quit"))
         _leaveToHub();
 }
 
@@ -410,8 +410,8 @@ QCoro::Task<bool> ExamHandIn::_terminatedDialogMayClose()
 {
     while (_terminationRound) {
         const QFuture<void> ended = _terminationRound->future();
-        const bool alive = co_await whileAlive(this, qCoro(ended).waitForFinished());
-        if (!alive)
+        const Outcome<void> waited = co_await guarded(this, qCoro(ended).waitForFinished());
+        if (waited.gone())
             co_return true;
     }
     if (_gate.isFinished())
@@ -491,9 +491,9 @@ QCoro::Task<> ExamHandIn::_showNotHeld(Ending ending, Leave leave)
     DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamAmber,
         { DialogAction { QStringLiteral("done"), tr("Terminer") } });
     _offeringRescue(spec);
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(spec));
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-    if (!chosen || *chosen != QStringLiteral("done"))
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
+    const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
+    if (chosen.gone() || chosen->action != QStringLiteral("done"))
         co_return;
     if (leave == Leave::ToHub)
         _leaveToHub();
@@ -535,11 +535,11 @@ QCoro::Task<> ExamHandIn::_saveRescueCopy()
             QStringLiteral("device-usb"), kExamDark, std::move(actions));
         where.dismissible = true;
         where.scope = runningScope;
-        QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(where));
-        const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, std::move(shown));
-        if (!chosen || !*chosen || !(*chosen)->startsWith(QLatin1String("place-")))
+        QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(where));
+        const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
+        if (chosen.gone() || !chosen->action.startsWith(QLatin1String("place-")))
             co_return;
-        const std::size_t index = (*chosen)->mid(6).toULongLong();
+        const std::size_t index = chosen->action.mid(6).toULongLong();
         if (index >= places.size())
             co_return;
         folder = places[index].folder;

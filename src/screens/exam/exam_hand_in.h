@@ -78,11 +78,12 @@ private:
         Held, // the server holds the answers sent (its receipt says so, or it sent none); the local copy is gone
         NotHeld, // the server ended the attempt with other or fewer answers
         TakenEarlier, // a request whose answer was lost had ended it, with the answers of that moment
-        Gone, // the hand-in went meanwhile
+        Gone, // the hand-in went meanwhile, or an earlier one was taken: nothing more to do
     };
     enum class Leave { ToEvaluations, ToHub };
     // Sends it until the server takes it or the tries run out; the last failure reaches the caller.
     QCoro::Task<Ending> _endOnServer(EndRequest request, int tries, QString what);
+    QCoro::Task<Ending> _syncThenEnd(EndRequest request, int tries, QString what);
     QCoro::Task<> _tryEnding(QCoro::Task<> sending, Json sent, std::shared_ptr<std::optional<bool>> held);
     void _notHeld(Ending ending, Leave leave);
     QCoro::Task<> _showNotHeld(Ending ending, Leave leave);

@@ -121,25 +121,20 @@ QCoro::Task<> StudentHubController::_loadHub()
 
     auto examsRequest = _services.api.getExams(); // runs while the profile is asked for
     std::optional<UserProfile> candidate = cached ? cached : _user;
-    try {
-        std::optional<std::optional<UserProfile>> fresh = co_await whileAlive(this, _services.api.fetchUserProfile());
-        if (!fresh)
-            co_return;
-        if (*fresh)
-            candidate = std::move(*fresh);
-    } catch (...) {
-        // The profile is a refresh only; the cached record stands.
-    }
+    Outcome<std::optional<UserProfile>> fresh = co_await guarded(this, _services.api.fetchUserProfile());
+    if (fresh.gone())
+        co_return;
+    // The profile is a refresh only: after a failure the cached record stands.
+    if (!fresh.failure() && *fresh)
+        candidate = std::move(*fresh);
 
-    std::optional<std::vector<ExamSummary>> exams;
-    try {
-        exams = co_await whileAlive(this, std::move(examsRequest));
-    } catch (...) {
-        _setStatus(false, friendlyErrorMessage(Failure::caught(std::current_exception()), FriendlyVariant::Hub));
+    Outcome<std::vector<ExamSummary>> exams = co_await guarded(this, std::move(examsRequest));
+    if (exams.gone())
+        co_return;
+    if (const Failure* failure = exams.failure()) {
+        _setStatus(false, friendlyErrorMessage(*failure, FriendlyVariant::Hub));
         co_return;
     }
-    if (!exams)
-        co_return;
 
     _lastUpdated = QDateTime::currentDateTime();
     _setUser(std::move(candidate));
@@ -264,17 +259,19 @@ void StudentHubController::_showUnavailable(const QString& name)
 
 QCoro::Task<> StudentHubController::_checkForUpdates()
 {
+    const QString version = _services.appInfo.version();
+    const Outcome<UpdatePolicy> policy = co_await guarded(this, _services.api.getUpdatePolicy(version));
+    if (policy.gone())
+        co_return;
     try {
-        const QString version = _services.appInfo.version();
-        const std::optional<UpdatePolicy> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
-        if (!policy)
-            co_return;
-        const OnDemandUpdate update = onDemandUpdate(*policy, version);
+        // value() throws a failed check; a malformed policy throws too.
+        const UpdatePolicy& answer = policy.value();
+        const OnDemandUpdate update = onDemandUpdate(answer, version);
         if (!_current) {
             // The student went on meanwhile, perhaps into an exam that the blocking dialog would
             // end: nothing lands on that screen. An update the server requires is held back
             // until the hub is shown again.
-            if (update.outcome == OnDemandUpdate::Outcome::OpenDialog && policy->requireUpdate)
+            if (update.outcome == OnDemandUpdate::Outcome::OpenDialog && answer.requireUpdate)
                 _waitingUpdate = update.request;
             co_return;
         }
@@ -314,11 +311,11 @@ QCoro::Task<> StudentHubController::_signOut()
     }
     _signingOut = true;
     if (!unsent.isEmpty()) {
-        co_await whileAlive(this, _refuseSignOut());
+        co_await guarded(this, _refuseSignOut());
         co_return;
     }
-    const std::optional<bool> confirmed = co_await whileAlive(this, _confirmSignOut());
-    if (!confirmed)
+    const Outcome<bool> confirmed = co_await guarded(this, _confirmSignOut());
+    if (confirmed.gone())
         co_return;
     if (!*confirmed) {
         _signingOut = false;
@@ -333,13 +330,11 @@ QCoro::Task<> StudentHubController::_signOut()
         writeConsoleLine(
             lcExam, QStringLiteral("Exam drafts not removed at sign-out: ") + failureText(std::current_exception()));
     }
-    try {
-        const bool cleared = co_await whileAlive(this, _services.api.clearUser());
-        if (!cleared)
-            co_return;
-    } catch (...) {
-        writeConsoleLine(
-            lcApp, QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
+    const Outcome<void> cleared = co_await guarded(this, _services.api.clearUser());
+    if (cleared.gone())
+        co_return;
+    if (const Failure* failure = cleared.failure()) {
+        writeConsoleLine(lcApp, QStringLiteral("Could not remove the stored sign-in: ") + failure->text());
         _signingOut = false;
         _showMessage(tr("Déconnexion impossible pour le moment."));
         co_return;
@@ -357,9 +352,9 @@ QCoro::Task<> StudentHubController::_refuseSignOut()
     refusal.accent = kRefusalAmber;
     refusal.actions = { DialogAction { QStringLiteral("ok"), tr("OK") } };
     refusal.dismissible = true;
-    QCoro::Task<std::optional<QString>> shown = _services.dialogs.show(std::move(refusal));
-    const std::optional<std::optional<QString>> closed = co_await whileAlive(this, std::move(shown));
-    if (closed)
+    QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(refusal));
+    const Outcome<DialogAnswer> closed = co_await guarded(this, std::move(shown));
+    if (!closed.gone())
         _signingOut = false;
 }
 
@@ -373,8 +368,8 @@ QCoro::Task<bool> StudentHubController::_confirmSignOut()
     question.actions = { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
         DialogAction { QStringLiteral("signOut"), tr("Se déconnecter") } };
     question.dismissible = true;
-    const std::optional<QString> chosen = co_await _services.dialogs.show(std::move(question));
-    co_return chosen == QStringLiteral("signOut");
+    const DialogAnswer chosen = co_await _services.dialogs.show(std::move(question));
+    co_return chosen.action == QStringLiteral("signOut");
 }
 
 void StudentHubController::currentScreenChanged(bool current)
@@ -408,9 +403,9 @@ QCoro::Task<> StudentHubController::_openEvaluations()
         arguments.insert(QStringLiteral("exams"), QVariant::fromValue(_exams));
     // Named, not a braced temporary inside co_await: g++ 12 destroys such temporaries twice.
     Route evaluations { QStringLiteral("Home"), std::move(arguments) };
-    const std::optional<QVariant> returned
-        = co_await whileAlive(this, _services.navigator.push(std::move(evaluations), Transition::None));
-    if (returned)
+    const Outcome<QVariant> returned
+        = co_await guarded(this, _services.navigator.push(std::move(evaluations), Transition::None));
+    if (!returned.gone() && !returned.failure())
         co_await _loadHub();
 }
 

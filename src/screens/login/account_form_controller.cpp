@@ -59,14 +59,12 @@ QCoro::Task<> AccountFormController::run()
         co_return;
     }
     setBusy(true);
-    try {
-        const bool sent = co_await whileAlive(this, send());
-        if (!sent)
-            co_return;
-    } catch (...) {
-        const Failure failure = Failure::caught(std::current_exception());
+    const Outcome<void> sent = co_await guarded(this, send());
+    if (sent.gone())
+        co_return;
+    if (const Failure* failure = sent.failure()) {
         try {
-            _showErrorPopup(friendlyErrorMessage(failure, FriendlyVariant::General));
+            _showErrorPopup(friendlyErrorMessage(*failure, FriendlyVariant::General));
         } catch (...) {
             setBusy(false);
             throw;

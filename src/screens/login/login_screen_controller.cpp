@@ -14,12 +14,15 @@ bool LoginScreenController::hasEmptyField() const
 QCoro::Task<> LoginScreenController::send()
 {
     QCoro::Task<Json> signIn = _services.api.login(email().trimmed(), password().trimmed());
-    const std::optional<Json> user = co_await whileAlive(this, std::move(signIn));
+    const Outcome<Json> user = co_await guarded(this, std::move(signIn));
+    if (user.gone())
+        co_return;
+    if (const Failure* failure = user.failure())
+        throw *failure; // the form shows it
     // Not a replace of whatever is on top: the registration screen may have been opened over
     // this one meanwhile. The sign-in screen is the root, so the hub takes its place as the new
     // root, with nothing left beneath it to lead back.
-    if (user)
-        _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+    _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 
 void LoginScreenController::openRegistration()

@@ -22,9 +22,12 @@ bool RegisterScreenController::hasEmptyField() const
 QCoro::Task<> RegisterScreenController::send()
 {
     QCoro::Task<Json> registration = _services.api.register_(_name.trimmed(), email().trimmed(), password().trimmed());
-    const std::optional<Json> user = co_await whileAlive(this, std::move(registration));
-    if (user)
-        _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+    const Outcome<Json> user = co_await guarded(this, std::move(registration));
+    if (user.gone())
+        co_return;
+    if (const Failure* failure = user.failure())
+        throw *failure; // the form shows it
+    _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
 }
 
 void RegisterScreenController::backToLogin()

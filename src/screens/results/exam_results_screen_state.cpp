@@ -55,33 +55,32 @@ void ExamResultsScreenState::back()
 
 QCoro::Task<> ExamResultsScreenState::_loadResults()
 {
-    try {
-        std::optional<ExamResults> answer = co_await whileAlive(this, _services.api.getExamResults(_submissionId));
-        if (!answer)
-            co_return;
-        ExamResults results = std::move(*answer);
-        if (results.pendingStatus) {
-            _pendingStatus = std::move(results.pendingStatus);
-            _pendingMessage = std::move(results.pendingMessage);
-            _results.reset();
-            _loading = false;
-            _cards.setCorrections({});
-            emit stateChanged();
-            co_return;
-        }
-        _cards.setCorrections(results.corrections);
-        _results = std::move(results);
-        _loading = false;
-        _pendingStatus.reset();
-        _pendingMessage.clear();
-        emit stateChanged();
-        emit scoreCountUp();
-    } catch (...) {
-        const QString failure = failureText(std::current_exception());
+    Outcome<ExamResults> answer = co_await guarded(this, _services.api.getExamResults(_submissionId));
+    if (answer.gone())
+        co_return;
+    if (const Failure* failure = answer.failure()) {
         _loading = false;
         emit stateChanged();
-        _showErrorDialog(failure);
+        _showErrorDialog(failure->text());
+        co_return;
     }
+    ExamResults results = std::move(*answer);
+    if (results.pendingStatus) {
+        _pendingStatus = std::move(results.pendingStatus);
+        _pendingMessage = std::move(results.pendingMessage);
+        _results.reset();
+        _loading = false;
+        _cards.setCorrections({});
+        emit stateChanged();
+        co_return;
+    }
+    _cards.setCorrections(results.corrections);
+    _results = std::move(results);
+    _loading = false;
+    _pendingStatus.reset();
+    _pendingMessage.clear();
+    emit stateChanged();
+    emit scoreCountUp();
 }
 
 QCoro::Task<> ExamResultsScreenState::_handleRefresh()
@@ -93,11 +92,11 @@ QCoro::Task<> ExamResultsScreenState::_handleRefresh()
     _loading = true;
     _refreshing = true;
     emit stateChanged();
-    const bool loaded = co_await whileAlive(this, _loadResults());
-    if (!loaded)
+    const Outcome<void> loaded = co_await guarded(this, _loadResults());
+    if (loaded.gone() || loaded.failure())
         co_return;
-    const bool waited = co_await whileAlive(this, waitOutMinimum(started, _services.timings.minimumRefresh));
-    if (!waited)
+    const Outcome<void> waited = co_await guarded(this, waitOutMinimum(started, _services.timings.minimumRefresh));
+    if (waited.gone() || waited.failure())
         co_return;
     _refreshing = false;
     emit stateChanged();
@@ -113,8 +112,8 @@ QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
     spec.accent = QColor(0xD9, 0x2D, 0x20);
     spec.actions = { DialogAction { QStringLiteral("back"), tr("Retour") } };
     spec.dismissible = true;
-    const std::optional<std::optional<QString>> chosen = co_await whileAlive(this, _services.dialogs.show(spec));
-    if (chosen && *chosen == QStringLiteral("back"))
+    const Outcome<DialogAnswer> chosen = co_await guarded(this, _services.dialogs.show(spec));
+    if (!chosen.gone() && chosen->action == QStringLiteral("back"))
         _services.navigator.pop(QVariant(), Transition::None);
 }
 

@@ -44,18 +44,18 @@ void SplashScreenController::setState(State state)
 
 QCoro::Task<> SplashScreenController::_bootstrap()
 {
-    const bool cleaned = co_await whileAlive(this, _cleanUpLocalState());
-    if (!cleaned)
+    const Outcome<void> cleaned = co_await guarded(this, _cleanUpLocalState());
+    if (cleaned.gone() || cleaned.failure())
         co_return;
-    const bool migrated = co_await whileAlive(this, _performVersionMigration());
-    if (!migrated)
+    const Outcome<void> migrated = co_await guarded(this, _performVersionMigration());
+    if (migrated.gone() || migrated.failure())
         co_return;
-    const bool checked = co_await whileAlive(this, _checkLoginStatus());
-    if (!checked)
+    const Outcome<void> checked = co_await guarded(this, _checkLoginStatus());
+    if (checked.gone() || checked.failure())
         co_return;
 
-    const std::optional<bool> updateShown = co_await whileAlive(this, _checkForcedUpdate());
-    if (!updateShown)
+    const Outcome<bool> updateShown = co_await guarded(this, _checkForcedUpdate());
+    if (updateShown.gone() || updateShown.failure())
         co_return;
     if (*updateShown) {
         // The update dialog stays above the splash, which never routes by itself.
@@ -128,36 +128,33 @@ QCoro::Task<> SplashScreenController::_checkLoginStatus()
     // session to work with, so the student signs in again.
     bool signOut = !usableId;
     if (usableId) {
-        try {
-            const std::optional<SessionCheck> verified = co_await whileAlive(this, _services.api.verifySession(userId));
-            if (!verified)
-                co_return;
+        const Outcome<SessionCheck> verified = co_await guarded(this, _services.api.verifySession(userId));
+        if (verified.gone())
+            co_return;
+        // No connection, a time-out or a server error: keep the stored sign-in.
+        if (!verified.failure()) {
             signedIn = *verified == SessionCheck::Accepted;
             signOut = *verified == SessionCheck::Refused;
-        } catch (...) {
-            // No connection, a time-out or a server error: keep the stored sign-in.
         }
     }
     if (signOut) {
-        try {
-            const bool cleared = co_await whileAlive(this, _services.api.clearUser());
-            if (!cleared)
-                co_return;
-        } catch (...) {
-            writeConsoleLine(
-                lcApp, QStringLiteral("Could not remove the stored sign-in: ") + failureText(std::current_exception()));
-        }
+        const Outcome<void> cleared = co_await guarded(this, _services.api.clearUser());
+        if (cleared.gone())
+            co_return;
+        if (const Failure* failure = cleared.failure())
+            writeConsoleLine(lcApp, QStringLiteral("Could not remove the stored sign-in: ") + failure->text());
     }
     setSignedIn(signedIn);
 }
 
 QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
 {
+    const QString version = _services.appInfo.version();
+    const Outcome<UpdatePolicy> policy = co_await guarded(this, _services.api.getUpdatePolicy(version));
+    // No answer or an error answer: start normally.
+    if (policy.gone() || policy.failure())
+        co_return false;
     try {
-        const QString version = _services.appInfo.version();
-        const std::optional<UpdatePolicy> policy = co_await whileAlive(this, _services.api.getUpdatePolicy(version));
-        if (!policy)
-            co_return false;
         const std::optional<ForcedUpdateRequest> request = startupUpdateRequest(*policy, version);
         if (!request)
             co_return false;
@@ -167,7 +164,7 @@ QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
             QStringLiteral("Update required (version %1); the update dialog is not available yet.")
                 .arg(request->latestVersion.value_or(QStringLiteral("unknown"))));
     } catch (...) {
-        // No answer, an error answer or a malformed policy: start normally.
+        // A malformed policy: start normally.
     }
     co_return false;
 }

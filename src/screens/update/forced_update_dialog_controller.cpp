@@ -79,36 +79,50 @@ QCoro::Task<> ForcedUpdateDialogController::_startUpdate()
     _totalBytes = 0;
     _error.clear();
     emit changed();
-    try {
-        // Named locals: the compiler mishandles temporaries built inside a co_await expression.
-        const QString digest = _request.installerSha256.trimmed().toLower();
-        const QUrl address(_request.downloadUrl);
-        std::function<void(qint64, qint64)> onProgress
-            = [dialog = QPointer<ForcedUpdateDialogController>(this)](qint64 received, qint64 total) {
-                  // Reports after the dialog has gone change nothing.
-                  if (!dialog)
-                      return;
-                  dialog->_receivedBytes = received;
-                  dialog->_totalBytes = total;
-                  emit dialog->changed();
-              };
-        InstallerPipeline& pipeline = _pipeline;
-        const std::optional<QString> file
-            = co_await whileAlive(this, pipeline.downloadInstaller(address, digest, std::move(onProgress)));
-        if (!file)
-            co_return;
-        const std::optional<QString> signer = _request.signerIdentity;
-        const bool verified = co_await whileAlive(this, pipeline.verifyInstallerSignature(*file, signer));
-        if (!verified)
-            co_return;
-        const bool started = co_await whileAlive(this, pipeline.runInstallerWindows(*file));
-        if (started)
-            _exitApplication(0);
-    } catch (...) {
-        _isDownloading = false;
-        _error = withoutExceptionPrefix(failureText(std::current_exception()));
-        emit changed();
+    // Named locals: the compiler mishandles temporaries built inside a co_await expression.
+    const QString digest = _request.installerSha256.trimmed().toLower();
+    const QUrl address(_request.downloadUrl);
+    std::function<void(qint64, qint64)> onProgress
+        = [dialog = QPointer<ForcedUpdateDialogController>(this)](qint64 received, qint64 total) {
+              // Reports after the dialog has gone change nothing.
+              if (!dialog)
+                  return;
+              dialog->_receivedBytes = received;
+              dialog->_totalBytes = total;
+              emit dialog->changed();
+          };
+    InstallerPipeline& pipeline = _pipeline;
+    const Outcome<QString> file
+        = co_await guarded(this, pipeline.downloadInstaller(address, digest, std::move(onProgress)));
+    if (file.gone())
+        co_return;
+    if (const Failure* failure = file.failure()) {
+        _updateFailed(*failure);
+        co_return;
     }
+    const std::optional<QString> signer = _request.signerIdentity;
+    const Outcome<void> verified = co_await guarded(this, pipeline.verifyInstallerSignature(*file, signer));
+    if (verified.gone())
+        co_return;
+    if (const Failure* failure = verified.failure()) {
+        _updateFailed(*failure);
+        co_return;
+    }
+    const Outcome<void> started = co_await guarded(this, pipeline.runInstallerWindows(*file));
+    if (started.gone())
+        co_return;
+    if (const Failure* failure = started.failure()) {
+        _updateFailed(*failure);
+        co_return;
+    }
+    _exitApplication(0);
+}
+
+void ForcedUpdateDialogController::_updateFailed(const Failure& failure)
+{
+    _isDownloading = false;
+    _error = withoutExceptionPrefix(failure.text());
+    emit changed();
 }
 
 } // namespace korvane

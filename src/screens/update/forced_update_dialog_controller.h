@@ -11,6 +11,7 @@
 
 namespace korvane {
 
+class Failure;
 class InstallerPipeline;
 
 // The dialog that blocks the client until it is updated: it installs the update (download,
@@ -67,6 +68,7 @@ signals:
 
 private:
     QCoro::Task<> _startUpdate();
+    void _updateFailed(const Failure& failure);
 
     ForcedUpdateRequest _request;
     InstallerPipeline& _pipeline;

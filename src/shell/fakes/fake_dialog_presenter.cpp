@@ -10,7 +10,7 @@ FakeDialogPresenter::~FakeDialogPresenter()
         answer(std::nullopt);
 }
 
-QCoro::Task<std::optional<QString>> FakeDialogPresenter::show(DialogRequest spec)
+QCoro::Task<DialogAnswer> FakeDialogPresenter::show(DialogRequest spec)
 {
     shown.append(std::move(spec));
     auto pending = std::make_shared<Answer>();
@@ -31,7 +31,7 @@ void FakeDialogPresenter::closeScope(const QString& scope)
         if (i >= _open.size() || shown.at(_open.at(i).first).scope != scope)
             continue;
         const auto closed = _open.takeAt(i).second;
-        closed->give(std::nullopt);
+        closed->give(DialogAnswer::dismissal());
     }
 }
 
@@ -52,10 +52,10 @@ void FakeDialogPresenter::answer(std::optional<QString> actionId)
         return;
     }
     const auto answered = _open.takeLast().second;
-    answered->give(std::move(actionId));
+    answered->give(actionId ? DialogAnswer { std::move(*actionId) } : DialogAnswer::dismissal());
 }
 
-QCoro::Task<> FakeDialogPresenter::_answerWhenChecked(std::shared_ptr<PendingAnswer<std::optional<QString>>> pending,
+QCoro::Task<> FakeDialogPresenter::_answerWhenChecked(std::shared_ptr<PendingAnswer<DialogAnswer>> pending,
     std::function<QCoro::Task<bool>(QString)> closesWhen, QString actionId)
 {
     const std::weak_ptr<int> alive = _alive;
@@ -66,7 +66,7 @@ QCoro::Task<> FakeDialogPresenter::_answerWhenChecked(std::shared_ptr<PendingAns
     for (qsizetype i = 0; i < _open.size(); ++i) {
         if (_open.at(i).second == pending) {
             _open.removeAt(i);
-            pending->give(std::move(actionId));
+            pending->give(DialogAnswer { std::move(actionId) });
             co_return;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvane {
 
@@ -18,7 +19,7 @@ public:
 
     ~FakeDialogPresenter() override;
 
-    QCoro::Task<std::optional<QString>> show(DialogRequest spec) override;
+    QCoro::Task<DialogAnswer> show(DialogRequest spec) override;
 
     [[nodiscard]] qsizetype openCount() const { return _open.size(); }
     [[nodiscard]] const DialogRequest& newestOpen() const { return shown.at(_open.constLast().first); }
@@ -34,10 +35,10 @@ public:
     void answer(std::optional<QString> actionId);
 
 private:
-    QCoro::Task<> _answerWhenChecked(std::shared_ptr<PendingAnswer<std::optional<QString>>> pending,
+    QCoro::Task<> _answerWhenChecked(std::shared_ptr<PendingAnswer<DialogAnswer>> pending,
         std::function<QCoro::Task<bool>(QString)> closesWhen, QString actionId);
 
-    using Answer = PendingAnswer<std::optional<QString>>;
+    using Answer = PendingAnswer<DialogAnswer>;
     QList<std::pair<qsizetype, std::shared_ptr<Answer>>> _open;
     // A check still running when the fake goes finds this gone.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
