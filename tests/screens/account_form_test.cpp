@@ -127,7 +127,7 @@ private slots:
         peer.answer(
             { 200, R"({"user":{"id":7},"sessionToken":"t"})", "application/json", {}, std::chrono::milliseconds(300) });
         Forms forms(peer.baseAddress());
-        forms.navigator.replace(Route { "Login", {} });
+        forms.navigator.replace(LoginRoute {});
         LoginScreenController login(forms.services());
         login.setEmail(QStringLiteral("eleve@ecole.ma"));
         login.setPassword(QStringLiteral("pw"));
@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(forms.navigator.stack, (QStringList { "Login", "Register" }));
 
         QTRY_COMPARE(forms.navigator.stack, QStringList { "StudentHub" });
-        forms.navigator.push(Route { "Home", {} });
-        forms.navigator.push(Route { "Exam", {} });
+        forms.navigator.push(HomeRoute {});
+        forms.navigator.push(ExamRoute(ExamPayload {}, QString()));
         forms.navigator.popToRoot();
         QCOMPARE(forms.navigator.stack, QStringList { "StudentHub" });
     }
@@ -148,7 +148,7 @@ private slots:
         LoopbackPeer peer;
         peer.answer({ 200, R"({"user":{"id":8},"sessionToken":"t"})" });
         Forms forms(peer.baseAddress());
-        forms.navigator.replace(Route { "Login", {} });
+        forms.navigator.replace(LoginRoute {});
         LoginScreenController login(forms.services());
         login.openRegistration();
 
@@ -168,7 +168,7 @@ private slots:
     void backToLoginWithoutAnimation()
     {
         Forms forms(closedPort());
-        forms.navigator.replace(Route { "Login", {} });
+        forms.navigator.replace(LoginRoute {});
         LoginScreenController(forms.services()).openRegistration();
         RegisterScreenController(forms.services()).backToLogin();
         QCOMPARE(forms.navigator.stack, QStringList { "Login" });

@@ -225,9 +225,7 @@ QCoro::Task<> HomeScreenController::_joinExam(ExamSummary exam)
         if (!settled)
             co_return;
 
-        QVariantMap arguments { { QStringLiteral("examData"), QVariant::fromValue(std::move(*payload)) },
-            { QStringLiteral("studentName"), name } };
-        Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
+        Route examScreen = ExamRoute(std::move(*payload), name);
         // From here the exam screen leaves full-screen when it closes, and this screen after it.
         _holdsFullScreen = false;
         const std::optional<QVariant> examClosed
@@ -266,7 +264,7 @@ void HomeScreenController::_showResultsFlow(const ExamSummary& exam)
 
 QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
 {
-    Route results { QStringLiteral("ExamResults"), { { QStringLiteral("submissionId"), submissionId } } };
+    Route results = ResultsRoute(std::move(submissionId));
     const std::optional<QVariant> resultsClosed
         = co_await whileAlive(this, _services.screen.navigator.push(std::move(results), Transition::None));
     if (resultsClosed)

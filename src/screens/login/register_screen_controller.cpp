@@ -24,7 +24,7 @@ QCoro::Task<> RegisterScreenController::send()
     QCoro::Task<Json> registration = _services.api.register_(_name.trimmed(), email().trimmed(), password().trimmed());
     const std::optional<Json> user = co_await whileAlive(this, std::move(registration));
     if (user)
-        _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+        _services.navigator.resetTo(HubRoute {}, Transition::Slide);
 }
 
 void RegisterScreenController::backToLogin()
