@@ -86,13 +86,13 @@ bool Application::start()
     // The process default, read when a download starts: the TLS backend loads only when needed.
     _installer = std::make_unique<Updater>(*_processes, *_appInfo, timings, std::nullopt);
     _clipboard = std::make_unique<QtClipboard>();
-    _navigator = std::make_unique<QmlNavigator>([this](const Route& route) {
+    _navigator = std::make_unique<QmlNavigator>([this](Route route) {
         const ScreenContext context { *_screenServices, [this]() -> WindowManager& { return *_windowManager; },
             [this]() -> ScreenCaptureGuard& { return *_screenCaptureGuard; }, *_proctoringHost, *_displays,
             *_connectivity, *_clipboard,
             [this](QString examTitle) { return _dialogs->showGuidelines(std::move(examTitle), _timings); },
             _configuration.rescuePublicKey };
-        return makeScreen(route, context);
+        return makeScreen(std::move(route), context);
     });
     _navigator->setFadeDuration(int(timings.splashCrossFade.count()));
     _screenServices = std::make_unique<ScreenServices>(ScreenServices { *_api, *_preferences, *_appInfo, *_navigator,
@@ -126,7 +126,7 @@ bool Application::start()
         if (byProcessSignal)
             QCoreApplication::quit();
     });
-    _navigator->replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
+    _navigator->replace(SplashRoute {}, Transition::None);
     return true;
 }
 

@@ -1,20 +1,14 @@
 #pragma once
 
+#include "shell/route.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
 namespace korvane {
 
 enum class Transition { Slide, Fade, None };
-
-// A screen to open: its name and what it is opened with.
-struct Route {
-    QString screen;
-    QVariantMap arguments;
-};
 
 // Implemented by a screen's controller that must know whether its screen is the one shown. The
 // navigator tells it each time its screen comes back to the top of the stack, and each time

@@ -126,7 +126,7 @@ private slots:
         LoopbackPeer peer;
         peer.answer({ 200, test::testData(u"sign_in").dump(), "application/json", {}, std::chrono::milliseconds(300) });
         Forms forms(peer.baseAddress());
-        forms.navigator.replace(Route { "Login", {} });
+        forms.navigator.replace(LoginRoute {});
         LoginScreenController login(forms.services());
         login.setEmail(QStringLiteral("eleve@ecole.ma"));
         login.setPassword(QStringLiteral("pw"));
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(forms.navigator.stack, (QStringList { "Login", "Register" }));
 
         QTRY_COMPARE(forms.navigator.stack, QStringList { "StudentHub" });
-        forms.navigator.push(Route { "Home", {} });
-        forms.navigator.push(Route { "Exam", {} });
+        forms.navigator.push(HomeRoute {});
+        forms.navigator.push(ExamRoute(ExamPayload {}, QString()));
         forms.navigator.popToRoot();
         QCOMPARE(forms.navigator.stack, QStringList { "StudentHub" });
     }
@@ -147,7 +147,7 @@ private slots:
         LoopbackPeer peer;
         peer.answer({ 200, test::testData(u"sign_in").dump() });
         Forms forms(peer.baseAddress());
-        forms.navigator.replace(Route { "Login", {} });
+        forms.navigator.replace(LoginRoute {});
         LoginScreenController login(forms.services());
         login.openRegistration();
 
@@ -167,7 +167,7 @@ private slots:
     void backToLoginWithoutAnimation()
     {
         Forms forms(closedPort());
-        forms.navigator.replace(Route { "Login", {} });
+        forms.navigator.replace(LoginRoute {});
         LoginScreenController(forms.services()).openRegistration();
         RegisterScreenController(forms.services()).backToLogin();
         QCOMPARE(forms.navigator.stack, QStringList { "Login" });

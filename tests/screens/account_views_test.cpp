@@ -468,11 +468,10 @@ private slots:
         AccountView view(registration);
         QVERIFY(view.ready);
         // The registration screen sits on the sign-in screen that opened it.
-        view.forms.navigator.replace(Route { QStringLiteral("Login"), {} });
+        view.forms.navigator.replace(LoginRoute {});
         std::optional<QCoro::Task<QVariant>> registrationShown;
         if (registration)
-            registrationShown.emplace(
-                view.forms.navigator.push(Route { QStringLiteral("Register"), {} }, Transition::None));
+            registrationShown.emplace(view.forms.navigator.push(RegisterRoute {}, Transition::None));
         const qsizetype before = view.forms.navigator.history.size();
 
         view.click(QStringLiteral("linkButton"));

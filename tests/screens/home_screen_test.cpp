@@ -195,9 +195,9 @@ private slots:
         const Json body = Json::parse(screen.peer.lastRequest().body);
         QCOMPARE(body.at("examId").get<std::string>(), std::string("e1"));
         QCOMPARE(body.at("clientMetadata").at("virtualization").at("isVirtualMachine").get<bool>(), false);
-        const QVariantMap arguments = screen.screen.navigator.routes.constLast().arguments;
-        QCOMPARE(arguments.value(QStringLiteral("studentName")).toString(), QStringLiteral("Salma Benali"));
-        QCOMPARE(arguments.value(QStringLiteral("examData")).value<ExamPayload>().submissionId, QStringLiteral("s1"));
+        const auto& exam = std::get<ExamRoute>(screen.screen.navigator.routes.constLast());
+        QCOMPARE(exam.studentName, QStringLiteral("Salma Benali"));
+        QCOMPARE(exam.payload.submissionId, QStringLiteral("s1"));
 
         home.join(1); // the list beneath cannot start a second join
         screen.screen.navigator.pop();
@@ -276,8 +276,7 @@ private slots:
 
         home.join(2);
         QCOMPARE(screen.screen.navigator.history.constLast(), QStringLiteral("push ExamResults"));
-        QCOMPARE(screen.screen.navigator.routes.constLast().arguments.value(QStringLiteral("submissionId")).toString(),
-            QStringLiteral("s3"));
+        QCOMPARE(std::get<ResultsRoute>(screen.screen.navigator.routes.constLast()).submissionId, QStringLiteral("s3"));
         screen.screen.navigator.pop();
 
         home.join(3);

@@ -168,7 +168,7 @@ private slots:
         screen->openModule(2);
         QCOMPARE(hub.navigator.history, QStringList { "push Home" });
         QCOMPARE(hub.navigator.transitions.constLast(), Transition::None);
-        QVERIFY(!hub.navigator.routes.constLast().arguments.contains("exams"));
+        QVERIFY(!std::get<HomeRoute>(hub.navigator.routes.constLast()).exams);
 
         // Coming back reloads; this time the list arrives, and the error stays until then.
         peer.answerWith(server({ 404, "" },
@@ -181,9 +181,10 @@ private slots:
         QCOMPARE(examRequests(peer), 2);
 
         screen->openModule(2);
-        const auto passed = hub.navigator.routes.constLast().arguments.value("exams").value<std::vector<ExamSummary>>();
-        QCOMPARE(passed.size(), std::size_t(1));
-        QCOMPARE(passed.front().id, QStringLiteral("e1"));
+        const auto& passed = std::get<HomeRoute>(hub.navigator.routes.constLast()).exams;
+        QVERIFY(passed);
+        QCOMPARE(passed->size(), std::size_t(1));
+        QCOMPARE(passed->front().id, QStringLiteral("e1"));
     }
 
     void otherModulesAreNotReadyYet()
@@ -465,7 +466,7 @@ private slots:
             opened.append(request);
             return true;
         };
-        hub.navigator.replace(Route { QStringLiteral("StudentHub"), {} });
+        hub.navigator.replace(HubRoute {});
         auto screen = hub.open();
         hub.navigator.attach(screen.get());
         QTRY_VERIFY(!screen->loading());
@@ -473,7 +474,7 @@ private slots:
 
         screen->checkForUpdates();
         screen->openModule(2); // the evaluations cover the hub before the answer can come
-        hub.navigator.push(Route { QStringLiteral("Exam"), {} });
+        hub.navigator.push(ExamRoute(ExamPayload {}, QString()));
         QCOMPARE(hub.navigator.stack, (QStringList { "StudentHub", "Home", "Exam" }));
         QTRY_VERIFY(!peer.requests().empty() && peer.lastRequest().target.rfind("/api/app/version", 0) == 0);
         QTest::qWait(900);
@@ -520,8 +521,8 @@ private slots:
         drafts.markSynced(QStringLiteral("sub-synced"), Json::parse(R"({"1":"A"})"));
         drafts.save(QStringLiteral("sub-saved"), Json::parse(R"({"1":"B"})"), false);
         hub.client.preferences->setString(LocalExamDraftStore::keyFor(QStringLiteral("sub-damaged")), "{cut");
-        hub.navigator.replace(Route { QStringLiteral("Home"), {} });
-        hub.navigator.push(Route { QStringLiteral("StudentHub"), {} });
+        hub.navigator.replace(HomeRoute {});
+        hub.navigator.push(HubRoute {});
         auto screen = hub.open();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->loading(), 10000);
         hub.navigator.history.clear();

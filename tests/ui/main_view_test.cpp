@@ -43,23 +43,26 @@ private:
     QStringList& _log;
 };
 
-// Screens that are only their name: a route "A" opens a plain item named "A".
-QmlNavigator::Screen plainScreen(const QTemporaryDir& dir, const Route& route, QStringList& shownLog)
+// Screens that are only their name: a route opens a plain item named after its screen, except
+// for the screens named in `unmade`, for which nothing is made.
+QmlNavigator::Screen plainScreen(
+    const QTemporaryDir& dir, const Route& route, const QStringList& unmade, QStringList& shownLog)
 {
-    if (route.screen == QLatin1String("Nowhere"))
+    const QString screen = screenName(route);
+    if (unmade.contains(screen))
         return {};
-    const QString path = dir.filePath(route.screen + QStringLiteral(".qml"));
+    const QString path = dir.filePath(screen + QStringLiteral(".qml"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QStringLiteral("import QtQuick\nItem { property QtObject controller; objectName: \"%1\" }\n")
-                       .arg(route.screen)
+                       .arg(screen)
                        .toUtf8());
-    return { QUrl::fromLocalFile(path), new ListeningController(route.screen, shownLog) };
+    return { QUrl::fromLocalFile(path), new ListeningController(screen, shownLog) };
 }
 
 struct MainView {
     MainView()
-        : navigator([this](const Route& route) { return plainScreen(screensDir, route, shownLog); })
+        : navigator([this](Route route) { return plainScreen(screensDir, route, unmade, shownLog); })
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.setInitialProperties({ { QStringLiteral("navigator"), QVariant::fromValue(&navigator) },
@@ -82,6 +85,7 @@ struct MainView {
     }
 
     QTemporaryDir screensDir;
+    QStringList unmade; // screens the factory makes nothing for
     QStringList shownLog; // what the screens' controllers were told
     QmlNavigator navigator;
     QmlDialogPresenter dialogs;
@@ -313,18 +317,18 @@ private slots:
     {
         MainView view;
         QVERIFY(view.window);
-        view.navigator.resetTo(Route { QStringLiteral("Hub"), {} }, Transition::None);
-        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
-        view.navigator.push(Route { QStringLiteral("Results"), {} }, Transition::None);
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Results"));
+        view.navigator.resetTo(HubRoute {}, Transition::None);
+        view.navigator.push(HomeRoute {}, Transition::None);
+        view.navigator.push(ResultsRoute(QStringLiteral("s1")), Transition::None);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("ExamResults"));
         view.navigator.pop(QVariant(), Transition::None);
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Evaluations"));
-        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Home"));
+        view.navigator.push(ExamRoute(ExamPayload {}, QString()), Transition::Slide);
         QTRY_COMPARE(view.shownScreen(), QStringLiteral("Exam"));
         view.navigator.pop(QVariant(), Transition::Slide);
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Evaluations"));
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Home"));
         view.navigator.pop(QVariant(), Transition::None);
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("StudentHub"));
     }
 
     // Each screen's controller learns when its screen comes to the top and when it stops being
@@ -333,28 +337,27 @@ private slots:
     {
         MainView view;
         QVERIFY(view.window);
-        view.navigator.replace(Route { QStringLiteral("Splash"), {} }, Transition::None);
-        view.navigator.replace(Route { QStringLiteral("Hub"), {} }, Transition::Fade);
-        QCOMPARE(view.shownLog, (QStringList { "Splash shown", "Splash hidden", "Hub shown" }));
+        view.navigator.replace(SplashRoute {}, Transition::None);
+        view.navigator.replace(HubRoute {}, Transition::Fade);
+        QCOMPARE(view.shownLog, (QStringList { "Splash shown", "Splash hidden", "StudentHub shown" }));
 
         view.shownLog.clear();
-        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
-        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
-        QCOMPARE(
-            view.shownLog, (QStringList { "Hub hidden", "Evaluations shown", "Evaluations hidden", "Exam shown" }));
+        view.navigator.push(HomeRoute {}, Transition::None);
+        view.navigator.push(ExamRoute(ExamPayload {}, QString()), Transition::Slide);
+        QCOMPARE(view.shownLog, (QStringList { "StudentHub hidden", "Home shown", "Home hidden", "Exam shown" }));
 
         view.shownLog.clear();
         view.navigator.popToRoot();
-        QCOMPARE(view.shownLog, (QStringList { "Exam hidden", "Hub shown" }));
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QCOMPARE(view.shownLog, (QStringList { "Exam hidden", "StudentHub shown" }));
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("StudentHub"));
 
         view.shownLog.clear();
-        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
+        view.navigator.push(HomeRoute {}, Transition::None);
         view.navigator.pop(QVariant(), Transition::None);
-        view.navigator.resetTo(Route { QStringLiteral("Login"), {} }, Transition::None);
+        view.navigator.resetTo(LoginRoute {}, Transition::None);
         QCOMPARE(view.shownLog,
-            (QStringList {
-                "Hub hidden", "Evaluations shown", "Evaluations hidden", "Hub shown", "Hub hidden", "Login shown" }));
+            (QStringList { "StudentHub hidden", "Home shown", "Home hidden", "StudentHub shown", "StudentHub hidden",
+                "Login shown" }));
     }
 
     // Opening the hub from the registration screen over the sign-in screen, with the standard
@@ -366,48 +369,51 @@ private slots:
         QVERIFY(view.window);
         auto* screens = view.window->findChild<QQuickItem*>(QStringLiteral("screens"));
         QVERIFY(screens);
-        view.navigator.replace(Route { QStringLiteral("Login"), {} }, Transition::None);
-        view.navigator.push(Route { QStringLiteral("Register"), {} }, Transition::None);
+        view.navigator.replace(LoginRoute {}, Transition::None);
+        view.navigator.push(RegisterRoute {}, Transition::None);
         QTRY_COMPARE(view.shownScreen(), QStringLiteral("Register"));
         const QPointer<QQuickItem> login = view.window->findChild<QQuickItem*>(QStringLiteral("Login"));
         const QPointer<QQuickItem> registration = view.window->findChild<QQuickItem*>(QStringLiteral("Register"));
         QVERIFY(login && registration);
 
-        view.navigator.resetTo(Route { QStringLiteral("Hub"), {} }, Transition::Slide);
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        view.navigator.resetTo(HubRoute {}, Transition::Slide);
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("StudentHub"));
         QCOMPARE(screens->property("depth").toInt(), 1);
         QTRY_VERIFY(!login && !registration);
 
-        view.navigator.push(Route { QStringLiteral("Evaluations"), {} }, Transition::None);
-        view.navigator.push(Route { QStringLiteral("Exam"), {} }, Transition::Slide);
+        view.navigator.push(HomeRoute {}, Transition::None);
+        view.navigator.push(ExamRoute(ExamPayload {}, QString()), Transition::Slide);
         QTRY_COMPARE(view.shownScreen(), QStringLiteral("Exam"));
         view.navigator.popToRoot();
-        QTRY_COMPARE(view.shownScreen(), QStringLiteral("Hub"));
+        QTRY_COMPARE(view.shownScreen(), QStringLiteral("StudentHub"));
         QCOMPARE(screens->property("depth").toInt(), 1);
     }
 
-    // A route no screen answers to leaves the stack as it was and says so on the console.
-    void unknownRouteOpensNothing()
+    // A route whose screen the factory does not make leaves the stack as it was and says so on
+    // the console; whoever pushed it gets no result.
+    void unmadeScreenOpensNothing()
     {
         test::ConsoleCapture console;
         MainView view;
         QVERIFY(view.window);
+        view.unmade = QStringList { QStringLiteral("ExamResults") };
         auto* screens = view.window->findChild<QQuickItem*>(QStringLiteral("screens"));
         QVERIFY(screens);
         const QVariant before = screens->property("currentItem");
         const int depth = screens->property("depth").toInt();
         bool answered = false;
         [](QmlNavigator& navigator, bool& answered) -> QCoro::Task<> {
-            const QVariant result = co_await navigator.push(Route { QStringLiteral("Nowhere"), {} });
+            Route results = ResultsRoute(QStringLiteral("s1"));
+            const QVariant result = co_await navigator.push(std::move(results));
             answered = !result.isValid();
         }(view.navigator, answered);
         QVERIFY(answered);
-        view.navigator.replace(Route { QStringLiteral("Nowhere"), {} });
-        view.navigator.resetTo(Route { QStringLiteral("Nowhere"), {} });
+        view.navigator.replace(ResultsRoute(QStringLiteral("s1")));
+        view.navigator.resetTo(ResultsRoute(QStringLiteral("s1")));
         QTest::qWait(50);
         QCOMPARE(screens->property("depth").toInt(), depth);
         QCOMPARE(screens->property("currentItem"), before);
-        QVERIFY2(console.lines.filter(QStringLiteral("No screen is named \"Nowhere\"")).size() == 3,
+        QVERIFY2(console.lines.filter(QStringLiteral("No screen was made for \"ExamResults\"")).size() == 3,
             qPrintable(console.lines.join('\n')));
     }
 };

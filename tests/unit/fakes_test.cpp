@@ -15,9 +15,9 @@ QCoro::Task<> ask(FakeDialogPresenter& dialogs, QString title, DialogAnswer& ans
     done = true;
 }
 
-QCoro::Task<> open(FakeNavigator& navigator, QString screen, QVariant& result, bool& done)
+QCoro::Task<> open(FakeNavigator& navigator, Route route, QVariant& result, bool& done)
 {
-    result = co_await navigator.push(Route { screen, {} });
+    result = co_await navigator.push(std::move(route));
     done = true;
 }
 
@@ -67,13 +67,13 @@ private slots:
     void pushCompletesWhenItsScreenIsPopped()
     {
         FakeNavigator navigator;
-        navigator.replace(Route { QStringLiteral("Hub"), {} }, Transition::Fade);
+        navigator.replace(HubRoute {}, Transition::Fade);
         QVariant evaluationsResult;
         QVariant resultsResult;
         bool evaluationsDone = false;
         bool resultsDone = false;
-        auto evaluations = open(navigator, QStringLiteral("Evaluations"), evaluationsResult, evaluationsDone);
-        auto results = open(navigator, QStringLiteral("Results"), resultsResult, resultsDone);
+        auto evaluations = open(navigator, HomeRoute {}, evaluationsResult, evaluationsDone);
+        auto results = open(navigator, ResultsRoute(QStringLiteral("s1")), resultsResult, resultsDone);
 
         navigator.pop(QStringLiteral("back"));
         QVERIFY(resultsDone && !evaluationsDone);
@@ -81,10 +81,10 @@ private slots:
 
         navigator.popToRoot();
         QVERIFY(evaluationsDone);
-        QCOMPARE(navigator.stack, QStringList { QStringLiteral("Hub") });
+        QCOMPARE(navigator.stack, QStringList { QStringLiteral("StudentHub") });
         QCOMPARE(navigator.history,
-            (QStringList { QStringLiteral("replace Hub"), QStringLiteral("push Evaluations"),
-                QStringLiteral("push Results"), QStringLiteral("pop"), QStringLiteral("popToRoot") }));
+            (QStringList { QStringLiteral("replace StudentHub"), QStringLiteral("push Home"),
+                QStringLiteral("push ExamResults"), QStringLiteral("pop"), QStringLiteral("popToRoot") }));
         QCOMPARE(navigator.transitions.constFirst(), Transition::Fade);
     }
 };

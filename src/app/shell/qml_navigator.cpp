@@ -73,13 +73,13 @@ void QmlNavigator::tellTop()
     tellCurrentScreen(wasShown, top);
 }
 
-std::optional<QmlNavigator::Screen> QmlNavigator::screenFor(const Route& route)
+std::optional<QmlNavigator::Screen> QmlNavigator::screenFor(Route route)
 {
-    Screen screen = _factory(route);
+    const QString name = screenName(route);
+    Screen screen = _factory(std::move(route));
     if (!screen.view.isValid()) {
         // A programming slip, not a state the student can fix: the current screen stays.
-        writeConsoleLine(
-            lcApp, QStringLiteral("No screen is named \"%1\"; staying on the current one").arg(route.screen));
+        writeConsoleLine(lcApp, QStringLiteral("No screen was made for \"%1\"; staying on the current one").arg(name));
         delete screen.controller;
         return std::nullopt;
     }
@@ -88,7 +88,7 @@ std::optional<QmlNavigator::Screen> QmlNavigator::screenFor(const Route& route)
 
 QCoro::Task<QVariant> QmlNavigator::push(Route route, Transition transition)
 {
-    const std::optional<Screen> found = screenFor(route);
+    const std::optional<Screen> found = screenFor(std::move(route));
     if (!found)
         co_return QVariant();
     const Screen screen = *found;
@@ -102,7 +102,7 @@ QCoro::Task<QVariant> QmlNavigator::push(Route route, Transition transition)
 
 void QmlNavigator::replace(Route route, Transition transition)
 {
-    const std::optional<Screen> found = screenFor(route);
+    const std::optional<Screen> found = screenFor(std::move(route));
     if (!found)
         return;
     const Screen screen = *found;
@@ -116,7 +116,7 @@ void QmlNavigator::replace(Route route, Transition transition)
 
 void QmlNavigator::resetTo(Route route, Transition transition)
 {
-    const std::optional<Screen> found = screenFor(route);
+    const std::optional<Screen> found = screenFor(std::move(route));
     if (!found)
         return;
     const Screen screen = *found;

@@ -38,7 +38,7 @@ public:
         QUrl view;
         QObject* controller = nullptr; // handed to the view, which owns it from then on
     };
-    using ScreenFactory = std::function<Screen(const Route&)>;
+    using ScreenFactory = std::function<Screen(Route)>;
 
     explicit QmlNavigator(ScreenFactory factory, QObject* parent = nullptr);
     ~QmlNavigator() override;
@@ -75,7 +75,7 @@ private:
         std::shared_ptr<PendingAnswer<QVariant>> waiting; // set for pushed screens
     };
 
-    std::optional<Screen> screenFor(const Route& route);
+    std::optional<Screen> screenFor(Route route);
     void removeTop(const QVariant& result);
     void setTransition(Transition transition);
     // Tells the controllers whose screens were and now are on top, once the stack has changed.

@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+#include <variant>
+
 namespace korvane {
 
 namespace {
@@ -19,61 +22,73 @@ QUrl view(const char* path)
     return QUrl(QStringLiteral("qrc:/Korvane/Screens/") + QLatin1String(path));
 }
 
-// A value the opening screen passed along, or nothing when it passed none of that type.
-template <typename T> std::optional<T> typedArgument(const Route& route, const QString& name)
-{
-    const QVariant value = route.arguments.value(name);
-    if (!value.canConvert<T>())
-        return std::nullopt;
-    return value.value<T>();
-}
+// Makes each route's screen; a route without its own overload here does not compile.
+class ScreenMaker {
+public:
+    explicit ScreenMaker(const ScreenContext& context)
+        : _context(context)
+    {
+    }
 
-} // namespace
-
-QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context)
-{
-    const ScreenServices& services = context.screen;
-    if (route.screen == QLatin1String("Splash")) {
-        auto* splash = new SplashScreenController(services);
+    QmlNavigator::Screen operator()(SplashRoute) const
+    {
+        auto* splash = new SplashScreenController(_context.screen);
         splash->start();
         return { view("Splash/SplashScreen.qml"), splash };
     }
-    if (route.screen == QLatin1String("Login"))
-        return { view("Login/LoginScreen.qml"), new LoginScreenController(services) };
-    if (route.screen == QLatin1String("Register"))
-        return { view("Login/RegisterScreen.qml"), new RegisterScreenController(services) };
-    if (route.screen == QLatin1String("StudentHub")) {
-        auto* hub = new StudentHubController(services);
+
+    QmlNavigator::Screen operator()(LoginRoute) const
+    {
+        return { view("Login/LoginScreen.qml"), new LoginScreenController(_context.screen) };
+    }
+
+    QmlNavigator::Screen operator()(RegisterRoute) const
+    {
+        return { view("Login/RegisterScreen.qml"), new RegisterScreenController(_context.screen) };
+    }
+
+    QmlNavigator::Screen operator()(HubRoute) const
+    {
+        auto* hub = new StudentHubController(_context.screen);
         hub->start();
         return { view("Hub/StudentHubScreen.qml"), hub };
     }
-    if (route.screen == QLatin1String("Home")) {
-        EvaluationsServices evaluations { services, context.windowManager(), context.proctoringHost, context.displays,
-            context.showGuidelines };
-        auto* home = new HomeScreenController(std::move(evaluations),
-            typedArgument<UserProfile>(route, QStringLiteral("user")),
-            typedArgument<std::vector<ExamSummary>>(route, QStringLiteral("exams")));
+
+    QmlNavigator::Screen operator()(HomeRoute&& route) const
+    {
+        EvaluationsServices evaluations { _context.screen, _context.windowManager(), _context.proctoringHost,
+            _context.displays, _context.showGuidelines };
+        auto* home = new HomeScreenController(std::move(evaluations), std::move(route.user), std::move(route.exams));
         home->start();
         return { view("Evaluations/HomeScreen.qml"), home };
     }
-    if (route.screen == QLatin1String("Exam")) {
-        ExamServices exam { services, context.windowManager(), context.connectivity, context.clipboard,
-            context.displays, context.proctoringHost, context.captureGuard(), QCoreApplication::applicationPid(), {},
-            context.rescuePublicKey };
-        auto* state = new ExamScreenState(std::move(exam),
-            typedArgument<ExamPayload>(route, QStringLiteral("examData")).value_or(ExamPayload {}),
-            route.arguments.value(QStringLiteral("studentName")).toString());
+
+    QmlNavigator::Screen operator()(ExamRoute&& route) const
+    {
+        ExamServices exam { _context.screen, _context.windowManager(), _context.connectivity, _context.clipboard,
+            _context.displays, _context.proctoringHost, _context.captureGuard(), QCoreApplication::applicationPid(), {},
+            _context.rescuePublicKey };
+        auto* state = new ExamScreenState(std::move(exam), std::move(route.payload), std::move(route.studentName));
         state->start();
         return { view("Exam/ExamScreen.qml"), state };
     }
-    if (route.screen == QLatin1String("ExamResults")) {
-        auto* results
-            = new ExamResultsScreenState(services, route.arguments.value(QStringLiteral("submissionId")).toString());
+
+    QmlNavigator::Screen operator()(ResultsRoute&& route) const
+    {
+        auto* results = new ExamResultsScreenState(_context.screen, std::move(route.submissionId));
         results->start();
         return { view("Results/ExamResultsScreen.qml"), results };
     }
-    // A route no screen answers to opens nothing; the navigator says so on the console.
-    return {};
+
+private:
+    const ScreenContext& _context;
+};
+
+} // namespace
+
+QmlNavigator::Screen makeScreen(Route route, const ScreenContext& context)
+{
+    return std::visit(ScreenMaker(context), std::move(route));
 }
 
 } // namespace korvane

@@ -33,6 +33,6 @@ struct ScreenContext {
 };
 
 // Which view and which controller each route opens.
-QmlNavigator::Screen makeScreen(const Route& route, const ScreenContext& context);
+QmlNavigator::Screen makeScreen(Route route, const ScreenContext& context);
 
 } // namespace korvane

@@ -244,9 +244,7 @@ QCoro::Task<> HomeScreenController::_enterExam(ExamSummary exam)
     if (settled.gone())
         co_return;
 
-    QVariantMap arguments { { QStringLiteral("examData"), QVariant::fromValue(std::move(*payload)) },
-        { QStringLiteral("studentName"), name } };
-    Route examScreen { QStringLiteral("Exam"), std::move(arguments) };
+    Route examScreen = ExamRoute(std::move(*payload), name);
     // From here the exam screen leaves full-screen when it closes, and this screen after it.
     _holdsFullScreen = false;
     const Outcome<QVariant> examClosed
@@ -281,7 +279,7 @@ void HomeScreenController::_showResultsFlow(const ExamSummary& exam)
 
 QCoro::Task<> HomeScreenController::_navigateToResults(QString submissionId)
 {
-    Route results { QStringLiteral("ExamResults"), { { QStringLiteral("submissionId"), submissionId } } };
+    Route results = ResultsRoute(std::move(submissionId));
     const Outcome<QVariant> resultsClosed
         = co_await guarded(this, _services.screen.navigator.push(std::move(results), Transition::None));
     if (!resultsClosed.gone() && !resultsClosed.failure())

@@ -339,7 +339,7 @@ QCoro::Task<> StudentHubController::_signOut()
         _showMessage(tr("Déconnexion impossible pour le moment."));
         co_return;
     }
-    _services.navigator.resetTo(Route { QStringLiteral("Login"), {} }, Transition::Slide);
+    _services.navigator.resetTo(LoginRoute {}, Transition::Slide);
 }
 
 QCoro::Task<> StudentHubController::_refuseSignOut()
@@ -395,14 +395,9 @@ void StudentHubController::_showMessage(const QString& text)
 
 QCoro::Task<> StudentHubController::_openEvaluations()
 {
-    QVariantMap arguments;
-    if (_user)
-        arguments.insert(QStringLiteral("user"), QVariant::fromValue(*_user));
     // The list goes along only once a load has succeeded.
-    if (_lastUpdated)
-        arguments.insert(QStringLiteral("exams"), QVariant::fromValue(_exams));
     // Named, not a braced temporary inside co_await: g++ 12 destroys such temporaries twice.
-    Route evaluations { QStringLiteral("Home"), std::move(arguments) };
+    Route evaluations = HomeRoute { _user, _lastUpdated ? std::optional(_exams) : std::nullopt };
     const Outcome<QVariant> returned
         = co_await guarded(this, _services.navigator.push(std::move(evaluations), Transition::None));
     if (!returned.gone() && !returned.failure())

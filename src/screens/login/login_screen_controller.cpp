@@ -22,12 +22,12 @@ QCoro::Task<> LoginScreenController::send()
     // Not a replace of whatever is on top: the registration screen may have been opened over
     // this one meanwhile. The sign-in screen is the root, so the hub takes its place as the new
     // root, with nothing left beneath it to lead back.
-    _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+    _services.navigator.resetTo(HubRoute {}, Transition::Slide);
 }
 
 void LoginScreenController::openRegistration()
 {
-    _services.navigator.push(Route { QStringLiteral("Register"), {} }, Transition::None);
+    _services.navigator.push(RegisterRoute {}, Transition::None);
 }
 
 } // namespace korvane

@@ -27,7 +27,7 @@ QCoro::Task<> RegisterScreenController::send()
         co_return;
     if (const Failure* failure = user.failure())
         throw *failure; // the form shows it
-    _services.navigator.resetTo(Route { QStringLiteral("StudentHub"), {} }, Transition::Slide);
+    _services.navigator.resetTo(HubRoute {}, Transition::Slide);
 }
 
 void RegisterScreenController::backToLogin()

@@ -4,6 +4,7 @@
 #include "services/api/exam_results.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace korvane {
 // Each role is one thing CorrectionCard.qml shows, by the name of its required property.
 class CorrectionCardModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the results screen")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:

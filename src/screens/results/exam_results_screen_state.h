@@ -5,7 +5,6 @@
 #include "screens/screen_services.h"
 #include "services/api/exam_results.h"
 
-#include <QAbstractItemModel>
 #include <QCoro/QCoroTask>
 #include <QObject>
 
@@ -34,7 +33,7 @@ class ExamResultsScreenState : public QObject {
     Q_PROPERTY(korvane::ResultsOverview overview READ overview NOTIFY stateChanged FINAL)
     // The score the count-up runs to, unrounded.
     Q_PROPERTY(double scoreTarget READ scoreTarget NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT FINAL)
+    Q_PROPERTY(korvane::CorrectionCardModel* cards READ cards CONSTANT FINAL)
 
 public:
     ExamResultsScreenState(ScreenServices services, QString submissionId, QObject* parent = nullptr);
@@ -50,7 +49,7 @@ public:
     [[nodiscard]] bool hasResults() const { return _results.has_value(); }
     [[nodiscard]] ResultsOverview overview() const;
     [[nodiscard]] double scoreTarget() const;
-    [[nodiscard]] QAbstractItemModel* cards() { return &_cards; }
+    [[nodiscard]] CorrectionCardModel* cards() { return &_cards; }
     [[nodiscard]] const std::optional<ExamResults>& results() const { return _results; }
 
     Q_INVOKABLE void refresh() { _handleRefresh(); }

@@ -172,8 +172,7 @@ QCoro::Task<bool> SplashScreenController::_checkForcedUpdate()
 void SplashScreenController::_route()
 {
     setState(State::Routed);
-    _services.navigator.replace(
-        Route { _signedIn ? QStringLiteral("StudentHub") : QStringLiteral("Login"), {} }, Transition::Fade);
+    _services.navigator.replace(_signedIn ? Route(HubRoute {}) : Route(LoginRoute {}), Transition::Fade);
 }
 
 } // namespace korvane

@@ -12,7 +12,7 @@ FakeNavigator::~FakeNavigator()
 
 void FakeNavigator::record(const QString& request, const Route& route, Transition transition)
 {
-    history.append(request + QLatin1Char(' ') + route.screen);
+    history.append(request + QLatin1Char(' ') + screenName(route));
     routes.append(route);
     transitions.append(transition);
 }
@@ -51,7 +51,7 @@ QCoro::Task<QVariant> FakeNavigator::push(Route route, Transition transition)
 {
     record(QStringLiteral("push"), route, transition);
     auto pending = std::make_shared<PendingAnswer<QVariant>>();
-    putOnTop(route.screen, pending);
+    putOnTop(screenName(route), pending);
     tellTop();
     co_return co_await pending->wait();
 }
@@ -61,7 +61,7 @@ void FakeNavigator::replace(Route route, Transition transition)
     record(QStringLiteral("replace"), route, transition);
     if (!stack.isEmpty())
         removeTop(QVariant());
-    putOnTop(route.screen, nullptr);
+    putOnTop(screenName(route), nullptr);
     tellTop();
 }
 
@@ -79,7 +79,7 @@ void FakeNavigator::resetTo(Route route, Transition transition)
     record(QStringLiteral("resetTo"), route, transition);
     while (!stack.isEmpty())
         removeTop(QVariant());
-    putOnTop(route.screen, nullptr);
+    putOnTop(screenName(route), nullptr);
     tellTop();
 }
 

@@ -10,10 +10,10 @@
 
 namespace korvane {
 
-// A stack of screen names. `history` records every request as "push Login", "replace Hub",
-// "resetTo Hub", "pop", "popToRoot". A push completes when its screen is popped. A controller
-// attached to its screen is told, as by the real navigator, when that screen is covered and
-// shown again.
+// A stack of screen names. `history` records every request as "push Login", "replace StudentHub",
+// "resetTo StudentHub", "pop", "popToRoot", and `routes` every route asked for. A push completes
+// when its screen is popped. A controller attached to its screen is told, as by the real
+// navigator, when that screen is covered and shown again.
 class FakeNavigator final : public Navigator {
 public:
     QStringList history;
