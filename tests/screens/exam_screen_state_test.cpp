@@ -729,7 +729,7 @@ private slots:
         QCOMPARE(first, 0);
         QVERIFY(!state.onLastQuestion());
         // Whichever question the attempt's order puts first, an unanswered one keeps the student there.
-        const bool codingFirst = state.attempt().questions.at(0).at("type") == Json("coding");
+        const bool codingFirst = state.attempt().questions.at(0).type() == QLatin1String("coding");
         state.recordAnswerJson(codingFirst ? Json(" int x; ") : Json("  "));
         state.goToNextQuestion();
         QCOMPARE(state.currentIndex(), first);
