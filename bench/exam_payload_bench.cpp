@@ -1,10 +1,10 @@
-// The exam screen's work on a large attempt: reading the start payload (copy, saved answers,
-// seeded order), counting answered questions (the header redraws it after every change), and
-// one local draft save of a code-heavy attempt, acknowledged on disk.
+// The exam screen's work on a large attempt: reading the start payload (saved answers, seeded
+// order, each question read once), counting answered questions (the header redraws it after
+// every change), and one local draft save of a code-heavy attempt, acknowledged on disk.
 #include "platform/sqlite_preferences.h"
-#include "services/exam/local_exam_draft.h"
+#include "questions/exam_question.h"
 #include "services/api/exam_payload.h"
-#include "utils/exam_questions.h"
+#include "services/exam/local_exam_draft.h"
 
 #include <QTemporaryDir>
 

@@ -7,10 +7,11 @@
 // Without that line the body is "application/json".
 
 #include "fuzz_support.h"
+#include "questions/exam_question.h"
 #include "questions/matching.h"
 #include "questions/question_factory.h"
-#include "services/api/response_body.h"
 #include "services/api/exam_payload.h"
+#include "services/api/response_body.h"
 #include "utils/answers_map.h"
 #include "utils/exam_questions.h"
 #include "utils/failure.h"
@@ -112,7 +113,11 @@ void checkView(const QString& type, const Json& question, const QuestionView& vi
         break;
     }
     // The same question always shows the same way.
-    FUZZ_CHECK(QuestionFactory::build(type, question) == view);
+    QuestionView again = QuestionFactory::build(type, question);
+    again.key = view.key;
+    again.type = view.type;
+    again.text = view.text;
+    FUZZ_CHECK(again == view);
 }
 
 // A matching answer never holds one right text twice; a new match keeps it so.
@@ -139,32 +144,36 @@ void checkMatching(const QuestionView& view, const Json* answer)
     FUZZ_CHECK(updated.size() <= matches.size() + 1);
 }
 
-void checkQuestions(const ExamPayload& exam)
+// `ordered` is the server's list in the attempt's order.
+void checkQuestions(const ExamPayload& exam, const Json& ordered)
 {
     const Json marker = kInvalidQuestionMarker;
     int answered = 0;
     int firstUnanswered = -1;
-    for (std::size_t index = 0; index < exam.questions.size(); ++index) {
-        const Json question = normalizeQuestion(exam.questions[index]);
-        FUZZ_CHECK(question.is_object());
-        if (exam.questions[index].is_object())
-            FUZZ_CHECK(question == exam.questions[index]);
+    for (std::size_t index = 0; index < ordered.size(); ++index) {
+        const ExamQuestion& read = exam.questions[qsizetype(index)];
+        const Json& entry = ordered[index];
+        const Json question = entry.is_object() ? entry : Json::object();
 
         // The exam screen asks for "mcq" when the question names no type.
         const Json* type = jsonMember(question, "type");
         const QString typeName = type && !type->is_null() ? jsonText(*type) : QStringLiteral("mcq");
-        const QuestionView view = QuestionFactory::build(typeName, question);
+        FUZZ_CHECK(read.type() == typeName);
+        const QuestionView& view = read.view;
         checkView(typeName, question, view);
+        const Json* text = jsonMember(question, "text");
+        FUZZ_CHECK(view.text == (text && !text->is_null() ? jsonText(*text) : QString()));
 
         const Json* id = jsonMember(question, "id");
         const QString key = id ? normalizeQuestionId(*id) : QString();
+        FUZZ_CHECK(read.key() == key);
         const auto found = exam.answers.find(key.toStdString());
         const Json* answer = found == exam.answers.end() ? nullptr : &*found;
         if (view.kind == QuestionView::Kind::Matching)
             checkMatching(view, answer);
         hasPersistedAnswer(answer);
 
-        if (isQuestionAnswered(question, answer))
+        if (isQuestionAnswered(read, answer))
             ++answered;
         else if (firstUnanswered < 0)
             firstUnanswered = int(index);
@@ -172,17 +181,19 @@ void checkQuestions(const ExamPayload& exam)
         // The marker an unshowable question stores counts as answered, unless it is the
         // starting code itself.
         const std::string stringType = type && type->is_string() ? type->get<std::string>() : std::string();
-        bool markerCounts = true;
+        QString startingCode;
         if (stringType == "coding")
-            markerCounts = referenceCode(question, "template") != QLatin1String(kInvalidQuestionMarker);
+            startingCode = referenceCode(question, "template");
         else if (stringType == "debugging")
-            markerCounts = referenceCode(question, "code") != QLatin1String(kInvalidQuestionMarker);
-        FUZZ_CHECK(isQuestionAnswered(question, &marker) == markerCounts);
-        FUZZ_CHECK(!isQuestionAnswered(question, nullptr));
+            startingCode = referenceCode(question, "code");
+        FUZZ_CHECK(read.startingCode == startingCode);
+        const bool markerCounts = startingCode != QLatin1String(kInvalidQuestionMarker);
+        FUZZ_CHECK(isQuestionAnswered(read, &marker) == markerCounts);
+        FUZZ_CHECK(!isQuestionAnswered(read, nullptr));
     }
 
     FUZZ_CHECK(answeredQuestionsCountFor(exam.questions, exam.answers) == answered);
-    const int count = int(exam.questions.size());
+    const int count = int(ordered.size());
     const int expected = count == 0 ? 0 : firstUnanswered >= 0 ? firstUnanswered : count - 1;
     FUZZ_CHECK(findResumeQuestionIndex(exam.questions, exam.answers) == expected);
 }
@@ -190,16 +201,16 @@ void checkQuestions(const ExamPayload& exam)
 void checkPayload(const Json& payload)
 {
     const ExamPayload exam = readExamPayload(payload);
-    FUZZ_CHECK(exam.usable() == (!exam.submissionId.isEmpty() && !exam.questions.empty()));
+    FUZZ_CHECK(exam.usable() == (!exam.submissionId.isEmpty() && !exam.questions.isEmpty()));
 
     // The order is a permutation of the server's list, the same on every reading.
     const Json* list = jsonMember(payload, "questions");
     const Json original = list && list->is_array() ? *list : Json::array();
-    FUZZ_CHECK(exam.questions.is_array() && exam.questions.size() == original.size());
+    Json ordered = original;
     if (exam.usable())
-        FUZZ_CHECK(sortedDumps(exam.questions) == sortedDumps(original));
-    else
-        FUZZ_CHECK(exam.questions == original);
+        applyDeterministicQuestionOrder(ordered, exam.submissionId);
+    FUZZ_CHECK(std::size_t(exam.questions.size()) == original.size());
+    FUZZ_CHECK(sortedDumps(ordered) == sortedDumps(original));
     FUZZ_CHECK(readExamPayload(payload).questions == exam.questions);
 
     // Read times lie within years 1 to 9999, so moving them to this machine's clock never
@@ -225,7 +236,7 @@ void checkPayload(const Json& payload)
     FUZZ_CHECK(exam.answers.is_object());
     FUZZ_CHECK(saved && saved->is_object() ? exam.answers == *saved : exam.answers.empty());
 
-    checkQuestions(exam);
+    checkQuestions(exam, ordered);
 }
 
 } // namespace

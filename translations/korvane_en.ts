@@ -136,6 +136,17 @@
     </message>
 </context>
 <context>
+    <name>ExamAnswerView</name>
+    <message>
+        <source>Question %1 sur %2 : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réponse à la question %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExamDialogs</name>
     <message>
         <source>OK</source>
@@ -214,17 +225,6 @@
     </message>
     <message>
         <source>Resultats</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ExamScreen</name>
-    <message>
-        <source>Question %1 sur %2 : %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Réponse à la question %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

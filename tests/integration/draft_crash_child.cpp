@@ -14,7 +14,6 @@
 #include "screens/exam/exam_sync_pipeline.h"
 #include "services/api/api_service.h"
 #include "services/api/exam_payload.h"
-#include "utils/answers_map.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,9 +65,9 @@ Json examPayload(const QString& submissionId)
 }
 
 // The n-th value recorded on a question, in the form its view reports it.
-Json answerFor(const Json& question, int n)
+Json answerFor(const ExamQuestion& question, int n)
 {
-    const std::string type = question.value("type", "");
+    const std::string type = question.type().toStdString();
     const std::string number = std::to_string(n);
     if (type == "mcq")
         return n % 4;
@@ -118,9 +117,9 @@ int main(int argc, char** argv)
     QTimer next;
     next.setSingleShot(true);
     std::function<void()> record = [&] {
-        const auto index = static_cast<std::size_t>(random.bounded(static_cast<quint32>(attempt.questions.size())));
-        const Json& question = attempt.questions.at(index);
-        const QString key = normalizeQuestionId(question.at("id"));
+        const auto index = static_cast<qsizetype>(random.bounded(static_cast<quint32>(attempt.questions.size())));
+        const ExamQuestion& question = attempt.questions.at(index);
+        const QString key = question.key();
         Json value = answerFor(question, ++n);
         const std::string shown = value.dump();
 

@@ -14,6 +14,13 @@
 #include "support/loopback_peer.h"
 #include "support/screen_fixture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace korvane::test {
 
 inline Timings quickTimings()
@@ -50,6 +57,64 @@ inline std::vector<RecordedRequest> requestsTo(const LoopbackPeer& peer, const s
             found.push_back(request);
     }
     return found;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A server that stumbles on one path: the requests to it get a server error while refusals are
+// left, and each one's arrival is noted. Every other request succeeds. The state is shared with
+// the peer's thread, so it outlives whichever of the two goes first.
+class StumblingPath {
+public:
+    StumblingPath(LoopbackPeer& peer, std::string target, int refusals)
+        : _state(std::make_shared<State>())
+    {
+        _state->refusalsLeft = refusals;
+        peer.answerWith([state = _state, target = std::move(target)](const RecordedRequest& request) {
+            if (request.target != target)
+                return PeerAnswer { 200, R"({"success":true})" };
+            const std::lock_guard lock(state->mutex);
+            state->arrivals.push_back(Clock::now());
+            if (state->refusalsLeft > 0) {
+                --state->refusalsLeft;
+                return PeerAnswer { 503, R"({"error":"Base indisponible"})" };
+            }
+            return PeerAnswer { 200, R"({"success":true})" };
+        });
+    }
+
+    void refuse(int refusals)
+    {
+        const std::lock_guard lock(_state->mutex);
+        _state->refusalsLeft = refusals;
+    }
+
+    [[nodiscard]] std::vector<Clock::time_point> arrivals() const
+    {
+        const std::lock_guard lock(_state->mutex);
+        return _state->arrivals;
+    }
+
+    [[nodiscard]] std::size_t count() const { return arrivals().size(); }
+
+private:
+    struct State {
+        std::mutex mutex;
+        int refusalsLeft = 0;
+        std::vector<Clock::time_point> arrivals;
+    };
+    std::shared_ptr<State> _state;
+};
+
+inline std::chrono::milliseconds between(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
+}
+
+inline qsizetype dialogsTitled(const FakeDialogPresenter& dialogs, const QString& title)
+{
+    return std::count_if(
+        dialogs.shown.cbegin(), dialogs.shown.cend(), [&](const DialogRequest& spec) { return spec.title == title; });
 }
 
 struct Exam {

@@ -147,7 +147,6 @@ private slots:
         const korvane::ExamPayload read = korvane::readExamPayload(Json::parse(payload.toStdString()));
         QCOMPARE(read.submissionId, submissionId);
         QCOMPARE(int(read.questions.size()), questionCount);
-        QVERIFY(read.questions.is_array());
         QCOMPARE(read.title, title);
         QCOMPARE(read.usable(), usable);
     }
@@ -167,8 +166,14 @@ private slots:
 
         Json expected = serverOrder;
         korvane::applyDeterministicQuestionOrder(expected, QStringLiteral("sub-2024-0001"));
-        QCOMPARE(dumped(read.questions), dumped(expected));
-        QVERIFY(dumped(read.questions) != dumped(serverOrder));
+        QList<korvane::ExamQuestion> expectedQuestions;
+        for (const Json& entry : expected)
+            expectedQuestions.append(korvane::readExamQuestion(entry));
+        QCOMPARE(read.questions, expectedQuestions);
+        QStringList keys;
+        for (const korvane::ExamQuestion& question : read.questions)
+            keys.append(question.key());
+        QVERIFY(keys != (QStringList { "1", "2", "3", "4", "5" }));
         QCOMPARE(dumped(read.answers), QStringLiteral(R"({"4":"B","2":"A"})"));
         QCOMPARE(read.remainingSeconds, qint64(600));
         QCOMPARE(read.title, QStringLiteral("Réseaux"));

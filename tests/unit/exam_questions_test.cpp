@@ -1,3 +1,4 @@
+#include "questions/exam_question.h"
 #include "utils/exam_questions.h"
 
 #include <QtTest>
@@ -28,6 +29,14 @@ QList<int> idsOf(const Json& questions)
     for (const Json& question : questions)
         ids.append(question.at("id").get<int>());
     return ids;
+}
+
+QList<korvane::ExamQuestion> readQuestions(const Json& list)
+{
+    QList<korvane::ExamQuestion> questions;
+    for (const Json& entry : list)
+        questions.append(korvane::readExamQuestion(entry));
+    return questions;
 }
 
 } // namespace
@@ -159,12 +168,12 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, answer);
         QFETCH(bool, answered);
-        const Json questionJson = Json::parse(question.toStdString());
+        const korvane::ExamQuestion read = korvane::readExamQuestion(Json::parse(question.toStdString()));
         if (answer.isEmpty()) {
-            QCOMPARE(korvane::isQuestionAnswered(questionJson, nullptr), answered);
+            QCOMPARE(korvane::isQuestionAnswered(read, nullptr), answered);
         } else {
             const Json answerJson = Json::parse(answer.toStdString());
-            QCOMPARE(korvane::isQuestionAnswered(questionJson, &answerJson), answered);
+            QCOMPARE(korvane::isQuestionAnswered(read, &answerJson), answered);
         }
     }
 
@@ -202,18 +211,94 @@ private slots:
         QFETCH(QString, answers);
         QFETCH(int, answeredCount);
         QFETCH(int, resumeIndex);
-        const Json questionsJson = Json::parse(questions.toStdString());
+        const QList<korvane::ExamQuestion> read = readQuestions(Json::parse(questions.toStdString()));
         const Json answersJson = Json::parse(answers.toStdString());
-        QCOMPARE(korvane::answeredQuestionsCountFor(questionsJson, answersJson), answeredCount);
-        QCOMPARE(korvane::findResumeQuestionIndex(questionsJson, answersJson), resumeIndex);
+        QCOMPARE(korvane::answeredQuestionsCountFor(read, answersJson), answeredCount);
+        QCOMPARE(korvane::findResumeQuestionIndex(read, answersJson), resumeIndex);
     }
 
-    void normalizeQuestion()
+    // An entry is read once, tolerantly: what it lacks or holds in another shape gives the
+    // key, type and statement the exam screen shows, never a failure.
+    void readQuestion_data()
     {
-        const Json question = Json::parse(R"({"text":"<p>2+2?</p>","id":3,"type":"mcq"})");
-        QCOMPARE(dumped(korvane::normalizeQuestion(question)), dumped(question));
-        QCOMPARE(dumped(korvane::normalizeQuestion(Json("what?"))), QStringLiteral("{}"));
-        QCOMPARE(dumped(korvane::normalizeQuestion(Json())), QStringLiteral("{}"));
+        using Kind = korvane::QuestionView::Kind;
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Kind>("kind");
+
+        QTest::newRow("complete") << R"({"text":"<p>2+2?</p>","id":3,"type":"mcq","options":["3","4"]})"
+                                  << "3"
+                                  << "mcq"
+                                  << "<p>2+2?</p>" << Kind::Mcq;
+        QTest::newRow("no type asks for mcq") << R"({"id":"q1","options":["a","b"]})"
+                                              << "q1"
+                                              << "mcq"
+                                              << "" << Kind::Mcq;
+        QTest::newRow("null type asks for mcq") << R"({"id":"q1","type":null,"text":null,"options":["a","b"]})"
+                                                << "q1"
+                                                << "mcq"
+                                                << "" << Kind::Mcq;
+        QTest::newRow("type and text not text") << R"({"id":1.5,"type":7,"text":12})"
+                                                << "1.5"
+                                                << "7"
+                                                << "12" << Kind::Invalid;
+        QTest::newRow("not an object") << R"("what?")"
+                                       << ""
+                                       << "mcq"
+                                       << "" << Kind::Invalid;
+        QTest::newRow("null") << "null"
+                              << ""
+                              << "mcq"
+                              << "" << Kind::Invalid;
+    }
+
+    void readQuestion()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, key);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(korvane::QuestionView::Kind, kind);
+        const Json json = Json::parse(entry.toStdString());
+        const korvane::ExamQuestion read = korvane::readExamQuestion(json);
+        QCOMPARE(read.key(), key);
+        QCOMPARE(read.type(), type);
+        QCOMPARE(read.view.text, text);
+        QCOMPARE(read.view.kind, kind);
+        // The view is the factory's decision for the entry, with the question's own fields.
+        korvane::QuestionView decided = korvane::QuestionFactory::build(type, json.is_object() ? json : Json::object());
+        decided.key = key;
+        decided.type = type;
+        decided.text = text;
+        QCOMPARE(read.view, decided);
+    }
+
+    // The text a code answer must differ from, surrounding white space aside.
+    void startingCode_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("startingCode");
+
+        QTest::newRow("coding") << R"({"type":"coding","options":{"template":"  x = 1\n"}})"
+                                << "x = 1";
+        QTest::newRow("debugging") << R"({"type":"debugging","options":{"code":"y","template":"x"}})"
+                                   << "y";
+        // The view cannot show it, yet the answered rule compares with its text all the same.
+        QTest::newRow("coding, template not text") << R"({"type":"coding","options":{"template":5}})"
+                                                   << "5";
+        QTest::newRow("coding, options not an object") << R"({"type":"coding","options":"x"})"
+                                                       << "";
+        QTest::newRow("another type") << R"({"type":"mcq","options":{"template":"x"}})"
+                                      << "";
+    }
+
+    void startingCode()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, startingCode);
+        QCOMPARE(korvane::readExamQuestion(Json::parse(entry.toStdString())).startingCode, startingCode);
     }
 };
 

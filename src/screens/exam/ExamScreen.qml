@@ -58,7 +58,7 @@ Item {
         interval: 0
         onTriggered: {
             const focused = screen.Window.activeFocusItem;
-            const view = answers.itemAt(0);
+            const view = answerSlot.item;
             if (!screen.controller.payloadValid || (view && focused && screen._within(focused, view)))
                 return;
             if (focused && focused !== screen.StackView.view && !screen._within(focused, screen))
@@ -89,7 +89,7 @@ Item {
             focus: true
             Component.onCompleted: {
                 forceActiveFocus();
-                screen._focusAnswer(answers.itemAt(0));
+                screen._focusAnswer(answerSlot.item);
             }
 
             Rectangle {
@@ -226,31 +226,32 @@ Item {
                                                                                    : FormattedTextSupport.plain(source)
                         }
 
-                        // A fresh view for every question: its own field, matches and order.
-                        Repeater {
-                            id: answers
+                        // A fresh answer view for every question shown, made with the question
+                        // and its stored answer as they are then. From a file of its own: Qt 6.4's
+                        // Loader cannot make an inline component of a file with "pragma
+                        // ComponentBehavior: Bound".
+                        Loader {
+                            id: answerSlot
 
-                            model: screen.controller.payloadValid ? [screen.controller.currentQuestion] : []
+                            function renew() {
+                                answerSlot.setSource(Qt.resolvedUrl("ExamAnswerView.qml"), {
+                                    controller: screen.controller,
+                                    question: screen.controller.currentQuestion,
+                                    statement: questionText
+                                });
+                            }
 
-                            QuestionAnswerView {
-                                id: answerView
+                            width: questionColumn.width
+                            active: screen.controller.payloadValid
+                            Component.onCompleted: answerSlot.renew()
+                            onLoaded: screen._focusAnswer(answerSlot.item)
 
-                                required property var modelData
-                                objectName: "answerView"
-                                width: questionColumn.width
-                                // Made anew for each question: a screen reader says its number
-                                // and text as the focus comes into its answer.
-                                Accessible.role: Accessible.Grouping
-                                Accessible.name: qsTr("Question %1 sur %2 : %3").arg(screen.controller.currentIndex + 1)
-                                                     .arg(screen.controller.questionCount).arg(questionText.Accessible.name)
-                                fieldName: qsTr("Réponse à la question %1").arg(screen.controller.currentIndex + 1)
-                                question: answerView.modelData
-                                answer: screen.controller.currentAnswer
-                                // The key travels with the value: a late report of a view
-                                // left behind cannot land on the question shown now.
-                                onAnsweredText: value => screen.controller.recordTextAnswer(answerView.modelData.key, value)
-                                onAnsweredMatching: value => screen.controller.recordMatchingAnswer(answerView.modelData.key, value)
-                                Component.onCompleted: screen._focusAnswer(answerView)
+                            Connections {
+                                target: screen.controller
+
+                                function onCurrentIndexChanged() {
+                                    answerSlot.renew();
+                                }
                             }
                         }
                     }

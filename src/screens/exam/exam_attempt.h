@@ -1,8 +1,10 @@
 #pragma once
 
+#include "questions/exam_question.h"
 #include "services/exam/local_exam_draft.h"
 #include "utils/json_text.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +17,7 @@ namespace korvane {
 // (AttemptGate), not this record's.
 struct ExamAttempt {
     QString submissionId;
-    Json questions = Json::array(); // in the attempt's own order
+    QList<ExamQuestion> questions; // in the attempt's own order
     Json answers = Json::object(); // question key -> answer value, as the question views give them
 
     // Answers changed that the server has not accepted yet.

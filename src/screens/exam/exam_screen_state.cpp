@@ -10,7 +10,6 @@
 #include "utils/answers_map.h"
 #include "utils/console_log.h"
 #include "utils/display_format.h"
-#include "utils/exam_questions.h"
 #include "utils/iso_time.h"
 
 #include <QDateTime>
@@ -201,51 +200,35 @@ void ExamScreenState::_bootstrapExamSession()
             QString::fromUtf8(QT_TRANSLATE_NOOP("korvane::IntegrityMonitor", "violations déjà signalées"))));
 }
 
-Json ExamScreenState::_shownQuestion() const
+bool ExamScreenState::_showsQuestion() const
 {
-    return normalizeQuestion(_attempt.questions.at(static_cast<std::size_t>(_currentIndex)));
+    return _payloadValid && _currentIndex >= 0 && _currentIndex < questionCount();
 }
 
-QString ExamScreenState::_keyOf(const Json& question)
+const ExamQuestion& ExamScreenState::_shownQuestion() const
 {
-    return normalizeQuestionId(question.contains("id") ? question.at("id") : Json());
+    return _attempt.questions.at(_currentIndex);
 }
 
-QString ExamScreenState::_typeOf(const Json& question)
+const Json* ExamScreenState::_shownAnswer() const
 {
-    const Json* type = jsonMember(question, "type");
-    return type && !type->is_null() ? jsonText(*type) : QStringLiteral("mcq");
-}
-
-QuestionView ExamScreenState::_viewOf(const Json& question)
-{
-    return QuestionFactory::build(_typeOf(question), question);
+    const auto answer = _attempt.answers.find(_shownQuestion().key().toStdString());
+    return answer == _attempt.answers.end() ? nullptr : &*answer;
 }
 
 QuestionView ExamScreenState::currentQuestion() const
 {
-    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
-        return {};
-    const Json question = _shownQuestion();
-    const Json* text = jsonMember(question, "text");
-    QuestionView shown = _viewOf(question);
-    shown.key = _keyOf(question);
-    shown.type = _typeOf(question);
-    shown.text = text && !text->is_null() ? jsonText(*text) : QString();
-    return shown;
+    return _showsQuestion() ? _shownQuestion().view : QuestionView {};
 }
 
 StoredAnswer ExamScreenState::currentAnswer() const
 {
-    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
-        return {};
-    const auto answer = _attempt.answers.find(_keyOf(_shownQuestion()).toStdString());
-    return StoredAnswer::of(answer == _attempt.answers.end() ? nullptr : &*answer);
+    return _showsQuestion() ? StoredAnswer::of(_shownAnswer()) : StoredAnswer {};
 }
 
 bool ExamScreenState::_showsMatching() const
 {
-    return currentQuestion().kind == QuestionView::Kind::Matching;
+    return _showsQuestion() && _shownQuestion().view.kind == QuestionView::Kind::Matching;
 }
 
 QString ExamScreenState::timerText() const
@@ -270,10 +253,8 @@ void ExamScreenState::goToNextQuestion()
 {
     if (!_payloadValid || onLastQuestion())
         return;
-    const Json question = _shownQuestion();
-    const QString key = _keyOf(question);
-    const auto answer = _attempt.answers.find(key.toStdString());
-    if (isQuestionAnswered(question, answer == _attempt.answers.end() ? nullptr : &*answer)) {
+    const ExamQuestion& question = _shownQuestion();
+    if (isQuestionAnswered(question, _shownAnswer())) {
         ++_currentIndex;
         const bool stored = _storeDefaultAnswer();
         // The next question's view is created with its answer; the outgoing view, on its way
@@ -283,8 +264,7 @@ void ExamScreenState::goToNextQuestion()
             emit answersChanged();
         return;
     }
-    const Json* type = question.contains("type") ? &question.at("type") : nullptr;
-    const QString kind = type && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString();
+    const QString& kind = question.type();
     QString reminder = tr("Veuillez répondre à la question avant de continuer.");
     if (kind == QLatin1String("coding") || kind == QLatin1String("debugging"))
         reminder = tr("Veuillez modifier le code par défaut pour répondre.");
@@ -305,18 +285,18 @@ void ExamScreenState::recordMatchingAnswer(const QString& questionKey, const Mat
 
 void ExamScreenState::recordAnswerJson(Json value)
 {
-    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+    if (!_showsQuestion())
         return;
     if (_showsMatching())
         value = matchesFromAnswer(&value);
-    recordAnswerFor(_keyOf(_shownQuestion()), std::move(value));
+    recordAnswerFor(_shownQuestion().key(), std::move(value));
 }
 
 void ExamScreenState::recordAnswerFor(const QString& questionKey, Json value)
 {
-    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+    if (!_showsQuestion())
         return;
-    const QString key = _keyOf(_shownQuestion());
+    const QString key = _shownQuestion().key();
     if (questionKey != key) {
         writeConsoleLine(
             lcExam, QStringLiteral("Answer for question %1 dropped: question %2 is shown").arg(questionKey, key));
@@ -341,16 +321,13 @@ void ExamScreenState::_storeAnswer(const QString& key, Json value)
 // starts from it.
 bool ExamScreenState::_storeDefaultAnswer()
 {
-    if (!_payloadValid || _currentIndex < 0 || _currentIndex >= questionCount())
+    if (!_showsQuestion())
         return false;
-    const Json question = _shownQuestion();
-    const std::string key = _keyOf(question).toStdString();
-    const auto found = _attempt.answers.find(key);
-    const Json* stored = found == _attempt.answers.end() ? nullptr : &*found;
-    std::optional<Json> value = defaultAnswerFor(_viewOf(question), stored);
+    const ExamQuestion& question = _shownQuestion();
+    std::optional<Json> value = defaultAnswerFor(question.view, _shownAnswer());
     if (!value)
         return false;
-    _storeAnswer(QString::fromStdString(key), std::move(*value));
+    _storeAnswer(question.key(), std::move(*value));
     return true;
 }
 

@@ -173,11 +173,11 @@ signals:
     void saveStateChanged();
 
 private:
-    [[nodiscard]] Json _shownQuestion() const;
-    [[nodiscard]] static QString _keyOf(const Json& question);
-    // The question's "type", "mcq" when it names none.
-    [[nodiscard]] static QString _typeOf(const Json& question);
-    [[nodiscard]] static QuestionView _viewOf(const Json& question);
+    // Whether a question is shown: the payload is usable and the index within the list.
+    [[nodiscard]] bool _showsQuestion() const;
+    [[nodiscard]] const ExamQuestion& _shownQuestion() const;
+    // What is stored for the shown question, or null.
+    [[nodiscard]] const Json* _shownAnswer() const;
     void _storeAnswer(const QString& key, Json value);
     bool _storeDefaultAnswer();
     [[nodiscard]] bool _showsMatching() const;

@@ -100,8 +100,9 @@ ExamPayload readExamPayload(const Json& payload)
     ExamPayload result;
     if (const Json* id = jsonMember(payload, "submissionId"))
         result.submissionId = normalizeQuestionId(*id);
-    if (const Json* questions = jsonMember(payload, "questions"); questions && questions->is_array())
-        result.questions = *questions;
+    Json questions = Json::array();
+    if (const Json* list = jsonMember(payload, "questions"); list && list->is_array())
+        questions = *list;
     if (const Json* saved = jsonMember(payload, "savedAnswers"))
         result.answers = normalizeSavedAnswers(*saved);
     result.remainingSeconds = deriveRemainingSeconds(payload);
@@ -116,8 +117,12 @@ ExamPayload readExamPayload(const Json& payload)
             result.violationCount = static_cast<int>(std::min<qint64>(*count, 1000));
     }
 
-    if (result.usable())
-        applyDeterministicQuestionOrder(result.questions, result.submissionId);
+    // Only a usable payload is reordered; an empty list has no order to change.
+    if (!result.submissionId.isEmpty())
+        applyDeterministicQuestionOrder(questions, result.submissionId);
+    result.questions.reserve(qsizetype(questions.size()));
+    for (const Json& entry : questions)
+        result.questions.append(readExamQuestion(entry));
     return result;
 }
 

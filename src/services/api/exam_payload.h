@@ -1,7 +1,9 @@
 #pragma once
 
+#include "questions/exam_question.h"
 #include "utils/json_text.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,11 +16,11 @@ namespace korvane {
 // otherwise the exam's duration in minutes, 30 when it cannot be read, never below 0.
 qint64 deriveRemainingSeconds(const Json& payload);
 
-// What the exam screen starts from, read once from the start response. The questions stay JSON,
-// for the question factory to read; they are already in the attempt's own order.
+// What the exam screen starts from, read once from the start response. The questions are already
+// in the attempt's own order; the answers stay JSON, since the server gets them back unchanged.
 struct ExamPayload {
     QString submissionId;
-    Json questions = Json::array();
+    QList<ExamQuestion> questions;
     Json answers = Json::object();
     qint64 remainingSeconds = 0;
     QString title;
@@ -30,7 +32,7 @@ struct ExamPayload {
     std::optional<int> violationCount;
 
     // Without an attempt to name or a question to show there is no exam to run.
-    [[nodiscard]] bool usable() const { return !submissionId.isEmpty() && !questions.empty(); }
+    [[nodiscard]] bool usable() const { return !submissionId.isEmpty() && !questions.isEmpty(); }
 };
 
 // The payload's lastSyncedAt on this machine's clock, for comparing with the times of local
@@ -39,8 +41,8 @@ struct ExamPayload {
 // a draft must not lose to a sync that its own time only seems to precede.
 std::optional<qint64> lastSyncedOnLocalClock(const ExamPayload& payload, qint64 receivedAt, qint64 margin);
 
-// Reads the start response. The payload is left as it is; the question list is a copy,
-// reordered for the attempt when the payload is usable.
+// Reads the start response. The payload is left as it is; the questions are read from a copy of
+// its list, reordered for the attempt when the payload is usable.
 ExamPayload readExamPayload(const Json& payload);
 
 } // namespace korvane
