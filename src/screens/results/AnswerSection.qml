@@ -9,7 +9,8 @@ Column {
 
     required property answerSection section
 
-    readonly property color accent: section.accent
+    readonly property color accent: section.tone === ResultsTone.InitialCode ? Theme.answerInitialCode
+                                  : section.tone === ResultsTone.Expected ? Theme.answerExpected : Theme.answerStudent
     readonly property string kind: section.kind
 
     spacing: 8

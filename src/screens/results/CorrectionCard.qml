@@ -10,9 +10,7 @@ import Korvane.Screens.Results
 Rectangle {
     id: root
 
-    required property color accent
-    required property color soft
-    required property color borderColour
+    required property int verdict
     required property string icon
     required property string questionType
     required property string questionText
@@ -21,6 +19,11 @@ Rectangle {
     required property string feedback
     required property string accessibleName
     required property string accessibleDescription
+
+    readonly property CorrectionPalette colours: CorrectionPalette { verdict: root.verdict }
+    readonly property color accent: colours.accent
+    readonly property color soft: colours.soft
+    readonly property color borderColour: colours.border
 
     readonly property int padding: 20
 

@@ -7,7 +7,8 @@ Rectangle {
     id: card
 
     required property pendingNotice pending
-    readonly property color accent: pending.accent
+    readonly property color accent: pending.tone === ResultsTone.Danger ? Theme.danger
+                                  : pending.tone === ResultsTone.Neutral ? Theme.neutral : Theme.warning
 
     implicitHeight: column.implicitHeight + 56
     radius: Theme.cornerRaised
@@ -31,6 +32,7 @@ Rectangle {
             color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
 
             AppIcon {
+                objectName: "pendingIcon"
                 anchors.centerIn: parent
                 icon: card.pending.icon
                 size: 30

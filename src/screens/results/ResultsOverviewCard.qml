@@ -122,7 +122,9 @@ Rectangle {
             Text {
                 objectName: "scoreValue"
                 text: card.controller.roundScore(card.animatedScore) + "%"
-                color: card.overview.scoreColour
+                // Light shades: the score stands on a dark tile.
+                color: card.overview.scoreTone === ResultsTone.Success ? Theme.successOnDark
+                     : card.overview.scoreTone === ResultsTone.Warning ? Theme.warningOnDark : Theme.dangerOnDark
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontScore
                 font.weight: Font.Bold

@@ -134,6 +134,10 @@ QtObject {
     readonly property color wrong: dangerText
     readonly property color wrongSoft: dangerSoft
     readonly property color wrongBorder: "#F2C9C5"
+    // The answers of a correction card: the student's, the expected one, the code they started from.
+    readonly property color answerStudent: "#175CD3"
+    readonly property color answerExpected: correct
+    readonly property color answerInitialCode: placeholder
 
     // The scenario question's orange card.
     readonly property color scenario: "#C4320A"
