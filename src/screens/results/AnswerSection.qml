@@ -13,7 +13,7 @@ Column {
                                   : section.tone === ResultsTone.Expected ? Theme.answerExpected : Theme.answerStudent
     readonly property string kind: section.kind
 
-    spacing: 8
+    spacing: Theme.space4
     Accessible.role: Accessible.Grouping
     Accessible.name: section.label
     Accessible.description: section.accessibleDescription

@@ -25,7 +25,7 @@ Rectangle {
     readonly property color soft: colours.soft
     readonly property color borderColour: colours.border
 
-    readonly property int padding: 20
+    readonly property int padding: Theme.space10
 
     implicitWidth: 720
     implicitHeight: content.height + 2 * padding
@@ -43,7 +43,7 @@ Rectangle {
         x: root.padding
         y: root.padding
         width: root.width - 2 * root.padding
-        spacing: 20
+        spacing: Theme.space10
 
         Item {
             id: header

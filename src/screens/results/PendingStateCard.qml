@@ -22,7 +22,7 @@ Rectangle {
 
         anchors.centerIn: parent
         width: parent.width - 56
-        spacing: 12
+        spacing: Theme.space6
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
