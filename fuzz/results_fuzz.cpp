@@ -73,13 +73,13 @@ void checkCard(const Correction& correction, const Json& object)
         fuzz::unexpected("buildCorrectionCard", error);
     }
 
-    const CorrectionState expected = flag(object, "isCorrect") ? CorrectionState::Correct
-        : flag(object, "isPartial")                            ? CorrectionState::Partial
-                                                               : CorrectionState::Wrong;
-    FUZZ_CHECK(card.state == expected);
-    FUZZ_CHECK(card.palette == CorrectionPalette::of(card.state));
+    const ResultsTone::Verdict expected = flag(object, "isCorrect") ? ResultsTone::Verdict::Correct
+        : flag(object, "isPartial")                                 ? ResultsTone::Verdict::Partial
+                                                                    : ResultsTone::Verdict::Wrong;
+    FUZZ_CHECK(card.verdict == expected);
+    FUZZ_CHECK(card.icon == correctionIcon(card.verdict));
     FUZZ_CHECK(card.points.contains(QLatin1Char('/')));
-    FUZZ_CHECK(accessibleName.startsWith(correctionStateLabel(card.state) + QStringLiteral(", ") + card.points));
+    FUZZ_CHECK(accessibleName.startsWith(correctionStateLabel(card.verdict) + QStringLiteral(", ") + card.points));
 
     const bool debugging = card.questionType == QLatin1String("debugging");
     if (correction.initialCode)

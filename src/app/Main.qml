@@ -40,7 +40,7 @@ ApplicationWindow {
     MessageBarView {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: Theme.space12
         z: 100
         messages: window.messages
     }

@@ -50,7 +50,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(480, (parent ? parent.width : 480) - 48)
     modal: true
-    padding: 24
+    padding: Theme.space12
     // A screen reader announces the dialog by its title and message as the focus enters it. A
     // popup has no item of its own to carry them in QML: they go on the item that draws it. The
     // message's line breaks are for the eye: read out, it is one line.
@@ -71,7 +71,7 @@ Dialog {
     header: Label {
         text: dialog.title
         textFormat: Text.PlainText
-        padding: 24
+        padding: Theme.space12
         bottomPadding: 0
         font.pixelSize: Theme.fontHeading
         font.weight: Font.Bold
@@ -90,7 +90,7 @@ Dialog {
     }
 
     footer: RowLayout {
-        spacing: 8
+        spacing: Theme.space4
         Item { Layout.fillWidth: true }
         Repeater {
             id: actionButtons
@@ -99,8 +99,8 @@ Dialog {
             delegate: FilledButton {
                 required property var modelData
                 text: modelData.label
-                Layout.bottomMargin: 20
-                Layout.rightMargin: 20
+                Layout.bottomMargin: Theme.space10
+                Layout.rightMargin: Theme.space10
                 implicitHeight: 40
                 // Qt 6.4's qmllint does not see the document's ids from a signal handler of a
                 // delegate with required properties; the engine does.

@@ -220,9 +220,13 @@ private slots:
         QVERIFY(countPixels(image, cardRect.adjusted(0, cardRect.height() / 2, 0, 0), QColor(border), 4)
             > cardRect.height() / 2);
         // The sections' labels in their own accents.
+        const QHash<QString, QColor> sectionAccents { { "Code initial", QColor("#667085") },
+            { "Votre reponse", QColor("#175CD3") }, { "Reponse correcte", QColor("#027A48") } };
         for (QQuickItem* section = findItem(card, "section0"); section;) {
-            const QColor sectionAccent = section->property("accent").value<QColor>();
             QQuickItem* label = findItem(section, "sectionLabel");
+            const QColor sectionAccent = sectionAccents.value(label->property("text").toString());
+            QVERIFY2(sectionAccent.isValid(), qPrintable(label->property("text").toString()));
+            QCOMPARE(section->property("accent").value<QColor>(), sectionAccent);
             QVERIFY(countPixels(image, pixelRect(label), sectionAccent, 12) > 10);
             const int next = section->objectName().mid(7).toInt() + 1;
             section = findItem(card, QStringLiteral("section%1").arg(next));

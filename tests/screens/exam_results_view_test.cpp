@@ -70,16 +70,43 @@ class ExamResultsViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each pending state in its title and the colour of its kind: amber, dark navy, red.
+    void pendingCard_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("accent");
+        QTest::newRow("correction") << "pending_correction"
+                                    << "Correction en cours"
+                                    << "La correction est en cours pour cet examen."
+                                    << "#DC6803";
+        QTest::newRow("release") << "pending_release"
+                                 << "En attente de validation"
+                                 << "La publication des resultats est en attente."
+                                 << "#1D2939";
+        QTest::newRow("failed") << "correction_failed"
+                                << "Erreur de correction"
+                                << "Une erreur est survenue pendant la correction."
+                                << "#D92D20";
+    }
+
     void pendingCard()
     {
-        ResultsView view(R"({"status":"pending_correction"})");
+        QFETCH(QString, status);
+        QFETCH(QString, title);
+        QFETCH(QString, headline);
+        QFETCH(QString, accent);
+        ResultsView view(Json { { "status", status.toStdString() } }.dump());
         QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
         QTRY_VERIFY(view.item("pendingCard")->isVisible());
-        QCOMPARE(view.text("pendingTitle"), QStringLiteral("Correction en cours"));
+        QCOMPARE(view.text("pendingTitle"), title);
         QCOMPARE(view.text("pendingMessage"), QStringLiteral("Veuillez patienter..."));
-        QCOMPARE(view.text("headline"), QStringLiteral("La correction est en cours pour cet examen."));
+        QCOMPARE(view.text("headline"), headline);
+        QCOMPARE(view.item("pendingIcon")->property("color").value<QColor>(), QColor(accent));
         QVERIFY(!view.item("resultsBody")->isVisible());
-        test::saveScreenshot(view.window->grabWindow(), QStringLiteral("results-pending.png"));
+        if (status == QLatin1String("pending_correction"))
+            test::saveScreenshot(view.window->grabWindow(), QStringLiteral("results-pending.png"));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
@@ -124,6 +151,33 @@ private slots:
         QVERIFY(overview->isVisible());
         QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
         test::saveScreenshot(view.window->grabWindow(), QStringLiteral("results-%1.png").arg(width));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The final score's digits in the light shade of its band, read on the dark tile.
+    void scoreColours_data()
+    {
+        QTest::addColumn<QString>("submission");
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("79.4") << R"({"aiScore":79.4})"
+                              << "79%"
+                              << "#FDB022";
+        QTest::newRow("no score") << "{}"
+                                  << "0%"
+                                  << "#F97066";
+    }
+
+    void scoreColours()
+    {
+        QFETCH(QString, submission);
+        QFETCH(QString, score);
+        QFETCH(QString, colour);
+        ResultsView view(R"({"submission":)" + submission.toStdString() + R"(,"corrections":[]})");
+        QVERIFY(view.exposed);
+        QTRY_VERIFY(view.item("resultsBody")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(view.text("scoreValue"), score, 4000);
+        QCOMPARE(view.item("scoreValue")->property("color").value<QColor>(), QColor(colour));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 };

@@ -50,62 +50,44 @@ class CorrectionCardsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void palettes_data()
+    // The verdict's icon and spoken label; its colours are the view's.
+    void verdicts_data()
     {
-        QTest::addColumn<int>("state");
-        QTest::addColumn<QString>("accent");
-        QTest::addColumn<QString>("soft");
-        QTest::addColumn<QString>("border");
+        QTest::addColumn<ResultsTone::Verdict>("verdict");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("label");
 
-        QTest::newRow("correct") << int(CorrectionState::Correct) << "#027A48"
-                                 << "#ECFDF3"
-                                 << "#D0E9D7"
-                                 << "circle-check"
+        QTest::newRow("correct") << ResultsTone::Verdict::Correct << "circle-check"
                                  << "Correcte";
-        QTest::newRow("partial") << int(CorrectionState::Partial) << "#B54708"
-                                 << "#FFFAEB"
-                                 << "#F3D7A6"
-                                 << "alert-square-rounded"
+        QTest::newRow("partial") << ResultsTone::Verdict::Partial << "alert-square-rounded"
                                  << "Partiellement correcte";
-        QTest::newRow("wrong") << int(CorrectionState::Wrong) << "#B42318"
-                               << "#FEF3F2"
-                               << "#F2C9C5"
-                               << "circle-x"
+        QTest::newRow("wrong") << ResultsTone::Verdict::Wrong << "circle-x"
                                << "Incorrecte";
     }
 
-    void palettes()
+    void verdicts()
     {
-        QFETCH(int, state);
-        QFETCH(QString, accent);
-        QFETCH(QString, soft);
-        QFETCH(QString, border);
+        QFETCH(ResultsTone::Verdict, verdict);
         QFETCH(QString, icon);
         QFETCH(QString, label);
 
-        const CorrectionPalette palette = CorrectionPalette::of(CorrectionState(state));
-        QCOMPARE(palette.accent, QColor(accent));
-        QCOMPARE(palette.soft, QColor(soft));
-        QCOMPARE(palette.border, QColor(border));
-        QCOMPARE(palette.icon, icon);
-        QCOMPARE(correctionStateLabel(CorrectionState(state)), label);
+        QCOMPARE(correctionIcon(verdict), icon);
+        QCOMPARE(correctionStateLabel(verdict), label);
     }
 
     // Whole cards: state, question, points, sections in order, feedback.
     void cards_data()
     {
         QTest::addColumn<Correction>("correction");
-        QTest::addColumn<int>("state");
+        QTest::addColumn<ResultsTone::Verdict>("verdict");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("points");
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<QString>("feedback");
 
-        const int correct = int(CorrectionState::Correct);
-        const int partial = int(CorrectionState::Partial);
-        const int wrong = int(CorrectionState::Wrong);
+        const ResultsTone::Verdict correct = ResultsTone::Verdict::Correct;
+        const ResultsTone::Verdict partial = ResultsTone::Verdict::Partial;
+        const ResultsTone::Verdict wrong = ResultsTone::Verdict::Wrong;
         const QStringList noAnswers { noAnswerMine, noAnswerExpected };
 
         QTest::newRow("empty correction") << Correction {} << wrong << "Question"
@@ -167,29 +149,29 @@ private slots:
     void cards()
     {
         QFETCH(Correction, correction);
-        QFETCH(int, state);
+        QFETCH(ResultsTone::Verdict, verdict);
         QFETCH(QString, question);
         QFETCH(QString, points);
         QFETCH(QStringList, sections);
         QFETCH(QString, feedback);
 
         const CorrectionCard card = buildCorrectionCard(correction);
-        QCOMPARE(int(card.state), state);
-        QCOMPARE(card.palette, CorrectionPalette::of(card.state));
+        QCOMPARE(card.verdict, verdict);
+        QCOMPARE(card.icon, correctionIcon(verdict));
         QCOMPARE(card.questionText, question);
         QCOMPARE(card.points, points);
         QCOMPARE(describe(card.sections), sections);
         QCOMPARE(card.feedback, feedback);
     }
 
-    void sectionAccents()
+    void sectionTones()
     {
         const CorrectionCard card
             = buildCorrectionCard(Correction { .questionType = "debugging", .initialCode = QStringLiteral("print 1") });
         QCOMPARE(card.sections.size(), 3);
-        QCOMPARE(card.sections[0].accent, QColor("#667085"));
-        QCOMPARE(card.sections[1].accent, QColor("#175CD3"));
-        QCOMPARE(card.sections[2].accent, QColor("#027A48"));
+        QCOMPARE(card.sections[0].tone, ResultsTone::Answer::InitialCode);
+        QCOMPARE(card.sections[1].tone, ResultsTone::Answer::Student);
+        QCOMPARE(card.sections[2].tone, ResultsTone::Answer::Expected);
     }
 
     // Only the JSON text of a non-empty object, written from its first character, reads as pairs.
@@ -224,7 +206,8 @@ private slots:
         for (const MatchingEntry& entry : matchingEntries(text))
             shown.append(entry.key + " -> " + entry.value);
         QCOMPARE(shown, pairs);
-        const AnswerSection section = buildAnswerSection("Votre reponse", text, QColor("#175CD3"), "matching");
+        const AnswerSection section
+            = buildAnswerSection("Votre reponse", text, ResultsTone::Answer::Student, "matching");
         QCOMPARE(section.kind, pairs.isEmpty() ? AnswerBodyKind::Plain : AnswerBodyKind::Matching);
         QCOMPARE(section.text, text);
     }
@@ -267,7 +250,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QList<int>, starts);
 
-        const AnswerSection section = buildAnswerSection("Votre reponse", code, QColor("#175CD3"), type);
+        const AnswerSection section = buildAnswerSection("Votre reponse", code, ResultsTone::Answer::Student, type);
         QCOMPARE(section.kind, AnswerBodyKind::Code);
         QCOMPARE(section.text, shown);
         QCOMPARE(section.lineCount, int(code.split('\n').size()));
@@ -313,9 +296,9 @@ private slots:
         QSignalSpy countChanged(&model, &CorrectionCardModel::countChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         const QHash<int, QByteArray> roles = model.roleNames();
-        QCOMPARE(roles.value(CorrectionCardModel::BorderColourRole), QByteArray("borderColour"));
+        QCOMPARE(roles.value(CorrectionCardModel::VerdictRole), QByteArray("verdict"));
         QCOMPARE(roles.value(CorrectionCardModel::SectionsRole), QByteArray("sections"));
-        QCOMPARE(roles.size(), 11);
+        QCOMPARE(roles.size(), 9);
 
         model.setCorrections({ Correction { .isCorrect = true, .questionText = "Q1" },
             Correction { .questionType = "tracing", .questionText = "Q2", .userAnswer = "a\nb\n" } });
@@ -327,9 +310,8 @@ private slots:
         const auto value
             = [&model](int row, CorrectionCardModel::Role role) { return model.data(model.index(row), role); };
         QCOMPARE(value(0, CorrectionCardModel::QuestionTextRole).toString(), "Q1");
-        QCOMPARE(value(0, CorrectionCardModel::AccentRole).value<QColor>(), QColor("#027A48"));
-        QCOMPARE(value(0, CorrectionCardModel::SoftRole).value<QColor>(), QColor("#ECFDF3"));
-        QCOMPARE(value(0, CorrectionCardModel::BorderColourRole).value<QColor>(), QColor("#D0E9D7"));
+        QCOMPARE(
+            value(0, CorrectionCardModel::VerdictRole).value<ResultsTone::Verdict>(), ResultsTone::Verdict::Correct);
         QCOMPARE(value(0, CorrectionCardModel::IconRole).toString(), "circle-check");
         QCOMPARE(value(0, CorrectionCardModel::QuestionTypeRole).toString(), "unknown");
         QCOMPARE(value(0, CorrectionCardModel::PointsRole).toString(), "0/100");
@@ -339,6 +321,7 @@ private slots:
 
         QCOMPARE(value(1, CorrectionCardModel::QuestionTextRole).toString(), "Q2");
         QCOMPARE(value(1, CorrectionCardModel::AccessibleNameRole).toString(), "Incorrecte, 0/100 : Q2");
+        QCOMPARE(value(1, CorrectionCardModel::VerdictRole).value<ResultsTone::Verdict>(), ResultsTone::Verdict::Wrong);
         const auto sections = value(1, CorrectionCardModel::SectionsRole).value<QList<AnswerSection>>();
         QCOMPARE(sections.size(), 2);
         QCOMPARE(sections.at(0).label, "Votre reponse");
@@ -372,8 +355,8 @@ private slots:
         QCOMPARE(section.entries.at(0).styledLine(), "<b>&lt;b&gt;A&lt;/b&gt;</b> -&gt; 1");
         QCOMPARE((MatchingEntry { "a & b", "x\ny \"z\"" }.styledLine()), "<b>a &amp; b</b> -&gt; x<br>y &quot;z&quot;");
         QCOMPARE(cardAccessibleDescription(card), "Bien");
-        const AnswerSection formatted
-            = buildAnswerSection("Votre reponse", "<p>Un <i>protocole</i></p>", QColor("#175CD3"), "short_answer");
+        const AnswerSection formatted = buildAnswerSection(
+            "Votre reponse", "<p>Un <i>protocole</i></p>", ResultsTone::Answer::Student, "short_answer");
         QCOMPARE(formatted.accessibleDescription(), "Un protocole");
     }
 };

@@ -68,19 +68,17 @@ private slots:
     {
         QTest::addColumn<double>("aiScore");
         QTest::addColumn<int>("score");
-        QTest::addColumn<QString>("colour");
+        QTest::addColumn<ResultsTone::Status>("tone");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("89.6") << 89.6 << 90 << QStringLiteral("#32d583")
-                              << QStringLiteral("Excellente maitrise des notions evaluees.");
-        QTest::newRow("79.4") << 79.4 << 79 << QStringLiteral("#fdb022")
-                              << QStringLiteral("Bon resultat avec quelques points a revoir.");
-        QTest::newRow("59.5") << 59.5 << 60 << QStringLiteral("#fdb022")
+        const ResultsTone::Status success = ResultsTone::Status::Success;
+        const ResultsTone::Status warning = ResultsTone::Status::Warning;
+        QTest::newRow("89.6") << 89.6 << 90 << success << QStringLiteral("Excellente maitrise des notions evaluees.");
+        QTest::newRow("79.4") << 79.4 << 79 << warning << QStringLiteral("Bon resultat avec quelques points a revoir.");
+        QTest::newRow("59.5") << 59.5 << 60 << warning
                               << QStringLiteral("Resultat correct. Des revisions restent utiles.");
-        QTest::newRow("80") << 80.0 << 80 << QStringLiteral("#32d583")
-                            << QStringLiteral("Tres bon resultat sur cet examen.");
-        QTest::newRow("72.5") << 72.5 << 73 << QStringLiteral("#fdb022")
-                              << QStringLiteral("Bon resultat avec quelques points a revoir.");
-        QTest::newRow("none") << 0.0 << 0 << QStringLiteral("#f97066")
+        QTest::newRow("80") << 80.0 << 80 << success << QStringLiteral("Tres bon resultat sur cet examen.");
+        QTest::newRow("72.5") << 72.5 << 73 << warning << QStringLiteral("Bon resultat avec quelques points a revoir.");
+        QTest::newRow("none") << 0.0 << 0 << ResultsTone::Status::Danger
                               << QStringLiteral("Des revisions sont recommandees avant la prochaine evaluation.");
     }
 
@@ -88,11 +86,11 @@ private slots:
     {
         QFETCH(double, aiScore);
         QFETCH(int, score);
-        QFETCH(QString, colour);
+        QFETCH(ResultsTone::Status, tone);
         QFETCH(QString, sentence);
         const int rounded = roundedScore(aiScore);
         QCOMPARE(rounded, score);
-        QCOMPARE(scoreBand(rounded).colour.name(), colour);
+        QCOMPARE(scoreBand(rounded).tone, tone);
         QCOMPARE(scoreBand(rounded).sentence, sentence);
         QCOMPARE(roundedScore(-2.5), -3);
         QCOMPARE(roundedScore(std::nan("")), 0);
@@ -112,7 +110,7 @@ private slots:
         QCOMPARE(overview.duration, QStringLiteral("1h05"));
         QCOMPARE(overview.questions, QStringLiteral("2 questions"));
         QCOMPARE(overview.score, 90);
-        QCOMPARE(overview.scoreColour, QColor("#32d583"));
+        QCOMPARE(overview.scoreTone, ResultsTone::Status::Success);
         QCOMPARE(overview.sentence, QStringLiteral("Excellente maitrise des notions evaluees."));
         overview = resultsOverview(ExamResults {});
         QCOMPARE(overview.title, QStringLiteral("Examen"));
@@ -125,32 +123,26 @@ private slots:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("accent");
+        QTest::addColumn<ResultsTone::Status>("tone");
         QTest::addColumn<QString>("icon");
         QTest::newRow("correction") << "pending_correction"
-                                    << "Correction en cours"
-                                    << "#dc6803"
-                                    << "hourglass";
+                                    << "Correction en cours" << ResultsTone::Status::Warning << "hourglass";
         QTest::newRow("release") << "pending_release"
-                                 << "En attente de validation"
-                                 << "#1d2939"
-                                 << "eye-off";
+                                 << "En attente de validation" << ResultsTone::Status::Neutral << "eye-off";
         QTest::newRow("failed") << "correction_failed"
-                                << "Erreur de correction"
-                                << "#d92d20"
-                                << "alert-triangle";
+                                << "Erreur de correction" << ResultsTone::Status::Danger << "alert-triangle";
     }
 
     void pendingNotices()
     {
         QFETCH(QString, status);
         QFETCH(QString, title);
-        QFETCH(QString, accent);
+        QFETCH(ResultsTone::Status, tone);
         QFETCH(QString, icon);
         const PendingNotice notice = pendingNotice(status, QStringLiteral("Bientot."));
         QCOMPARE(notice.title, title);
         QCOMPARE(notice.message, QStringLiteral("Bientot."));
-        QCOMPARE(notice.accent.name(), accent);
+        QCOMPARE(notice.tone, tone);
         QCOMPARE(notice.icon, icon);
     }
 };

@@ -69,14 +69,14 @@ Item {
                 id: stripRow
                 x: 16
                 height: parent.height
-                spacing: 8
+                spacing: Theme.space4
             }
             Row {
                 id: stripEndRow
                 anchors.right: parent.right
-                anchors.rightMargin: 16
+                anchors.rightMargin: Theme.space8
                 height: parent.height
-                spacing: 8
+                spacing: Theme.space4
             }
         }
 

@@ -55,7 +55,7 @@ CodePanel {
     strip: [
         Row {
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Theme.space3
             Repeater {
                 model: [Theme.codeDotClose, Theme.codeDotMinimise, Theme.codeDotZoom]
                 delegate: Rectangle {

@@ -21,7 +21,7 @@ Rectangle {
         x: 18
         y: 18
         width: parent.width - 2 * x
-        spacing: 14
+        spacing: Theme.space7
 
         AppIcon {
             id: mark
@@ -32,7 +32,7 @@ Rectangle {
         }
         Column {
             width: parent.width - mark.width - parent.spacing
-            spacing: 4
+            spacing: Theme.space2
 
             Text {
                 objectName: "title"

@@ -14,7 +14,7 @@ Column {
 
     signal answered(string value)
 
-    spacing: 10
+    spacing: Theme.space5
 
     // A card's content: the radio mark centred on the first line of the text, however many
     // lines it has.
@@ -74,7 +74,7 @@ Column {
             id: card
 
             width: root.width
-            padding: 16
+            padding: Theme.space8
 
             onClicked: root.answered(choiceText)
 

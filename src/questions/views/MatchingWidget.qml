@@ -23,7 +23,7 @@ Column {
     property matchingAnswer _matches
     property list<string> _options
 
-    readonly property int padding: 16
+    readonly property int padding: Theme.space8
     readonly property real innerWidth: width - 2 * padding
     // Five shares of eleven for the items, six for their partners.
     readonly property real leftShare: innerWidth * 5 / 11
@@ -46,7 +46,7 @@ Column {
             _matches = stored;
     }
 
-    spacing: 10
+    spacing: Theme.space5
 
     Rectangle {
         objectName: "header"
@@ -75,7 +75,7 @@ Column {
         }
         Rectangle {
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: Theme.space5
             anchors.verticalCenter: parent.verticalCenter
             width: counter.implicitWidth + 18
             height: 24
@@ -200,8 +200,8 @@ Column {
 
                 contentItem: FormattedHtmlText {
                     objectName: "selectorValue"
-                    leftPadding: 14
-                    rightPadding: selector.indicator.width + 10
+                    leftPadding: Theme.space7
+                    rightPadding: selector.indicator.width + Theme.space5
                     verticalAlignment: Text.AlignVCenter
                     source: selector.displayText
                     font.family: Theme.fontFamily
@@ -228,8 +228,8 @@ Column {
                     focusPolicy: Qt.NoFocus
                     // The list's current entry holds the keys, so a screen reader reads each one reached.
                     highlighted: ListView.isCurrentItem
-                    leftPadding: 12
-                    rightPadding: 12
+                    leftPadding: Theme.space6
+                    rightPadding: Theme.space6
                     topPadding: 9
                     bottomPadding: 9
                     Accessible.name: QuestionSupport.plainText(modelData)
@@ -257,7 +257,7 @@ Column {
                     y: selector.height + 4
                     width: selector.width
                     implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
-                    padding: 6
+                    padding: Theme.space3
                     focus: true
                     // A screen reader announces the open list by the item being matched; the name goes on
                     // the item that draws the popup, which has none of its own in QML.

@@ -13,7 +13,7 @@ Column {
 
     signal answered(string value)
 
-    spacing: 16
+    spacing: Theme.space8
 
     Rectangle {
         objectName: "scenarioPanel"
@@ -31,10 +31,10 @@ Column {
             x: 20
             y: 18
             width: parent.width - 2 * x
-            spacing: 10
+            spacing: Theme.space5
 
             Row {
-                spacing: 8
+                spacing: Theme.space4
 
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter

@@ -84,8 +84,8 @@ Item {
                 font.pixelSize: Theme.fontControl
                 topPadding: 0
                 bottomPadding: 0
-                leftPadding: 14
-                rightPadding: 14
+                leftPadding: Theme.space7
+                rightPadding: Theme.space7
                 selectByMouse: true
                 background: null
                 Accessible.name: root.fieldName

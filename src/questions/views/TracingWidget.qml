@@ -15,7 +15,7 @@ Column {
 
     signal answered(string value)
 
-    spacing: 24
+    spacing: Theme.space12
 
     CodePanel {
         id: panel

@@ -28,7 +28,7 @@ Row {
         return tallest;
     }
 
-    spacing: 12
+    spacing: Theme.space6
 
     Repeater {
         id: cards
@@ -45,17 +45,17 @@ Row {
 
             width: root.cardWidth
             height: Math.max(implicitHeight, root.cardHeight)
-            topPadding: 22
-            bottomPadding: 22
-            leftPadding: 12
-            rightPadding: 12
+            topPadding: Theme.space11
+            bottomPadding: Theme.space11
+            leftPadding: Theme.space6
+            rightPadding: Theme.space6
 
             onClicked: root.answered(choiceText)
 
             FocusRing { controlRadius: Theme.cornerCard; inset: true }
 
             contentItem: Column {
-                spacing: 10
+                spacing: Theme.space5
 
                 AppIcon {
                     objectName: "choiceIcon"

@@ -25,7 +25,7 @@ Rectangle {
     Column {
         objectName: "emptyState"
         anchors.centerIn: parent
-        spacing: 12
+        spacing: Theme.space6
         visible: !panel.controller.loading && panel.controller.examCount === 0
 
         Rectangle {
@@ -61,10 +61,10 @@ Rectangle {
 
         objectName: "examList"
         anchors.fill: parent
-        anchors.margins: 14
+        anchors.margins: Theme.space7
         visible: !panel.controller.loading
         clip: true
-        spacing: 10
+        spacing: Theme.space5
         model: panel.controller.exams
         boundsBehavior: Flickable.StopAtBounds
         delegate: ExamRow {

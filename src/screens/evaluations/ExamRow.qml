@@ -45,13 +45,13 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 18
-        anchors.rightMargin: 18
-        spacing: 14
+        anchors.leftMargin: Theme.space9
+        anchors.rightMargin: Theme.space9
+        spacing: Theme.space7
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.space4
 
             Text {
                 Layout.fillWidth: true
@@ -64,7 +64,7 @@ Rectangle {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.space4
                 Repeater {
                     model: row.schedule ? [row.duration, row.questions, row.schedule] : [row.duration, row.questions]
                     delegate: Rectangle {

@@ -43,8 +43,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: home.compact ? 14 : 24
-        anchors.topMargin: home.compact ? 6 : 10
+        anchors.margins: home.compact ? Theme.space7 : Theme.space12
+        anchors.topMargin: home.compact ? Theme.space3 : Theme.space5
         radius: home.compact ? Theme.cornerWorkspaceCompact : Theme.cornerWorkspace
         color: Theme.sandSurface
         border.color: Theme.sandOutline
@@ -55,7 +55,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: home.compact ? 10 : 14
+            anchors.margins: home.compact ? Theme.space5 : Theme.space7
             compact: home.compact
             title: qsTr("Evaluations")
             headline: home.controller.statusLine
@@ -70,7 +70,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.top: hero.bottom
             anchors.bottom: parent.bottom
-            anchors.margins: home.compact ? 10 : 14
+            anchors.margins: home.compact ? Theme.space5 : Theme.space7
             controller: home.controller
         }
     }

@@ -15,9 +15,9 @@ Rectangle {
     Text {
         objectName: "examTitle"
         anchors.left: parent.left
-        anchors.leftMargin: 24
+        anchors.leftMargin: Theme.space12
         anchors.right: actions.left
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space8
         anchors.verticalCenter: bar.verticalCenter
         text: header.controller.examTitle
         textFormat: Text.PlainText
@@ -42,9 +42,9 @@ Rectangle {
         id: actions
 
         anchors.right: parent.right
-        anchors.rightMargin: 20
+        anchors.rightMargin: Theme.space10
         anchors.verticalCenter: bar.verticalCenter
-        spacing: 12
+        spacing: Theme.space6
 
         TimerBadge {
             objectName: "timerBadge"

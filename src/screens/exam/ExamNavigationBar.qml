@@ -37,15 +37,15 @@ Item {
         Accessible.name: text
         Accessible.onPressAction: if (finish.available) finish.clicked()
         implicitHeight: 44
-        leftPadding: 18
-        rightPadding: 18
+        leftPadding: Theme.space9
+        rightPadding: Theme.space9
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         onClicked: if (finish.available) navigation.controller.submitExam()
 
         FocusRing { controlRadius: Theme.controlRadius }
 
         contentItem: Row {
-            spacing: 8
+            spacing: Theme.space4
 
             AppIcon {
                 anchors.verticalCenter: parent.verticalCenter

@@ -132,7 +132,7 @@ Item {
                         objectName: "progressLine"
                         anchors.left: parent.left
                         anchors.top: parent.top
-                        anchors.topMargin: 16
+                        anchors.topMargin: Theme.space8
                         text: screen.controller.progressLine
                         color: Theme.muted
                         font.family: Theme.fontFamily
@@ -158,7 +158,7 @@ Item {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.top: progressText.bottom
-                        anchors.topMargin: 4
+                        anchors.topMargin: Theme.space2
                         visible: text.length > 0
                         text: screen.controller.saveStateText
                         elide: Text.ElideRight
@@ -193,7 +193,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: storageWarning.bottom
-                    anchors.topMargin: storageWarning.visible ? 12 : 0
+                    anchors.topMargin: storageWarning.visible ? Theme.space6 : 0
                     anchors.bottom: navigation.top
                     clip: true
                     contentWidth: width
@@ -207,8 +207,8 @@ Item {
                         id: questionColumn
 
                         width: questionArea.width - 12
-                        spacing: 28
-                        topPadding: 8
+                        spacing: Theme.space14
+                        topPadding: Theme.space4
 
                         FormattedHtmlText {
                             id: questionText
@@ -263,7 +263,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 12
+                    anchors.bottomMargin: Theme.space6
                     controller: screen.controller
                 }
             }

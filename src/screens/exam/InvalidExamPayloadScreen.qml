@@ -23,7 +23,7 @@ Rectangle {
 
             objectName: "backButton"
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: Theme.space6
             anchors.verticalCenter: parent.verticalCenter
             flat: true
             implicitWidth: 40
@@ -40,9 +40,9 @@ Rectangle {
         }
         Text {
             anchors.left: back.right
-            anchors.leftMargin: 8
+            anchors.leftMargin: Theme.space4
             anchors.right: parent.right
-            anchors.rightMargin: 24
+            anchors.rightMargin: Theme.space12
             anchors.verticalCenter: parent.verticalCenter
             text: invalid.controller.examTitle
             textFormat: Text.PlainText
@@ -74,7 +74,7 @@ Rectangle {
 
             anchors.centerIn: parent
             width: parent.width - 64
-            spacing: 14
+            spacing: Theme.space7
 
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -55,7 +55,7 @@ Item {
 
     Column {
         anchors.centerIn: parent
-        spacing: 22
+        spacing: Theme.space11
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter

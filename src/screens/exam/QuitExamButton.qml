@@ -14,7 +14,7 @@ KeyboardButton {
     FocusRing { controlRadius: Theme.cornerSmall }
 
     contentItem: Row {
-        spacing: 6
+        spacing: Theme.space3
 
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter

@@ -22,7 +22,7 @@ Rectangle {
         id: icon
 
         anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space7
         anchors.verticalCenter: parent.verticalCenter
         icon: "alert-triangle"
         size: 20
@@ -34,9 +34,9 @@ Rectangle {
 
         objectName: "storageWarningText"
         anchors.left: icon.right
-        anchors.leftMargin: 10
+        anchors.leftMargin: Theme.space5
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: Theme.space7
         anchors.verticalCenter: parent.verticalCenter
         text: line.text
         wrapMode: Text.Wrap

@@ -24,7 +24,7 @@ Rectangle {
         id: row
 
         anchors.centerIn: parent
-        spacing: 6
+        spacing: Theme.space3
 
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter

@@ -56,7 +56,7 @@ Popup {
 
             BannerBackground {
                 anchors.fill: parent
-                anchors.margins: 10
+                anchors.margins: Theme.space5
                 radius: Theme.cornerPanel
                 compact: true
             }
@@ -65,7 +65,7 @@ Popup {
                 anchors.leftMargin: 34
                 anchors.right: close.left
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
+                spacing: Theme.space2
                 Text { text: qsTr("Avant de commencer"); color: Theme.onDark; font.pixelSize: Theme.fontTitle; font.weight: Font.Bold }
                 Text {
                     objectName: "guidelinesExamTitle"
@@ -87,7 +87,7 @@ Popup {
                 id: close
                 objectName: "guidelinesCloseButton"
                 anchors.right: parent.right
-                anchors.rightMargin: 26
+                anchors.rightMargin: Theme.space13
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36
@@ -116,8 +116,8 @@ Popup {
 
         Rectangle {
             Layout.fillWidth: true
-            Layout.margins: 20
-            Layout.topMargin: 10
+            Layout.margins: Theme.space10
+            Layout.topMargin: Theme.space5
             implicitHeight: rules.implicitHeight + 36
             radius: Theme.cornerPanel
             color: Theme.surface
@@ -128,8 +128,8 @@ Popup {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.margins: 18
-                spacing: 10
+                anchors.margins: Theme.space9
+                spacing: Theme.space5
 
                 Text {
                     text: qsTr("A éviter"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold
@@ -149,7 +149,7 @@ Popup {
                     }
                 }
                 Text {
-                    text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold; topPadding: 6
+                    text: qsTr("Conséquences"); color: Theme.ink; font.pixelSize: Theme.fontLead; font.weight: Font.Bold; topPadding: Theme.space3
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
@@ -166,10 +166,10 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            Layout.bottomMargin: 20
-            spacing: 10
+            Layout.leftMargin: Theme.space10
+            Layout.rightMargin: Theme.space10
+            Layout.bottomMargin: Theme.space10
+            spacing: Theme.space5
             // Return presses the accept button as Space does. The button leaves Return to its
             // parent (here) unless it takes the key itself; a held key presses once.
             Keys.onReturnPressed: event => {
@@ -241,7 +241,7 @@ Popup {
         // What is typed of the rule so far, and the rule's whole text.
         property string shown
         property string fullText
-        spacing: 10
+        spacing: Theme.space5
         Rectangle { width: 14; height: 3; radius: height / 2; color: Theme.gold; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "typedLine"

@@ -28,11 +28,11 @@ Item {
 
     Column {
         anchors.left: parent.left
-        anchors.leftMargin: 24
+        anchors.leftMargin: Theme.space12
         anchors.right: closeButton.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.space6
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: Theme.space2
 
         Text {
             visible: hero.eyebrow.trim().length > 0
@@ -74,7 +74,7 @@ Item {
 
         objectName: "dialogCloseButton"
         anchors.right: parent.right
-        anchors.rightMargin: 18
+        anchors.rightMargin: Theme.space9
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36

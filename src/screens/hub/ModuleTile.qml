@@ -33,7 +33,7 @@ Item {
     // Stands in for a soft shadow: the software renderer draws no blur.
     Rectangle {
         anchors.fill: card
-        anchors.topMargin: 6
+        anchors.topMargin: Theme.space3
         anchors.leftMargin: 2
         anchors.rightMargin: 2
         radius: card.radius
@@ -57,7 +57,7 @@ Item {
         Rectangle {
             anchors.left: parent.left
             anchors.top: parent.top
-            anchors.margins: tile.compact ? 14 : 18
+            anchors.margins: tile.compact ? Theme.space7 : Theme.space9
             visible: tile.badge.length > 0
             width: badgeText.implicitWidth + 18
             height: badgeText.implicitHeight + 8
@@ -78,7 +78,7 @@ Item {
         AppIcon {
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: tile.compact ? 14 : 18
+            anchors.margins: tile.compact ? Theme.space7 : Theme.space9
             icon: tile.icon
             size: tile.compact ? 24 : 28
             color: tile.highlighted ? Theme.tileSelectedText : Theme.ink
@@ -88,8 +88,8 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: tile.compact ? 14 : 20
-            spacing: 4
+            anchors.margins: tile.compact ? Theme.space7 : Theme.space10
+            spacing: Theme.space2
 
             Text {
                 width: parent.width

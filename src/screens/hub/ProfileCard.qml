@@ -19,7 +19,7 @@ Rectangle {
         x: 16
         y: 16
         width: card.width - 32
-        spacing: 8
+        spacing: Theme.space4
 
         Text {
             text: card.label

@@ -59,7 +59,7 @@ Popup {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 20
+        anchors.margins: Theme.space10
         contentHeight: content.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -68,19 +68,19 @@ Popup {
             id: content
 
             width: body.width
-            spacing: 14
+            spacing: Theme.space7
 
             GridLayout {
                 Layout.fillWidth: true
                 columns: dialog.twoColumns ? 2 : 1
-                columnSpacing: 14
-                rowSpacing: 14
+                columnSpacing: Theme.space7
+                rowSpacing: Theme.space7
 
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
-                    spacing: 14
+                    spacing: Theme.space7
 
                     ProfileCard {
                         Layout.fillWidth: true
@@ -104,7 +104,7 @@ Popup {
                         }
                         Flow {
                             width: parent.width
-                            spacing: 6
+                            spacing: Theme.space3
                             visible: dialog.profile.tags.length > 0
                             Repeater {
                                 model: dialog.profile.tags
@@ -146,7 +146,7 @@ Popup {
                         id: stats
 
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.space4
                         Repeater {
                             model: [
                                 { label: qsTr("Evaluations"), value: dialog.profile.examCount },
@@ -165,7 +165,7 @@ Popup {
                                 color: Theme.sandHover
                                 Column {
                                     anchors.left: parent.left
-                                    anchors.leftMargin: 14
+                                    anchors.leftMargin: Theme.space7
                                     anchors.verticalCenter: parent.verticalCenter
                                     Text { text: String(stat.modelData.value); textFormat: Text.PlainText; color: Theme.ink; font.pixelSize: Theme.fontTitleLarge; font.weight: Font.ExtraBold }
                                     Text { text: stat.modelData.label; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }

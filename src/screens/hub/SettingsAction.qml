@@ -29,7 +29,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        anchors.margins: 4
+        anchors.margins: Theme.space2
         radius: Theme.cornerCard
         color: area.containsMouse || row.activeFocus ? (row.danger ? Theme.dangerSoft : Theme.sandHover) : "transparent"
     }
@@ -38,7 +38,7 @@ Item {
         id: iconBox
 
         anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space7
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
@@ -51,7 +51,7 @@ Item {
 
     Text {
         anchors.left: iconBox.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.space6
         anchors.right: valueText.left
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
@@ -65,7 +65,7 @@ Item {
         id: valueText
 
         anchors.right: chevron.left
-        anchors.rightMargin: 6
+        anchors.rightMargin: Theme.space3
         anchors.verticalCenter: parent.verticalCenter
         text: row.value
         visible: row.value.length > 0
@@ -78,7 +78,7 @@ Item {
         id: chevron
 
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: Theme.space7
         anchors.verticalCenter: parent.verticalCenter
         icon: "chevron-right"
         size: 16

@@ -59,8 +59,8 @@ Popup {
                 id: actions
 
                 width: parent.width
-                topPadding: 6
-                bottomPadding: 6
+                topPadding: Theme.space3
+                bottomPadding: Theme.space3
 
                 SettingsAction {
                     objectName: "updatesAction"

@@ -45,8 +45,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: hub.compact ? 14 : 24
-        anchors.topMargin: hub.compact ? 6 : 10
+        anchors.margins: hub.compact ? Theme.space7 : Theme.space12
+        anchors.topMargin: hub.compact ? Theme.space3 : Theme.space5
 
         WorkspaceShell {
             id: shell

@@ -28,11 +28,11 @@ Item {
 
     Column {
         anchors.left: parent.left
-        anchors.leftMargin: hero.compact ? 20 : 28
+        anchors.leftMargin: hero.compact ? Theme.space10 : Theme.space14
         anchors.right: badge.left
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space8
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: Theme.space3
 
         Text {
             objectName: "greeting"
@@ -60,7 +60,7 @@ Item {
         id: badge
 
         anchors.right: parent.right
-        anchors.rightMargin: hero.compact ? 16 : 22
+        anchors.rightMargin: hero.compact ? Theme.space8 : Theme.space11
         anchors.verticalCenter: parent.verticalCenter
         width: classArea.width + divider.width + settingsArea.width
         height: hero.compact ? 52 : 60
@@ -91,7 +91,7 @@ Item {
 
                 objectName: "classLabel"
                 anchors.fill: parent
-                anchors.margins: 8
+                anchors.margins: Theme.space4
                 text: hero.controller.classLabel
                 textFormat: Text.PlainText
                 color: Theme.ink

@@ -29,7 +29,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: shell.compact ? 10 : 14
+        anchors.margins: shell.compact ? Theme.space5 : Theme.space7
         controller: shell.controller
         compact: shell.compact
         onOpenProfile: shell.openProfile()
@@ -40,7 +40,7 @@ Rectangle {
     Item {
         id: gridArea
 
-        readonly property real spacing: 16
+        readonly property real spacing: Theme.space8
         readonly property int columns: width >= 760 ? 2 : 1
         readonly property int rows: tiles.count <= 0 ? 0 : Math.floor((tiles.count + columns - 1) / columns)
         readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
@@ -50,8 +50,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: hero.bottom
         anchors.bottom: parent.bottom
-        anchors.margins: shell.compact ? 10 : 14
-        anchors.topMargin: 16
+        anchors.margins: shell.compact ? Theme.space5 : Theme.space7
+        anchors.topMargin: Theme.space8
 
         Repeater {
             id: tiles

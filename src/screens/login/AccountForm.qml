@@ -52,7 +52,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: frame.titleBar.height / 2
         width: Math.min(400, form.width - 48)
-        spacing: 14
+        spacing: Theme.space7
         // Return presses the main button as Space does. The button leaves Return to its parent
         // (here) unless it takes the key itself; a held key presses once.
         Keys.onReturnPressed: event => {
@@ -76,7 +76,7 @@ Rectangle {
         Text {
             objectName: "heading"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.space4
             text: form.heading
             color: Theme.ink
             font.pixelSize: Theme.fontDisplay
@@ -85,7 +85,7 @@ Rectangle {
         Text {
             objectName: "subtitle"
             Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 10
+            Layout.bottomMargin: Theme.space5
             text: form.subtitle
             color: Theme.muted
             font.pixelSize: Theme.fontBody
@@ -122,7 +122,7 @@ Rectangle {
             id: submitButton
             objectName: "submitButton"
             Layout.fillWidth: true
-            Layout.topMargin: 6
+            Layout.topMargin: Theme.space3
             implicitHeight: 48
             dark: true
             // Outside the exam the form is sent from the keyboard too: Tab, then Space.

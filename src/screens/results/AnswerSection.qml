@@ -9,10 +9,11 @@ Column {
 
     required property answerSection section
 
-    readonly property color accent: section.accent
+    readonly property color accent: section.tone === ResultsTone.InitialCode ? Theme.answerInitialCode
+                                  : section.tone === ResultsTone.Expected ? Theme.answerExpected : Theme.answerStudent
     readonly property string kind: section.kind
 
-    spacing: 8
+    spacing: Theme.space4
     Accessible.role: Accessible.Grouping
     Accessible.name: section.label
     Accessible.description: section.accessibleDescription

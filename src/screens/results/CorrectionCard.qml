@@ -10,9 +10,7 @@ import Korvane.Screens.Results
 Rectangle {
     id: root
 
-    required property color accent
-    required property color soft
-    required property color borderColour
+    required property int verdict
     required property string icon
     required property string questionType
     required property string questionText
@@ -22,7 +20,12 @@ Rectangle {
     required property string accessibleName
     required property string accessibleDescription
 
-    readonly property int padding: 20
+    readonly property CorrectionPalette colours: CorrectionPalette { verdict: root.verdict }
+    readonly property color accent: colours.accent
+    readonly property color soft: colours.soft
+    readonly property color borderColour: colours.border
+
+    readonly property int padding: Theme.space10
 
     implicitWidth: 720
     implicitHeight: content.height + 2 * padding
@@ -40,7 +43,7 @@ Rectangle {
         x: root.padding
         y: root.padding
         width: root.width - 2 * root.padding
-        spacing: 20
+        spacing: Theme.space10
 
         Item {
             id: header

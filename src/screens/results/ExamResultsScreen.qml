@@ -46,8 +46,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: screen.compact ? 14 : 24
-        anchors.topMargin: screen.compact ? 6 : 10
+        anchors.margins: screen.compact ? Theme.space7 : Theme.space12
+        anchors.topMargin: screen.compact ? Theme.space3 : Theme.space5
         radius: screen.compact ? Theme.cornerWorkspaceCompact : Theme.cornerWorkspace
         color: Theme.sandSurface
         border.color: Theme.sandOutline
@@ -58,7 +58,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: screen.compact ? 10 : 14
+            anchors.margins: screen.compact ? Theme.space5 : Theme.space7
             compact: screen.compact
             title: qsTr("Resultats")
             headline: screen.controller.headline
@@ -76,7 +76,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.top: hero.bottom
             anchors.bottom: parent.bottom
-            anchors.margins: screen.compact ? 10 : 14
+            anchors.margins: screen.compact ? Theme.space5 : Theme.space7
             radius: Theme.cornerDialog
             color: Theme.surface
             border.color: Theme.sandRule
@@ -109,7 +109,7 @@ Rectangle {
 
                 objectName: "resultsBody"
                 anchors.fill: parent
-                anchors.margins: screen.compact ? 12 : 18
+                anchors.margins: screen.compact ? Theme.space6 : Theme.space9
                 visible: !screen.controller.loading && screen.controller.hasResults
                 clip: true
                 contentWidth: width
@@ -121,7 +121,7 @@ Rectangle {
                     id: bodyColumn
 
                     width: body.width
-                    spacing: 12
+                    spacing: Theme.space6
 
                     ResultsOverviewCard {
                         objectName: "overviewCard"

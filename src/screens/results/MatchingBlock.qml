@@ -29,7 +29,7 @@ Rectangle {
         x: 14
         y: 12
         width: root.width - 2 * 14
-        spacing: 6
+        spacing: Theme.space3
 
         Repeater {
             model: root.hasEntries ? root.entries : []

@@ -7,7 +7,8 @@ Rectangle {
     id: card
 
     required property pendingNotice pending
-    readonly property color accent: pending.accent
+    readonly property color accent: pending.tone === ResultsTone.Danger ? Theme.danger
+                                  : pending.tone === ResultsTone.Neutral ? Theme.neutral : Theme.warning
 
     implicitHeight: column.implicitHeight + 56
     radius: Theme.cornerRaised
@@ -21,7 +22,7 @@ Rectangle {
 
         anchors.centerIn: parent
         width: parent.width - 56
-        spacing: 12
+        spacing: Theme.space6
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -31,6 +32,7 @@ Rectangle {
             color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
 
             AppIcon {
+                objectName: "pendingIcon"
                 anchors.centerIn: parent
                 icon: card.pending.icon
                 size: 30

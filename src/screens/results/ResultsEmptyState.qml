@@ -3,7 +3,7 @@ import Korvane.Widgets
 
 // Nothing to show: a lightbulb with a question mark.
 Column {
-    spacing: 12
+    spacing: Theme.space6
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTr("Aucune donnee disponible")
 

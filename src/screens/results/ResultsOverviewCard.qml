@@ -11,7 +11,7 @@ Rectangle {
     readonly property resultsOverview overview: controller.overview
     // Side by side once there is room for both parts.
     readonly property bool wide: width - 2 * padding >= 560
-    readonly property int padding: compact ? 16 : 22
+    readonly property int padding: compact ? Theme.space8 : Theme.space11
     property real animatedScore: 0
 
     implicitHeight: (wide ? Math.max(details.implicitHeight, tile.height) : details.implicitHeight + 16 + tile.height)
@@ -42,7 +42,7 @@ Rectangle {
         x: card.padding
         y: card.padding
         width: card.wide ? card.width - 2 * card.padding - tile.width - 20 : card.width - 2 * card.padding
-        spacing: 10
+        spacing: Theme.space5
 
         Text {
             text: qsTr("Correction")
@@ -63,7 +63,7 @@ Rectangle {
             font.weight: Font.Bold
         }
         Row {
-            spacing: 8
+            spacing: Theme.space4
             Repeater {
                 model: [card.overview.duration, card.overview.questions]
                 delegate: Rectangle {
@@ -110,7 +110,7 @@ Rectangle {
 
             anchors.centerIn: parent
             width: parent.width - 32
-            spacing: 6
+            spacing: Theme.space3
 
             Text {
                 text: qsTr("Score final")
@@ -122,7 +122,9 @@ Rectangle {
             Text {
                 objectName: "scoreValue"
                 text: card.controller.roundScore(card.animatedScore) + "%"
-                color: card.overview.scoreColour
+                // Light shades: the score stands on a dark tile.
+                color: card.overview.scoreTone === ResultsTone.Success ? Theme.successOnDark
+                     : card.overview.scoreTone === ResultsTone.Warning ? Theme.warningOnDark : Theme.dangerOnDark
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontScore
                 font.weight: Font.Bold

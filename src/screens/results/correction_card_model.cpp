@@ -26,14 +26,10 @@ QVariant CorrectionCardModel::data(const QModelIndex& index, int role) const
         return {};
     const CorrectionCard& card = _cards.at(index.row());
     switch (role) {
-    case AccentRole:
-        return card.palette.accent;
-    case SoftRole:
-        return card.palette.soft;
-    case BorderColourRole:
-        return card.palette.border;
+    case VerdictRole:
+        return QVariant::fromValue(card.verdict);
     case IconRole:
-        return card.palette.icon;
+        return card.icon;
     case QuestionTypeRole:
         return card.questionType;
     case QuestionTextRole:
@@ -56,9 +52,7 @@ QVariant CorrectionCardModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> CorrectionCardModel::roleNames() const
 {
     return {
-        { AccentRole, QByteArrayLiteral("accent") },
-        { SoftRole, QByteArrayLiteral("soft") },
-        { BorderColourRole, QByteArrayLiteral("borderColour") },
+        { VerdictRole, QByteArrayLiteral("verdict") },
         { IconRole, QByteArrayLiteral("icon") },
         { QuestionTypeRole, QByteArrayLiteral("questionType") },
         { QuestionTextRole, QByteArrayLiteral("questionText") },

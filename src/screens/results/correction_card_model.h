@@ -20,10 +20,8 @@ class CorrectionCardModel : public QAbstractListModel {
 
 public:
     enum Role {
-        AccentRole = Qt::UserRole + 1, // state icon and points text
-        SoftRole, // icon tile and points pill
-        BorderColourRole, // card and pill borders
-        IconRole, // the state's icon
+        VerdictRole = Qt::UserRole + 1, // ResultsTone::Verdict: the card's colours
+        IconRole, // the verdict's icon
         QuestionTypeRole,
         QuestionTextRole, // formatted text
         PointsRole, // "7.5/10"

@@ -9,29 +9,27 @@
 
 namespace korvane {
 
-CorrectionPalette CorrectionPalette::of(CorrectionState state)
+QString correctionIcon(ResultsTone::Verdict verdict)
 {
-    switch (state) {
-    case CorrectionState::Correct:
-        return { QColor(0x02, 0x7A, 0x48), QColor(0xEC, 0xFD, 0xF3), QColor(0xD0, 0xE9, 0xD7),
-            QStringLiteral("circle-check") };
-    case CorrectionState::Partial:
-        return { QColor(0xB5, 0x47, 0x08), QColor(0xFF, 0xFA, 0xEB), QColor(0xF3, 0xD7, 0xA6),
-            QStringLiteral("alert-square-rounded") };
-    case CorrectionState::Wrong:
+    switch (verdict) {
+    case ResultsTone::Verdict::Correct:
+        return QStringLiteral("circle-check");
+    case ResultsTone::Verdict::Partial:
+        return QStringLiteral("alert-square-rounded");
+    case ResultsTone::Verdict::Wrong:
         break;
     }
-    return { QColor(0xB4, 0x23, 0x18), QColor(0xFE, 0xF3, 0xF2), QColor(0xF2, 0xC9, 0xC5), QStringLiteral("circle-x") };
+    return QStringLiteral("circle-x");
 }
 
-QString correctionStateLabel(CorrectionState state)
+QString correctionStateLabel(ResultsTone::Verdict verdict)
 {
-    switch (state) {
-    case CorrectionState::Correct:
+    switch (verdict) {
+    case ResultsTone::Verdict::Correct:
         return QCoreApplication::translate("CorrectionCards", "Correcte");
-    case CorrectionState::Partial:
+    case ResultsTone::Verdict::Partial:
         return QCoreApplication::translate("CorrectionCards", "Partiellement correcte");
-    case CorrectionState::Wrong:
+    case ResultsTone::Verdict::Wrong:
         break;
     }
     return QCoreApplication::translate("CorrectionCards", "Incorrecte");
@@ -78,9 +76,10 @@ QList<MatchingEntry> matchingEntries(const QString& text)
     return entries;
 }
 
-AnswerSection buildAnswerSection(const QString& label, const QString& text, const QColor& accent, const QString& type)
+AnswerSection buildAnswerSection(
+    const QString& label, const QString& text, ResultsTone::Answer tone, const QString& type)
 {
-    AnswerSection section { label, accent };
+    AnswerSection section { label, tone };
     // An unshowable question stored the marker so the exam could be finished; it is no answer.
     const bool empty = text.isEmpty() || text.trimmed() == QLatin1String(kInvalidQuestionMarker);
     if (empty) {
@@ -112,20 +111,20 @@ CorrectionCard buildCorrectionCard(const Correction& correction)
 {
     CorrectionCard card;
     if (correction.isCorrect)
-        card.state = CorrectionState::Correct;
+        card.verdict = ResultsTone::Verdict::Correct;
     else if (correction.isPartial)
-        card.state = CorrectionState::Partial;
-    card.palette = CorrectionPalette::of(card.state);
+        card.verdict = ResultsTone::Verdict::Partial;
+    card.icon = correctionIcon(card.verdict);
     card.questionType = correction.questionType;
     card.questionText = correction.questionText;
     card.points = correction.pointsEarned + QLatin1Char('/') + correction.maxPoints;
     if (card.questionType == QLatin1String("debugging") && correction.initialCode)
-        card.sections.append(
-            buildAnswerSection(kInitialCodeLabel, *correction.initialCode, kInitialCodeAccent, card.questionType));
+        card.sections.append(buildAnswerSection(
+            kInitialCodeLabel, *correction.initialCode, ResultsTone::Answer::InitialCode, card.questionType));
     card.sections.append(
-        buildAnswerSection(kYourAnswerLabel, correction.userAnswer, kYourAnswerAccent, card.questionType));
-    card.sections.append(
-        buildAnswerSection(kCorrectAnswerLabel, correction.correctAnswer, kCorrectAnswerAccent, card.questionType));
+        buildAnswerSection(kYourAnswerLabel, correction.userAnswer, ResultsTone::Answer::Student, card.questionType));
+    card.sections.append(buildAnswerSection(
+        kCorrectAnswerLabel, correction.correctAnswer, ResultsTone::Answer::Expected, card.questionType));
     card.feedback = correction.feedback;
     return card;
 }
@@ -168,7 +167,7 @@ QString AnswerSection::accessibleDescription() const
 
 QString cardAccessibleName(const CorrectionCard& card)
 {
-    return correctionStateLabel(card.state) + QStringLiteral(", ") + card.points + QStringLiteral(" : ")
+    return correctionStateLabel(card.verdict) + QStringLiteral(", ") + card.points + QStringLiteral(" : ")
         + plainTextFromFormattedHtml(card.questionText);
 }
 

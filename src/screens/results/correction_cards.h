@@ -1,9 +1,9 @@
 #pragma once
 
+#include "screens/results/results_tone.h"
 #include "services/api/exam_results.h"
 #include "utils/json_text.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,20 +15,12 @@ namespace korvane {
 // What the correction card of one question shows, decided from the correction the results hold.
 // The QML cards only lay out what is decided here.
 
-enum class CorrectionState { Correct, Partial, Wrong };
-
-struct CorrectionPalette {
-    QColor accent; // state icon and points text
-    QColor soft; // icon tile and points pill
-    QColor border; // card and pill borders
-    QString icon; // name in the bundled icon set
-
-    static CorrectionPalette of(CorrectionState state);
-    bool operator==(const CorrectionPalette&) const = default;
-};
+// The verdict's icon, by its name in the bundled icon set; its colours are the view's
+// (CorrectionPalette.qml).
+QString correctionIcon(ResultsTone::Verdict verdict);
 
 // "Correcte", "Partiellement correcte", "Incorrecte": what a screen reader says of the card.
-QString correctionStateLabel(CorrectionState state);
+QString correctionStateLabel(ResultsTone::Verdict verdict);
 
 // How an answer section's body is drawn.
 enum class AnswerBodyKind {
@@ -59,7 +51,8 @@ public:
 struct AnswerSection {
     Q_GADGET
     Q_PROPERTY(QString label MEMBER label FINAL)
-    Q_PROPERTY(QColor accent MEMBER accent FINAL)
+    // The label's and the tinted box's colour: a ResultsTone::Answer.
+    Q_PROPERTY(int tone READ toneValue FINAL)
     // "empty", "code", "matching", "plain" or "formatted": which body the view draws.
     Q_PROPERTY(QString kind READ kindName FINAL)
     Q_PROPERTY(QString text MEMBER text FINAL)
@@ -71,7 +64,7 @@ struct AnswerSection {
 
 public:
     QString label;
-    QColor accent;
+    ResultsTone::Answer tone = ResultsTone::Answer::Student;
     AnswerBodyKind kind = AnswerBodyKind::Empty;
     // The shown text: "(Aucune reponse)" for an empty body, the code for a code block (with "\r\n"
     // made "\n" so positions in it match the code view's), the answer otherwise.
@@ -84,13 +77,16 @@ public:
     QList<MatchingEntry> entries;
 
     [[nodiscard]] QString kindName() const;
+    // Compiled QML (Qt 6.4) cannot read a value type's enumeration property: QML reads the tone as
+    // a number, which it compares with ResultsTone's values.
+    [[nodiscard]] int toneValue() const { return int(tone); }
     [[nodiscard]] QString accessibleDescription() const;
     bool operator==(const AnswerSection&) const = default;
 };
 
 struct CorrectionCard {
-    CorrectionState state = CorrectionState::Wrong;
-    CorrectionPalette palette;
+    ResultsTone::Verdict verdict = ResultsTone::Verdict::Wrong;
+    QString icon; // the verdict's
     QString questionType;
     QString questionText; // formatted text
     QString points; // "7.5/10"
@@ -102,9 +98,6 @@ struct CorrectionCard {
 inline const QString kYourAnswerLabel = QStringLiteral("Votre reponse");
 inline const QString kCorrectAnswerLabel = QStringLiteral("Reponse correcte");
 inline const QString kInitialCodeLabel = QStringLiteral("Code initial");
-inline const QColor kYourAnswerAccent { 0x17, 0x5C, 0xD3 };
-inline const QColor kCorrectAnswerAccent { 0x02, 0x7A, 0x48 };
-inline const QColor kInitialCodeAccent { 0x66, 0x70, 0x85 };
 
 // The object a text holds as JSON; an empty object for any other JSON value, for text that does
 // not parse and for JSON beyond the limits of bounded_json.h. Never throws.
@@ -114,7 +107,8 @@ Json parseJsonSafe(const QString& text);
 // object (then the raw text is shown).
 QList<MatchingEntry> matchingEntries(const QString& text);
 
-AnswerSection buildAnswerSection(const QString& label, const QString& text, const QColor& accent, const QString& type);
+AnswerSection buildAnswerSection(
+    const QString& label, const QString& text, ResultsTone::Answer tone, const QString& type);
 
 CorrectionCard buildCorrectionCard(const Correction& correction);
 

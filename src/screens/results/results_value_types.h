@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/results/correction_cards.h"
+#include "screens/results/results_tone.h"
 #include "screens/results/results_values.h"
 
 #include <QtQml/qqml.h>
@@ -9,6 +10,13 @@
 namespace korvane {
 
 // The results' value types as QML knows them; the values themselves stay free of QML.
+class ResultsToneForeign {
+    Q_GADGET
+    QML_FOREIGN(korvane::ResultsTone)
+    QML_NAMED_ELEMENT(ResultsTone)
+    QML_UNCREATABLE("Holds the results' tones only")
+};
+
 struct ResultsOverviewForeign {
     Q_GADGET
     QML_FOREIGN(korvane::ResultsOverview)

@@ -41,20 +41,19 @@ QString resultsHeadline(bool loading, const std::optional<QString>& pendingStatu
 
 ScoreBand scoreBand(int score)
 {
-    // Light shades: the score stands on a dark tile.
-    static const QColor green(0x32, 0xD5, 0x83);
-    static const QColor orange(0xFD, 0xB0, 0x22);
-    static const QColor red(0xF9, 0x70, 0x66);
     if (score >= 90)
-        return { green, QCoreApplication::translate("ResultsValues", "Excellente maitrise des notions evaluees.") };
+        return { ResultsTone::Status::Success,
+            QCoreApplication::translate("ResultsValues", "Excellente maitrise des notions evaluees.") };
     if (score >= 80)
-        return { green, QCoreApplication::translate("ResultsValues", "Tres bon resultat sur cet examen.") };
+        return { ResultsTone::Status::Success,
+            QCoreApplication::translate("ResultsValues", "Tres bon resultat sur cet examen.") };
     if (score >= 70)
-        return { orange, QCoreApplication::translate("ResultsValues", "Bon resultat avec quelques points a revoir.") };
+        return { ResultsTone::Status::Warning,
+            QCoreApplication::translate("ResultsValues", "Bon resultat avec quelques points a revoir.") };
     if (score >= 60)
-        return { orange,
+        return { ResultsTone::Status::Warning,
             QCoreApplication::translate("ResultsValues", "Resultat correct. Des revisions restent utiles.") };
-    return { red,
+    return { ResultsTone::Status::Danger,
         QCoreApplication::translate(
             "ResultsValues", "Des revisions sont recommandees avant la prochaine evaluation.") };
 }
@@ -65,18 +64,18 @@ ResultsOverview resultsOverview(const ExamResults& results)
     ScoreBand band = scoreBand(score);
     return { results.examTitle.value_or(QCoreApplication::translate("ResultsValues", "Examen")),
         formatResultDuration(results.durationMinutes), QStringLiteral("%1 questions").arg(results.corrections.size()),
-        score, band.colour, std::move(band.sentence) };
+        score, band.tone, std::move(band.sentence) };
 }
 
 PendingNotice pendingNotice(const QString& status, const QString& message)
 {
     if (status == QLatin1String("pending_release"))
         return { QCoreApplication::translate("ResultsValues", "En attente de validation"), message,
-            QColor(0x1D, 0x29, 0x39), QStringLiteral("eye-off") };
+            ResultsTone::Status::Neutral, QStringLiteral("eye-off") };
     if (status == QLatin1String("correction_failed"))
         return { QCoreApplication::translate("ResultsValues", "Erreur de correction"), message,
-            QColor(0xD9, 0x2D, 0x20), QStringLiteral("alert-triangle") };
-    return { QCoreApplication::translate("ResultsValues", "Correction en cours"), message, QColor(0xDC, 0x68, 0x03),
+            ResultsTone::Status::Danger, QStringLiteral("alert-triangle") };
+    return { QCoreApplication::translate("ResultsValues", "Correction en cours"), message, ResultsTone::Status::Warning,
         QStringLiteral("hourglass") };
 }
 

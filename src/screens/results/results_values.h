@@ -1,8 +1,8 @@
 #pragma once
 
+#include "screens/results/results_tone.h"
 #include "services/api/exam_results.h"
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -23,7 +23,7 @@ QString formatResultDuration(qint64 minutes);
 QString resultsHeadline(bool loading, const std::optional<QString>& pendingStatus, const ExamResults* results);
 
 struct ScoreBand {
-    QColor colour;
+    ResultsTone::Status tone; // of the digits, on the dark score tile
     QString sentence;
 };
 ScoreBand scoreBand(int score);
@@ -35,7 +35,7 @@ struct ResultsOverview {
     Q_PROPERTY(QString duration MEMBER duration FINAL)
     Q_PROPERTY(QString questions MEMBER questions FINAL)
     Q_PROPERTY(int score MEMBER score FINAL)
-    Q_PROPERTY(QColor scoreColour MEMBER scoreColour FINAL)
+    Q_PROPERTY(int scoreTone READ scoreToneValue FINAL) // a ResultsTone::Status
     Q_PROPERTY(QString sentence MEMBER sentence FINAL)
 
 public:
@@ -43,7 +43,11 @@ public:
     QString duration; // "1h30"
     QString questions; // "3 questions": the correction objects, one card each
     int score = 0; // rounded
-    QColor scoreColour;
+    ResultsTone::Status scoreTone = ResultsTone::Status::Danger;
+
+    // Compiled QML (Qt 6.4) cannot read a value type's enumeration property: QML reads the tone as
+    // a number, which it compares with ResultsTone's values.
+    [[nodiscard]] int scoreToneValue() const { return int(scoreTone); }
     QString sentence;
 
     bool operator==(const ResultsOverview&) const = default;
@@ -55,13 +59,17 @@ struct PendingNotice {
     Q_GADGET
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString message MEMBER message FINAL)
-    Q_PROPERTY(QColor accent MEMBER accent FINAL)
+    Q_PROPERTY(int tone READ toneValue FINAL) // a ResultsTone::Status
     Q_PROPERTY(QString icon MEMBER icon FINAL)
 
 public:
     QString title;
     QString message;
-    QColor accent;
+    ResultsTone::Status tone = ResultsTone::Status::Warning; // the icon's and the card's accent
+
+    // Compiled QML (Qt 6.4) cannot read a value type's enumeration property: QML reads the tone as
+    // a number, which it compares with ResultsTone's values.
+    [[nodiscard]] int toneValue() const { return int(tone); }
     QString icon; // name in the bundled icon set
 
     bool operator==(const PendingNotice&) const = default;

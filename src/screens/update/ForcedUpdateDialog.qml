@@ -73,7 +73,7 @@ Popup {
 
                 anchors.centerIn: parent
                 width: parent.width - 48
-                spacing: 8
+                spacing: Theme.space4
 
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -125,9 +125,9 @@ Popup {
         Column {
             x: 24
             width: parent.width - 48
-            topPadding: 20
-            bottomPadding: 22
-            spacing: 10
+            topPadding: Theme.space10
+            bottomPadding: Theme.space11
+            spacing: Theme.space5
             // Return presses the update button as Space does. The button leaves Return to its
             // parent (here) unless it takes the key itself; a held key presses once.
             Keys.onReturnPressed: event => {

@@ -33,11 +33,11 @@ Item {
 
     Column {
         anchors.left: parent.left
-        anchors.leftMargin: hero.compact ? 20 : 28
+        anchors.leftMargin: hero.compact ? Theme.space10 : Theme.space14
         anchors.right: pill.left
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space8
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: Theme.space3
 
         Text {
             text: hero.title
@@ -62,7 +62,7 @@ Item {
         id: pill
 
         anchors.right: parent.right
-        anchors.rightMargin: hero.compact ? 16 : 24
+        anchors.rightMargin: hero.compact ? Theme.space8 : Theme.space12
         anchors.verticalCenter: parent.verticalCenter
         width: 112
         height: 48

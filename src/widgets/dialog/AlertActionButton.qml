@@ -11,7 +11,7 @@ KeyboardButton {
 
     // The toolkit's own press action clicks nothing.
     Accessible.onPressAction: if (action.enabled) action.clicked()
-    leftPadding: kind === "text" ? 12 : 18
+    leftPadding: kind === "text" ? Theme.space6 : Theme.space9
     rightPadding: leftPadding
     topPadding: 9
     bottomPadding: 9

@@ -99,8 +99,8 @@ Popup {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.leftMargin: 24
-                anchors.rightMargin: 24
+                anchors.leftMargin: Theme.space12
+                anchors.rightMargin: Theme.space12
                 text: root.title
                 textFormat: Text.PlainText
                 color: Theme.onDark
@@ -114,10 +114,10 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 22
-            spacing: 14
+            Layout.leftMargin: Theme.space12
+            Layout.rightMargin: Theme.space12
+            Layout.topMargin: Theme.space11
+            spacing: Theme.space7
 
             Rectangle {
                 objectName: "badge"
@@ -145,7 +145,7 @@ Popup {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 // The first line sits level with the middle of the badge.
-                topPadding: 8
+                topPadding: Theme.space4
                 text: root.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -160,9 +160,9 @@ Popup {
         RowLayout {
             objectName: "actions"
             Layout.alignment: Qt.AlignRight
-            Layout.margins: 24
-            Layout.topMargin: 22
-            spacing: 10
+            Layout.margins: Theme.space12
+            Layout.topMargin: Theme.space11
+            spacing: Theme.space5
 
             Repeater {
                 id: actionButtons

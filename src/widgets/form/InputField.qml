@@ -13,7 +13,7 @@ TextField {
     placeholderText: label
     Accessible.name: label
     implicitHeight: 50
-    leftPadding: icon.length > 0 ? 46 : 16
+    leftPadding: icon.length > 0 ? 46 : Theme.space8
     font.pixelSize: Theme.fontControl
     color: Theme.ink
     placeholderTextColor: Theme.placeholder
@@ -23,7 +23,7 @@ TextField {
     AppIcon {
         visible: field.icon.length > 0
         anchors.left: parent.left
-        anchors.leftMargin: 16
+        anchors.leftMargin: Theme.space8
         anchors.verticalCenter: parent.verticalCenter
         icon: field.icon.length > 0 ? field.icon : "user"
         size: 18

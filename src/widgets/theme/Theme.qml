@@ -134,6 +134,10 @@ QtObject {
     readonly property color wrong: dangerText
     readonly property color wrongSoft: dangerSoft
     readonly property color wrongBorder: "#F2C9C5"
+    // The answers of a correction card: the student's, the expected one, the code they started from.
+    readonly property color answerStudent: "#175CD3"
+    readonly property color answerExpected: correct
+    readonly property color answerInitialCode: placeholder
 
     // The scenario question's orange card.
     readonly property color scenario: "#C4320A"
@@ -181,6 +185,24 @@ QtObject {
     readonly property int fontTileTitleCompact: 19
     readonly property int fontScore: 40             // the results' score
     readonly property int fontVeilTitle: 34         // the offline veil's title
+
+    // Spacing: the gaps, margins and paddings of every view, in units of 2 px. A step's number
+    // is its count of units (space7 is 14 px), so the rhythm of all the screens changes here, by the
+    // unit or by one step. A screen that tightens on a small window takes a smaller step.
+    readonly property int spaceUnit: 2
+    readonly property int space2: 2 * spaceUnit    // 4
+    readonly property int space3: 3 * spaceUnit    // 6
+    readonly property int space4: 4 * spaceUnit    // 8
+    readonly property int space5: 5 * spaceUnit    // 10
+    readonly property int space6: 6 * spaceUnit    // 12
+    readonly property int space7: 7 * spaceUnit    // 14
+    readonly property int space8: 8 * spaceUnit    // 16
+    readonly property int space9: 9 * spaceUnit    // 18
+    readonly property int space10: 10 * spaceUnit   // 20
+    readonly property int space11: 11 * spaceUnit   // 22
+    readonly property int space12: 12 * spaceUnit   // 24
+    readonly property int space13: 13 * spaceUnit   // 26
+    readonly property int space14: 14 * spaceUnit   // 28
 
     // Corner radii, from the smallest mark to the workspace's outer panel. Round things (dots,
     // pills, rings) take half their height instead.

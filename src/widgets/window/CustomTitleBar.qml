@@ -48,11 +48,11 @@ Rectangle {
     Row {
         id: lead
         anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space7
         anchors.right: buttons.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.space4
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: Theme.space5
         clip: true
 
         Image {
