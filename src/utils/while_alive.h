@@ -90,7 +90,6 @@ private:
     std::variant<std::monostate, T, Failure> _state;
 };
 
-// The outcome of a wait that gives no value.
 template <> class Outcome<void> {
 public:
     Outcome() = default; // gone
