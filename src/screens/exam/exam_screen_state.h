@@ -20,7 +20,6 @@
 #include <QObject>
 #include <QTimer>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>

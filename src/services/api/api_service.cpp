@@ -82,12 +82,11 @@ QByteArray ApiService::jsonBody(const Json& body)
 
 QCoro::Task<std::optional<QString>> ApiService::_getSessionToken()
 {
-    // Returned as a copy: QCoro's co_return moves from a non-const lvalue, which would empty the cache.
     if (_sessionToken)
-        co_return std::optional<QString>(*_sessionToken);
+        co_return _knownSessionToken();
     // The vault may still hold a signed-out session's token: this run has none.
     if (_tokenRemovalPending()) {
-        _sessionToken = std::optional<QString>();
+        _sessionToken = QString();
         co_return std::nullopt;
     }
     // One read at a time, whoever asks; a failed one is asked again by the next request.
@@ -119,8 +118,15 @@ QCoro::Task<std::optional<QString>> ApiService::_getSessionToken()
     const QString token = read->value().value_or(QString()).trimmed();
     // A token saved or cleared while the vault was being read is newer than what the vault gave.
     if (!_sessionToken)
-        _sessionToken = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-    co_return std::optional<QString>(*_sessionToken);
+        _sessionToken = token;
+    co_return _knownSessionToken();
+}
+
+std::optional<QString> ApiService::_knownSessionToken() const
+{
+    if (_sessionToken->isEmpty())
+        return std::nullopt;
+    return *_sessionToken;
 }
 
 QCoro::Task<> ApiService::_saveSessionTokenFromPayload(const Json& decoded)
@@ -241,7 +247,7 @@ void ApiService::saveUser(const Json& user)
 
 QCoro::Task<> ApiService::clearUser()
 {
-    _sessionToken = std::optional<QString>();
+    _sessionToken = QString();
     _preferences.remove(userDataKey);
     // Older versions kept the token in the preferences file: make sure none is left there.
     _preferences.remove(sessionTokenKey);

@@ -106,6 +106,8 @@ private:
     static std::optional<HttpHeaders> withAuthorization(
         std::optional<HttpHeaders> headers, const std::optional<QString>& token);
     QCoro::Task<std::optional<QString>> _getSessionToken();
+    // Once the token is known: it, or none.
+    [[nodiscard]] std::optional<QString> _knownSessionToken() const;
     QCoro::Task<> _saveSessionTokenFromPayload(const Json& decoded);
     // Removes the token from the vault, under the removal marker; `marked` when it is already set.
     QCoro::Task<> _removeTokenFromVault(bool marked);
@@ -127,8 +129,9 @@ private:
     QUrl _baseAddress;
     Preferences& _preferences;
     SecretStore& _secrets;
-    // The token as last read or written; set once the vault has answered.
-    std::optional<std::optional<QString>> _sessionToken;
+    // The token as last read or written, empty when there is none; unset until the vault has
+    // answered or a token was written.
+    std::optional<QString> _sessionToken;
     // The vault's read of the token while it has not answered, shared by the requests waiting.
     std::shared_ptr<VaultRead> _vaultRead;
     std::chrono::milliseconds _vaultBound;
