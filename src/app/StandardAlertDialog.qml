@@ -16,6 +16,13 @@ Dialog {
 
     signal actionTriggered(string id)
 
+    // What the dialog presenter that made this dialog listens to; none when it is shown on its own.
+    property DialogReport report: null
+    onActionTriggered: actionId => {
+        if (dialog.report)
+            dialog.report.actionTriggered(actionId);
+    }
+
     // Where the keyboard was when the dialog opened, to go back to when it closes.
     property Item _focusBefore: null
 
@@ -44,6 +51,8 @@ Dialog {
         if (dialog._focusBefore && dialog._focusBefore.visible)
             dialog._focusBefore.forceActiveFocus(Qt.PopupFocusReason);
         dialog._focusBefore = null;
+        if (dialog.report)
+            dialog.report.closed();
     }
 
     objectName: "alertDialog"

@@ -20,6 +20,13 @@ Popup {
 
     signal actionTriggered(string id)
 
+    // What the dialog presenter that made this dialog listens to; none when it is shown on its own.
+    property DialogReport report: null
+    onActionTriggered: actionId => {
+        if (root.report)
+            root.report.actionTriggered(actionId);
+    }
+
     readonly property color _neutral: Theme.ink
     // Where the keyboard was when the dialog opened, to go back to when it closes.
     property Item _focusBefore: null
@@ -50,6 +57,8 @@ Popup {
         if (root._focusBefore && root._focusBefore.visible)
             root._focusBefore.forceActiveFocus(Qt.PopupFocusReason);
         root._focusBefore = null;
+        if (root.report)
+            root.report.closed();
     }
 
     modal: true
