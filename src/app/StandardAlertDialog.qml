@@ -9,7 +9,9 @@ Dialog {
     id: dialog
 
     required property string message
-    property color accentColor: Theme.ink
+    // What the dialog is about: its title takes the theme's colour of it.
+    property int tone: DialogTone.Information
+    property color accentColor: Theme.dialogToneColor(tone)
     // Each action: { id, label }.
     property var actions: []
     property bool dismissible: true

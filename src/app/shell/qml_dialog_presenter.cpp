@@ -147,8 +147,8 @@ QObject* QmlDialogPresenter::_openAlert(int id, const DialogRequest& spec)
 {
     const bool standard = spec.look == DialogRequest::Look::Standard;
     QVariantMap properties { { QStringLiteral("title"), spec.title }, { QStringLiteral("message"), spec.message },
-        { QStringLiteral("accentColor"), spec.accent }, { QStringLiteral("actions"), actionList(spec.actions) },
-        { QStringLiteral("dismissible"), spec.dismissible } };
+        { QStringLiteral("tone"), static_cast<int>(spec.tone) },
+        { QStringLiteral("actions"), actionList(spec.actions) }, { QStringLiteral("dismissible"), spec.dismissible } };
     if (!standard)
         properties.insert(QStringLiteral("icon"), spec.icon);
     const Tracked made

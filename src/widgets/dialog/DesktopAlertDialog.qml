@@ -13,7 +13,10 @@ Popup {
     property string title
     property string message
     property string icon
-    property color accentColor: Theme.ink
+    // What the dialog is about: its icon and badge take the theme's colour of it, unless a window
+    // that shows the dialog on its own gives another.
+    property int tone: DialogTone.Information
+    property color accentColor: Theme.dialogToneColor(tone)
     // Each action: { id, label, style: "filled" | "outlined" | "text", color (optional) }.
     property var actions: []
     property bool dismissible: true
