@@ -9,12 +9,21 @@ Dialog {
     id: dialog
 
     required property string message
-    property color accentColor: Theme.ink
+    // What the dialog is about: its title takes the theme's colour of it.
+    property int tone: DialogTone.Information
+    property color accentColor: Theme.dialogToneColor(tone)
     // Each action: { id, label }.
     property var actions: []
     property bool dismissible: true
 
     signal actionTriggered(string id)
+
+    // What the dialog presenter that made this dialog listens to; none when it is shown on its own.
+    property DialogReport report: null
+    onActionTriggered: actionId => {
+        if (dialog.report)
+            dialog.report.actionTriggered(actionId);
+    }
 
     // Where the keyboard was when the dialog opened, to go back to when it closes.
     property Item _focusBefore: null
@@ -44,6 +53,8 @@ Dialog {
         if (dialog._focusBefore && dialog._focusBefore.visible)
             dialog._focusBefore.forceActiveFocus(Qt.PopupFocusReason);
         dialog._focusBefore = null;
+        if (dialog.report)
+            dialog.report.closed();
     }
 
     objectName: "alertDialog"

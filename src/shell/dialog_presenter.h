@@ -1,13 +1,21 @@
 #pragma once
 
-#include <QColor>
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
 namespace korvane {
+
+// What a dialog is about, which its view shows in the theme's colour of that meaning; in a
+// namespace of its own so that QML can name them (DialogTone.Danger…).
+namespace DialogTones {
+Q_NAMESPACE
+enum class Tone { Information, Success, Warning, Danger };
+Q_ENUM_NS(Tone)
+} // namespace DialogTones
 
 struct DialogAction {
     enum class Style { Filled, Outlined, Text };
@@ -23,11 +31,12 @@ struct DialogRequest {
     // The application's own alert dialog (dark header band, icon badge), or the toolkit's
     // plain one (bold coloured title, text, buttons).
     enum class Look { DesktopAlert, Standard };
+    using Tone = DialogTones::Tone;
 
     QString title;
     QString message;
     QString icon; // name of an icon of the icon set
-    QColor accent; // red errors, amber warnings, green success, dark slate information
+    Tone tone = Tone::Information; // errors and endings Danger, warnings Warning, anything else Information
     std::vector<DialogAction> actions;
     bool dismissible = false; // whether a click outside closes it
     Look look = Look::DesktopAlert;

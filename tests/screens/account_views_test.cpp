@@ -437,7 +437,7 @@ private slots:
         const DialogRequest& popup = view.forms.dialogs.shown.constFirst();
         QCOMPARE(popup.title, QStringLiteral("Erreur de connexion"));
         QCOMPARE(popup.message, message);
-        QCOMPARE(popup.accent, QColor(0xD9, 0x2D, 0x20));
+        QCOMPARE(popup.tone, DialogRequest::Tone::Danger);
         QCOMPARE(popup.look, DialogRequest::Look::Standard);
         QVERIFY(popup.dismissible);
         QCOMPARE(popup.actions.size(), size_t(1));

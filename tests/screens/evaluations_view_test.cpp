@@ -354,8 +354,7 @@ private slots:
         QVERIFY(!popup.message.trimmed().isEmpty());
         QVERIFY2(!popup.message.contains(QStringLiteral("Exception: ")), qPrintable(popup.message));
         QCOMPARE(popup.icon, QStringLiteral("info-circle"));
-        QCOMPARE(family(popup.accent), QStringLiteral("slate"));
-        QVERIFY2(popup.accent.lightness() < 80, qPrintable(popup.accent.name()));
+        QCOMPARE(popup.tone, DialogRequest::Tone::Information);
         QCOMPARE(popup.actions.size(), std::size_t(1));
         QCOMPARE(popup.actions.front().label, QStringLiteral("OK"));
         QVERIFY(popup.dismissible);

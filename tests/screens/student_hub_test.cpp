@@ -534,7 +534,7 @@ private slots:
         QCOMPARE(question.title, QStringLiteral("Se déconnecter ?"));
         QCOMPARE(question.message, QStringLiteral("Vous devrez vous reconnecter pour accéder à vos examens."));
         QCOMPARE(question.look, DialogRequest::Look::DesktopAlert);
-        QCOMPARE(question.accent, QColor(0xD9, 0x2D, 0x20));
+        QCOMPARE(question.tone, DialogRequest::Tone::Danger);
         QCOMPARE(question.icon, QStringLiteral("logout"));
         QCOMPARE(question.actions.size(), std::size_t(2));
         QCOMPARE(question.actions.at(0).label, QStringLiteral("Annuler"));
@@ -631,7 +631,7 @@ private slots:
         QCOMPARE(refusal.message,
             QStringLiteral("Des réponses d'un examen n'ont pas encore été envoyées au serveur. Reprenez l'examen pour "
                            "les envoyer avant de vous déconnecter."));
-        QCOMPARE(refusal.accent, QColor(0xDC, 0x68, 0x03));
+        QCOMPARE(refusal.tone, DialogRequest::Tone::Warning);
         QCOMPARE(refusal.actions.size(), std::size_t(1));
         QCOMPARE(refusal.actions.front().label, QStringLiteral("OK"));
         hub.dialogs.answer(refusal.actions.front().id);

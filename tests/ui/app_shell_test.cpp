@@ -346,7 +346,7 @@ private slots:
             DialogRequest spec { QStringLiteral("Examen termine"),
                 QStringLiteral("Seconde violation detectee : Fenêtre minimisée.\n\nVotre examen a ete "
                                "termine pour non-respect des regles."),
-                QStringLiteral("shield-off"), QColor(0xD9, 0x2D, 0x20),
+                QStringLiteral("shield-off"), DialogRequest::Tone::Danger,
                 { DialogAction { QStringLiteral("quit"), QStringLiteral("Quitter l’examen") } }, false };
             answer = co_await presenter.show(spec);
         }(*dialogs, chosen);
@@ -365,7 +365,7 @@ private slots:
         auto opening
             = [](QmlDialogPresenter& presenter, DialogAnswer& answer, DialogRequest::Look look) -> QCoro::Task<> {
             DialogRequest spec { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
-                QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
+                QStringLiteral("alert-square-rounded"), DialogRequest::Tone::Warning,
                 { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") } }, false, look };
             answer = co_await presenter.show(spec);
         };

@@ -108,11 +108,23 @@ public:
 DialogRequest alertRequest(DialogRequest::Look look)
 {
     DialogRequest request { QStringLiteral("Attention"), QStringLiteral("Violation detectee."),
-        QStringLiteral("alert-square-rounded"), QColor(0xDC, 0x68, 0x03),
+        QStringLiteral("alert-square-rounded"), DialogRequest::Tone::Warning,
         { DialogAction { QStringLiteral("understood"), QStringLiteral("Je comprends") },
             DialogAction { QStringLiteral("later"), QStringLiteral("Plus tard"), DialogAction::Style::Text } },
         true, look };
     return request;
+}
+
+// The item of that name under root, searched depth first.
+QQuickItem* itemNamed(QQuickItem* root, const QString& name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 struct Outcome {
@@ -146,7 +158,7 @@ private slots:
         int checks = 0;
         bool agree = false;
         DialogRequest request { QStringLiteral("Ecrans multiples detectes"), QStringLiteral("Un seul ecran."),
-            QStringLiteral("device-desktop"), QColor("#D92D20"),
+            QStringLiteral("device-desktop"), DialogRequest::Tone::Danger,
             { DialogAction { QStringLiteral("disconnected"), QStringLiteral("J'ai deconnecte les ecrans") } } };
         request.closesWhen = [&checks, &agree](QString) -> QCoro::Task<bool> {
             ++checks;
@@ -205,6 +217,45 @@ private slots:
         QTRY_VERIFY(outcome.done);
         QCOMPARE(outcome.chosen, press.isEmpty() ? DialogAnswer::dismissal() : DialogAnswer { press });
         QTRY_VERIFY(!view.alertDialog());
+    }
+
+    // A request's tone is drawn in the colour it has always had: the application's dialog paints
+    // its icon in it, the toolkit's one its title.
+    void alertDialogsDrawTheirTone_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QString>("colour");
+        const int desktop = int(DialogRequest::Look::DesktopAlert);
+        QTest::newRow("desktop, information") << desktop << int(DialogRequest::Tone::Information) << "#1d2939";
+        QTest::newRow("desktop, success") << desktop << int(DialogRequest::Tone::Success) << "#079455";
+        QTest::newRow("desktop, warning") << desktop << int(DialogRequest::Tone::Warning) << "#dc6803";
+        QTest::newRow("desktop, danger") << desktop << int(DialogRequest::Tone::Danger) << "#d92d20";
+        QTest::newRow("standard, danger")
+            << int(DialogRequest::Look::Standard) << int(DialogRequest::Tone::Danger) << "#d92d20";
+    }
+    void alertDialogsDrawTheirTone()
+    {
+        QFETCH(int, look);
+        QFETCH(int, tone);
+        QFETCH(QString, colour);
+        MainView view;
+        QVERIFY(view.window);
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        DialogRequest request = alertRequest(DialogRequest::Look(look));
+        request.tone = DialogRequest::Tone(tone);
+        Outcome outcome;
+        showInto(view.dialogs, request, outcome);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = view.alertDialog()) != nullptr);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const QQuickItem* painted = DialogRequest::Look(look) == DialogRequest::Look::Standard
+            ? dialog->property("header").value<QQuickItem*>()
+            : itemNamed(view.window->contentItem(), QStringLiteral("icon"));
+        QVERIFY(painted);
+        QCOMPARE(painted->property("color").value<QColor>().name(), colour);
+        QTest::keyClick(view.window, Qt::Key_Escape);
+        QTRY_VERIFY(outcome.done);
     }
 
     // Either alert dialog takes the keyboard when it opens, on its safest action ("Plus tard",

@@ -4,13 +4,14 @@
 #include "screens/guidelines/exam_guidelines_controller.h"
 #include "utils/console_log.h"
 #include "utils/while_alive.h"
+#include "widgets/dialog/dialog_report.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QVariantList>
 
-#include <algorithm>
+#include <memory>
 
 namespace korvane {
 
@@ -78,12 +79,19 @@ QObject* QmlDialogPresenter::_make(QQmlComponent* component, QVariantMap propert
     return dialog;
 }
 
-void QmlDialogPresenter::_track(QObject* dialog)
+QmlDialogPresenter::Tracked QmlDialogPresenter::_makeTracked(QQmlComponent* component, QVariantMap properties)
 {
+    auto report = std::make_unique<DialogReport>();
+    properties.insert(QStringLiteral("report"), QVariant::fromValue(report.get()));
+    QObject* dialog = _make(component, std::move(properties));
+    if (!dialog)
+        return {};
+    report->setParent(dialog);
     _shown.emplace_back(dialog);
-    connect(dialog, SIGNAL(closed()), dialog, SLOT(deleteLater()));
+    connect(report.get(), &DialogReport::closed, dialog, &QObject::deleteLater);
     connect(dialog, &QObject::destroyed, this,
         [this] { std::erase_if(_shown, [](const QPointer<QObject>& shown) { return shown.isNull(); }); });
+    return { dialog, report.release() };
 }
 
 void QmlDialogPresenter::closeAll()
@@ -127,7 +135,7 @@ QCoro::Task<DialogAnswer> QmlDialogPresenter::show(DialogRequest spec)
     if (spec.look == DialogRequest::Look::DesktopAlert)
         closesWhen = spec.closesWhen;
     _requests.emplace(id, Request { answer, std::move(closesWhen), nullptr, {}, spec.scope, false });
-    if (QObject* dialog = _openAlert(spec)) {
+    if (QObject* dialog = _openAlert(id, spec)) {
         _requests.at(id).dialog = dialog;
         QMetaObject::invokeMethod(dialog, "open");
     }
@@ -135,40 +143,23 @@ QCoro::Task<DialogAnswer> QmlDialogPresenter::show(DialogRequest spec)
     co_return co_await answer->wait();
 }
 
-QObject* QmlDialogPresenter::_openAlert(const DialogRequest& spec)
+QObject* QmlDialogPresenter::_openAlert(int id, const DialogRequest& spec)
 {
     const bool standard = spec.look == DialogRequest::Look::Standard;
     QVariantMap properties { { QStringLiteral("title"), spec.title }, { QStringLiteral("message"), spec.message },
-        { QStringLiteral("accentColor"), spec.accent }, { QStringLiteral("actions"), actionList(spec.actions) },
-        { QStringLiteral("dismissible"), spec.dismissible } };
+        { QStringLiteral("tone"), static_cast<int>(spec.tone) },
+        { QStringLiteral("actions"), actionList(spec.actions) }, { QStringLiteral("dismissible"), spec.dismissible } };
     if (!standard)
         properties.insert(QStringLiteral("icon"), spec.icon);
-    QObject* dialog
-        = _make(_host ? (standard ? _host->standardDialog() : _host->desktopDialog()) : nullptr, properties);
-    if (!dialog)
+    const Tracked made
+        = _makeTracked(_host ? (standard ? _host->standardDialog() : _host->desktopDialog()) : nullptr, properties);
+    if (!made.dialog)
         return nullptr;
-    _track(dialog);
     // Both report a press and close only when told to; a closing without a choice is a dismissal.
-    connect(dialog, SIGNAL(actionTriggered(QString)), this, SLOT(_onAction(QString)));
-    connect(dialog, SIGNAL(closed()), this, SLOT(_onClosed()));
-    return dialog;
-}
-
-int QmlDialogPresenter::_idOf(const QObject* dialog) const
-{
-    const auto found = std::find_if(_requests.begin(), _requests.end(),
-        [dialog](const auto& request) { return dialog && request.second.dialog == dialog; });
-    return found == _requests.end() ? 0 : found->first;
-}
-
-void QmlDialogPresenter::_onAction(const QString& actionId)
-{
-    _actionTriggered(_idOf(sender()), actionId);
-}
-
-void QmlDialogPresenter::_onClosed()
-{
-    _finished(_idOf(sender()));
+    connect(made.report, &DialogReport::actionTriggered, this,
+        [this, id](const QString& actionId) { _actionTriggered(id, actionId); });
+    connect(made.report, &DialogReport::closed, this, [this, id] { _finished(id); });
+    return made.dialog;
 }
 
 void QmlDialogPresenter::_actionTriggered(int id, const QString& actionId)
@@ -231,12 +222,12 @@ QCoro::Task<bool> QmlDialogPresenter::showGuidelines(QString examTitle, Timings 
     auto answer = std::make_shared<PendingAnswer<bool>>();
     connect(state, &ExamGuidelinesController::finished, state, [answer](bool accepted) { answer->give(accepted); });
     connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
-    if (QObject* dialog = _make(_host ? _host->guidelinesDialog() : nullptr,
-            { { QStringLiteral("controller"), QVariant::fromValue<QObject*>(state) } })) {
-        _track(dialog);
+    const Tracked made = _makeTracked(_host ? _host->guidelinesDialog() : nullptr,
+        { { QStringLiteral("controller"), QVariant::fromValue<QObject*>(state) } });
+    if (made.dialog) {
         // The state goes with its dialog, so no binding of the dialog outlives it.
-        connect(dialog, &QObject::destroyed, state, &QObject::deleteLater);
-        QMetaObject::invokeMethod(dialog, "open");
+        connect(made.dialog, &QObject::destroyed, state, &QObject::deleteLater);
+        QMetaObject::invokeMethod(made.dialog, "open");
     }
     emit guidelinesShown(state);
     state->start();

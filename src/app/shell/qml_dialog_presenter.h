@@ -18,6 +18,7 @@ class QQmlComponent;
 namespace korvane {
 
 class DialogHost;
+class DialogReport;
 
 // Opens the dialogs controllers ask for in the main view, and hands back what was chosen. It makes
 // each dialog from the component the view's DialogHost names, keeps count of the open ones and
@@ -52,11 +53,6 @@ signals:
     void alertShown(const QString& title);
     void guidelinesShown(QObject* state);
 
-private slots:
-    // From the alert dialogs, each found by the sender.
-    void _onAction(const QString& actionId);
-    void _onClosed();
-
 private:
     struct Request {
         std::shared_ptr<PendingAnswer<DialogAnswer>> answer;
@@ -67,14 +63,20 @@ private:
         bool checking = false;
     };
 
+    // A dialog closeAll() closes, and the report it tells the presenter through; both go when
+    // it has closed.
+    struct Tracked {
+        QObject* dialog = nullptr;
+        DialogReport* report = nullptr;
+    };
+
     QObject* _make(QQmlComponent* component, QVariantMap properties);
-    QObject* _openAlert(const DialogRequest& spec);
-    [[nodiscard]] int _idOf(const QObject* dialog) const;
+    Tracked _makeTracked(QQmlComponent* component, QVariantMap properties);
+    QObject* _openAlert(int id, const DialogRequest& spec);
     void _actionTriggered(int id, const QString& actionId);
     void _closeWith(int id, const QString& actionId);
     void _finished(int id);
     QCoro::Task<> _check(int id, QString actionId);
-    void _track(QObject* dialog);
 
     QPointer<DialogHost> _host;
     int _nextId = 1;

@@ -20,8 +20,6 @@ namespace korvane {
 
 namespace {
 
-const QColor kSlate(0x1D, 0x29, 0x39);
-
 QString noTitle()
 {
     return QCoreApplication::translate("korvane::HomeScreenController", "Examen");
@@ -292,7 +290,7 @@ void HomeScreenController::_showErrorPopup(const QString& title, const QString& 
     spec.title = title;
     spec.message = message;
     spec.icon = QStringLiteral("info-circle");
-    spec.accent = kSlate;
+    spec.tone = DialogRequest::Tone::Information;
     spec.actions = { DialogAction { QStringLiteral("ok"), tr("OK") } };
     spec.dismissible = true;
     _services.screen.dialogs.show(spec);

@@ -124,9 +124,9 @@ QCoro::Task<> ExamHandIn::_submit(bool afterTimeUp)
     }
 
     _gate.finish();
-    DialogRequest spec
-        = examAlert(tr("Soumis"), tr("Votre examen a ete soumis avec succes.\nMerci pour votre participation."),
-            QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("done"), tr("Terminer") } });
+    DialogRequest spec = examAlert(tr("Soumis"),
+        tr("Votre examen a ete soumis avec succes.\nMerci pour votre participation."), QStringLiteral("circle-check"),
+        DialogRequest::Tone::Success, { DialogAction { QStringLiteral("done"), tr("Terminer") } });
     QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
     const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
     if (!chosen.gone() && chosen->action == QStringLiteral("done"))
@@ -262,8 +262,9 @@ QCoro::Task<> ExamHandIn::_showTimeUp()
 {
     // The time-up wins over a quit question left open.
     _services.dialogs.closeScope(quitQuestionScope);
-    DialogRequest spec = examAlert(tr("Temps ecoule"), tr("Soumission de l'examen en cours..."),
-        QStringLiteral("hourglass-off"), kExamDark, { DialogAction { QStringLiteral("ok"), tr("OK") } });
+    DialogRequest spec
+        = examAlert(tr("Temps ecoule"), tr("Soumission de l'examen en cours..."), QStringLiteral("hourglass-off"),
+            DialogRequest::Tone::Information, { DialogAction { QStringLiteral("ok"), tr("OK") } });
     spec.scope = runningScope;
     QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
     const Outcome<DialogAnswer> chosen = co_await guarded(this, std::move(shown));
@@ -283,7 +284,7 @@ QCoro::Task<> ExamHandIn::_confirmQuit()
     _quitQuestionShown = true;
     DialogRequest spec = examAlert(tr("Quitter l'examen ?"),
         tr("Votre examen sera termine et vous ne pourrez pas revenir en arriere."), QStringLiteral("door-exit"),
-        kExamRed,
+        DialogRequest::Tone::Danger,
         { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
             DialogAction { QStringLiteral("quit"), tr("Quitter") } });
     spec.scope = quitQuestionScope;
@@ -389,7 +390,7 @@ QCoro::Task<> ExamHandIn::_showTerminated(QString details)
         QCoreApplication::translate("korvane::IntegrityMonitor",
             "Seconde violation detectee : %1.\n\nVotre examen a ete termine pour non-respect des regles.")
             .arg(QCoreApplication::translate("korvane::IntegrityMonitor", details.toUtf8().constData())),
-        QStringLiteral("shield-off"), kExamRed,
+        QStringLiteral("shield-off"), DialogRequest::Tone::Danger,
         { DialogAction {
             QStringLiteral("quit"), QCoreApplication::translate("korvane::IntegrityMonitor", "Quitter l'examen") } });
     // The button leaves once the server has ended the attempt; until then it waits, and after a
@@ -488,7 +489,7 @@ QCoro::Task<> ExamHandIn::_showNotHeld(Ending ending, Leave leave)
              "serveur ; elles restent sauvegardées sur cet ordinateur. Prévenez votre surveillant.")
         : tr("Le serveur n'a pas enregistré toutes vos réponses.\n\nElles restent sauvegardées sur cet "
              "ordinateur. Prévenez votre surveillant.");
-    DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), kExamAmber,
+    DialogRequest spec = examAlert(title, message, QStringLiteral("alert-triangle"), DialogRequest::Tone::Warning,
         { DialogAction { QStringLiteral("done"), tr("Terminer") } });
     _offeringRescue(spec);
     QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(spec));
@@ -532,7 +533,7 @@ QCoro::Task<> ExamHandIn::_saveRescueCopy()
         DialogRequest where = examAlert(tr("Où enregistrer la copie ?"),
             tr("Choisissez une clé USB pour remettre la copie à votre surveillant, ou le dossier Documents de cet "
                "ordinateur."),
-            QStringLiteral("device-usb"), kExamDark, std::move(actions));
+            QStringLiteral("device-usb"), DialogRequest::Tone::Information, std::move(actions));
         where.dismissible = true;
         where.scope = runningScope;
         QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(where));
@@ -550,10 +551,12 @@ QCoro::Task<> ExamHandIn::_saveRescueCopy()
             tr("Vos réponses ont été enregistrées, scellées pour l'établissement, dans :\n%1\n\nRemettez ce "
                "fichier à votre surveillant.")
                 .arg(QDir::toNativeSeparators(*written.path)),
-            QStringLiteral("circle-check"), kExamGreen, { DialogAction { QStringLiteral("ok"), tr("OK") } })
+            QStringLiteral("circle-check"), DialogRequest::Tone::Success,
+            { DialogAction { QStringLiteral("ok"), tr("OK") } })
         : examAlert(tr("Copie de secours impossible"),
             tr("La copie de secours n'a pas pu être enregistrée : %1.").arg(written.problem),
-            QStringLiteral("alert-triangle"), kExamRed, { DialogAction { QStringLiteral("ok"), tr("OK") } });
+            QStringLiteral("alert-triangle"), DialogRequest::Tone::Danger,
+            { DialogAction { QStringLiteral("ok"), tr("OK") } });
     spec.scope = runningScope;
     _services.dialogs.show(std::move(spec));
 }

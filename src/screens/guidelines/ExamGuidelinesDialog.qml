@@ -10,6 +10,8 @@ Popup {
     id: dialog
 
     required property ExamGuidelinesController controller
+    // What the dialog presenter that made this dialog listens to; none when it is shown on its own.
+    property DialogReport report: null
 
     objectName: "guidelinesDialog"
     anchors.centerIn: parent
@@ -31,6 +33,10 @@ Popup {
     }
     // The keyboard starts on a control that only closes the dialog.
     onOpened: cancel.forceActiveFocus()
+    onClosed: {
+        if (dialog.report)
+            dialog.report.closed();
+    }
     padding: 0
     closePolicy: Popup.NoAutoClose
 

@@ -45,10 +45,6 @@ constexpr Module kModules[] = {
 };
 constexpr int kEvaluations = 2;
 
-// Signing out is an irreversible step (red); a refusal is a warning (amber).
-const QColor kSignOutRed(0xD9, 0x2D, 0x20);
-const QColor kRefusalAmber(0xDC, 0x68, 0x03);
-
 QString translated(const char* text)
 {
     return *text ? QCoreApplication::translate("korvane::StudentHubController", text) : QString();
@@ -349,7 +345,8 @@ QCoro::Task<> StudentHubController::_refuseSignOut()
     refusal.message = tr("Des réponses d'un examen n'ont pas encore été envoyées au serveur. Reprenez l'examen "
                          "pour les envoyer avant de vous déconnecter.");
     refusal.icon = QStringLiteral("alert-triangle");
-    refusal.accent = kRefusalAmber;
+    // A warning: nothing is lost, the exam is still to finish.
+    refusal.tone = DialogRequest::Tone::Warning;
     refusal.actions = { DialogAction { QStringLiteral("ok"), tr("OK") } };
     refusal.dismissible = true;
     QCoro::Task<DialogAnswer> shown = _services.dialogs.show(std::move(refusal));
@@ -364,7 +361,8 @@ QCoro::Task<bool> StudentHubController::_confirmSignOut()
     question.title = tr("Se déconnecter ?");
     question.message = tr("Vous devrez vous reconnecter pour accéder à vos examens.");
     question.icon = QStringLiteral("logout");
-    question.accent = kSignOutRed;
+    // Signing out is a step that cannot be undone.
+    question.tone = DialogRequest::Tone::Danger;
     question.actions = { DialogAction { QStringLiteral("cancel"), tr("Annuler"), DialogAction::Style::Outlined },
         DialogAction { QStringLiteral("signOut"), tr("Se déconnecter") } };
     question.dismissible = true;

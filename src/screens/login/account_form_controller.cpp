@@ -8,12 +8,6 @@
 
 namespace korvane {
 
-namespace {
-
-const QColor kErrorRed(0xD9, 0x2D, 0x20);
-
-} // namespace
-
 AccountFormController::AccountFormController(ScreenServices services, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
@@ -78,7 +72,7 @@ void AccountFormController::_showErrorPopup(const QString& message)
     DialogRequest spec;
     spec.title = tr("Erreur de connexion");
     spec.message = message;
-    spec.accent = kErrorRed;
+    spec.tone = DialogRequest::Tone::Danger;
     spec.actions = { DialogAction { QStringLiteral("ok"), tr("OK"), DialogAction::Style::Filled } };
     spec.dismissible = true;
     spec.look = DialogRequest::Look::Standard;

@@ -109,7 +109,7 @@ QCoro::Task<> ExamResultsScreenState::_showErrorDialog(QString message)
     spec.title = tr("Erreur de chargement");
     spec.message = std::move(message);
     spec.icon = QStringLiteral("alert-triangle");
-    spec.accent = QColor(0xD9, 0x2D, 0x20);
+    spec.tone = DialogRequest::Tone::Danger;
     spec.actions = { DialogAction { QStringLiteral("back"), tr("Retour") } };
     spec.dismissible = true;
     const Outcome<DialogAnswer> chosen = co_await guarded(this, _services.dialogs.show(spec));

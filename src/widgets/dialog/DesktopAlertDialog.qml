@@ -13,12 +13,22 @@ Popup {
     property string title
     property string message
     property string icon
-    property color accentColor: Theme.ink
+    // What the dialog is about: its icon and badge take the theme's colour of it, unless a window
+    // that shows the dialog on its own gives another.
+    property int tone: DialogTone.Information
+    property color accentColor: Theme.dialogToneColor(tone)
     // Each action: { id, label, style: "filled" | "outlined" | "text", color (optional) }.
     property var actions: []
     property bool dismissible: true
 
     signal actionTriggered(string id)
+
+    // What the dialog presenter that made this dialog listens to; none when it is shown on its own.
+    property DialogReport report: null
+    onActionTriggered: actionId => {
+        if (root.report)
+            root.report.actionTriggered(actionId);
+    }
 
     readonly property color _neutral: Theme.ink
     // Where the keyboard was when the dialog opened, to go back to when it closes.
@@ -50,6 +60,8 @@ Popup {
         if (root._focusBefore && root._focusBefore.visible)
             root._focusBefore.forceActiveFocus(Qt.PopupFocusReason);
         root._focusBefore = null;
+        if (root.report)
+            root.report.closed();
     }
 
     modal: true

@@ -120,6 +120,25 @@ QtObject {
 
     // Information and anything without a tone: a dark slate.
     readonly property color neutral: "#1D2939"
+
+    // A dialog's tone (DialogTone) as its title or its icon and badge show it. The exam's success
+    // is a green of its own.
+    readonly property color dialogInformation: neutral
+    readonly property color dialogSuccess: "#079455"
+    readonly property color dialogWarning: warning
+    readonly property color dialogDanger: danger
+    function dialogToneColor(tone: int): color {
+        switch (tone) {
+        case DialogTone.Success:
+            return dialogSuccess;
+        case DialogTone.Warning:
+            return dialogWarning;
+        case DialogTone.Danger:
+            return dialogDanger;
+        }
+        return dialogInformation;
+    }
+
     // The results' dark score card, a slate-to-ink gradient.
     readonly property color darkCardTop: "#1D2939"
     readonly property color darkCardBottom: ink
