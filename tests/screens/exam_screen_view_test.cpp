@@ -150,6 +150,58 @@ private slots:
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
+    // Every answer view spans the exam's column, from the progress line's left edge to the
+    // student's name at its right, as the forward control under it does, at both window sizes.
+    void answerViewsSpanTheColumn_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QSize>("size");
+        const std::pair<const char*, const char*> kinds[] {
+            { "mcq", R"json(["Une pile", "Une file"])json" },
+            { "true_false", R"json(["Vrai", "Faux"])json" },
+            { "coding", R"json({"template":"def f(x):\n    return x -> 1","language":"python"})json" },
+            { "tracing", R"json({"code":"print(1)","choices":["1","2"]})json" },
+            { "matching", R"json({"pairs":[{"left":"TCP","right":"fiable"},{"left":"UDP","right":"rapide"}]})json" },
+        };
+        for (const auto& [type, options] : kinds) {
+            for (const QSize size : { QSize(1200, 800), QSize(1920, 1080) }) {
+                QTest::addRow("%s %dx%d", type, size.width(), size.height())
+                    << QByteArray(type) << QByteArray(options) << size;
+            }
+        }
+    }
+
+    void answerViewsSpanTheColumn()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, options);
+        QFETCH(QSize, size);
+        const Json questionOptions = Json::parse(options.toStdString());
+        ExamView view(examWith(Json::array(
+            { question(1, type.toStdString(), questionOptions), question(2, type.toStdString(), questionOptions) })));
+        QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
+        view.window->resize(size);
+        QTRY_COMPARE(view.window->contentItem()->size(), QSizeF(size));
+        const QImage grab = view.window->grabWindow();
+        view.save(
+            QStringLiteral("exam-%1-%2x%3.png").arg(QString::fromLatin1(type)).arg(size.width()).arg(size.height()));
+        const QRectF column = sceneRect(view.item("progressLine")).united(sceneRect(view.item("studentName")));
+        QCOMPARE(sceneRect(view.item("nextButton")).right(), column.right());
+        const QRectF answer = sceneRect(view.item("answerView"));
+        QCOMPARE(answer.left(), column.left());
+        QCOMPARE(answer.right(), column.right());
+
+        // Drawn to the edge: the column's last pixel inside shows the answer; past the faint
+        // shadow of a code panel, the page.
+        const QColor page("#F4F5F7");
+        const int inside = int(column.right()) - 1;
+        const QRect band(inside, int(answer.top()), 1, int(answer.height()));
+        QVERIFY(band.height() - test::countPixels(grab, band, page) > band.height() / 3);
+        QCOMPARE(test::countPixels(grab, band.translated(8, 0), page), band.height());
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
     // Moving on needs an answer; the reminder says what answering takes, and the index stays.
     void nextRefusesAnUnansweredQuestion_data()
     {

@@ -142,6 +142,7 @@ Item {
                         Accessible.name: text
                     }
                     Text {
+                        objectName: "studentName"
                         anchors.right: parent.right
                         anchors.verticalCenter: progressText.verticalCenter
                         text: screen.controller.studentName
@@ -185,13 +186,19 @@ Item {
                     text: screen.controller.storageWarning
                 }
 
-                // Keeps its position from one question to the next.
+                // Keeps its position from one question to the next. It reaches past the column
+                // into the page's margin by the scroll bar's room, so that the question and its
+                // answer end at the column's edge, as the lines above and below them do, with the
+                // scroll bar beside them.
                 Flickable {
                     id: questionArea
+
+                    readonly property int barRoom: Theme.space6
 
                     objectName: "questionArea"
                     anchors.left: parent.left
                     anchors.right: parent.right
+                    anchors.rightMargin: -barRoom
                     anchors.top: storageWarning.bottom
                     anchors.topMargin: storageWarning.visible ? Theme.space6 : 0
                     anchors.bottom: navigation.top
@@ -206,7 +213,7 @@ Item {
                     Column {
                         id: questionColumn
 
-                        width: questionArea.width - 12
+                        width: questionArea.width - questionArea.barRoom
                         spacing: Theme.space14
                         topPadding: Theme.space4
 
