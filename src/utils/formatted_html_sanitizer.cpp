@@ -1,5 +1,6 @@
 #include "utils/formatted_html_sanitizer.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -305,14 +306,42 @@ struct RawAttribute {
     QString value;
 };
 
+bool isCode(const Tag& tag)
+{
+    return isOneOf(QLatin1String(tag.name.data(), qsizetype(tag.name.size())), { "pre", "code", "tt", "kbd", "samp" });
+}
+
+// The look's declarations, then those of the author's safe `style` that it leaves alone. Written
+// so, a second pass gives the same text.
+QString codeStyle(const FormattedHtmlCodeLook& look, const std::optional<QString>& authored)
+{
+    static const QStringList taken { QStringLiteral("font-family"), QStringLiteral("font-size"),
+        QStringLiteral("font-weight"), QStringLiteral("background-color") };
+    static const QRegularExpression notInAName(QStringLiteral("[^A-Za-z0-9 _-]"));
+    static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    QString family = look.family;
+    family.remove(notInAName);
+    QStringList declarations { QStringLiteral("font-family: '%1'").arg(family),
+        QStringLiteral("font-size: %1px").arg(look.pixelSize), QStringLiteral("font-weight: normal") };
+    if (colour.match(look.tint).hasMatch())
+        declarations.append(QStringLiteral("background-color: ") + look.tint.toLower());
+    for (const QString& declaration : authored.value_or(QString()).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        if (!taken.contains(declaration.section(u':', 0, 0)))
+            declarations.append(declaration);
+    }
+    return declarations.join(QStringLiteral("; "));
+}
+
 // Reads the markup once, from left to right, and writes the safe markup as it goes. Every
 // element it writes is on `_open` until it writes its end tag, so the result is well formed
 // and its depth is known at every step.
 class Sanitizer {
 public:
-    Sanitizer(const QString& markup, const FormattedHtmlBounds& bounds)
+    Sanitizer(
+        const QString& markup, const FormattedHtmlBounds& bounds, const std::optional<FormattedHtmlCodeLook>& code)
         : _in(markup)
         , _bounds(bounds)
+        , _code(code)
     {
         _out.reserve(markup.size());
     }
@@ -334,6 +363,7 @@ public:
 private:
     const QString& _in;
     const FormattedHtmlBounds& _bounds;
+    const std::optional<FormattedHtmlCodeLook>& _code;
     QString _out;
     qsizetype _at = 0;
     std::vector<const Tag*> _open;
@@ -363,10 +393,20 @@ private:
     }
 
     // Entities stay as written: the engine decodes them into text, never into markup.
+    [[nodiscard]] bool inPreformatted() const
+    {
+        return std::any_of(_open.begin(), _open.end(), [](const Tag* tag) { return tag->name == "pre"; });
+    }
+
     void appendText(QStringView text)
     {
+        // The engine makes each line of preformatted text a paragraph of its own, and the caller's
+        // line height then parts their tints; breaks keep the lines in one tinted block.
+        const bool breakLines = _code && inPreformatted();
         for (const QChar c : text) {
-            if (c == u'<')
+            if (c == u'\n' && breakLines)
+                _out += QLatin1String("<br />");
+            else if (c == u'<')
                 _out += QLatin1String("&lt;");
             else if (c == u'>')
                 _out += QLatin1String("&gt;");
@@ -598,15 +638,20 @@ private:
         return true;
     }
 
-    static QString attributeText(const Tag& tag, const std::vector<RawAttribute>& attributes)
+    QString attributeText(const Tag& tag, const std::vector<RawAttribute>& attributes) const
     {
         QString text;
         QStringList seen;
+        std::optional<QString> authoredStyle;
         for (const RawAttribute& attribute : attributes) {
             if (seen.contains(attribute.name))
                 continue;
             seen.append(attribute.name);
             std::optional<Value> kind;
+            if (attribute.name == QLatin1String("style") && _code && isCode(tag)) {
+                authoredStyle = safeValue(Value::Style, attribute.value);
+                continue;
+            }
             if (attribute.name == QLatin1String("style"))
                 kind = Value::Style;
             else if (attribute.name == QLatin1String("dir"))
@@ -620,6 +665,8 @@ private:
             if (const auto value = safeValue(*kind, attribute.value))
                 text += u' ' + attribute.name + QLatin1String("=\"") + *value + u'"';
         }
+        if (_code && isCode(tag))
+            text += QLatin1String(" style=\"") + codeStyle(*_code, authoredStyle) + u'"';
         return text;
     }
 
@@ -655,9 +702,10 @@ private:
 
 } // namespace
 
-std::optional<QString> sanitizeFormattedHtml(const QString& markup, const FormattedHtmlBounds& bounds)
+std::optional<QString> sanitizeFormattedHtml(
+    const QString& markup, const FormattedHtmlBounds& bounds, const std::optional<FormattedHtmlCodeLook>& code)
 {
-    return Sanitizer(markup, bounds).run();
+    return Sanitizer(markup, bounds, code).run();
 }
 
 } // namespace korvane

@@ -28,8 +28,18 @@ struct FormattedHtmlBounds {
     int charactersPerElement = 80;
 };
 
+// How code (pre, code, tt, kbd, samp) is drawn whatever the text around it looks like: the
+// engine would draw it in the caller's font, which for a question is its large bold statement.
+// Its family, size and tint replace the author's; the author's other declarations stay.
+struct FormattedHtmlCodeLook {
+    QString family;
+    int pixelSize = 14;
+    QString tint; // "#rrggbb", behind the code
+};
+
 // The safe markup, or nothing when the text goes past one of `bounds`: it is then shown as the
-// plain text it holds.
-std::optional<QString> sanitizeFormattedHtml(const QString& markup, const FormattedHtmlBounds& bounds = {});
+// plain text it holds. With a `code` look, every code element carries it.
+std::optional<QString> sanitizeFormattedHtml(const QString& markup, const FormattedHtmlBounds& bounds = {},
+    const std::optional<FormattedHtmlCodeLook>& code = std::nullopt);
 
 } // namespace korvane

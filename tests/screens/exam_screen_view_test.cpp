@@ -202,6 +202,36 @@ private slots:
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
+    // Code in the statement is drawn as the editor draws it, on a tint that spans the block,
+    // not in the statement's large bold type.
+    void codeInTheStatement()
+    {
+        Json exam = examWith(Json::array({ question(1, "short_answer"), question(2, "short_answer") }));
+        for (Json& q : exam["questions"])
+            q["text"] = "<p>Que renvoie <code>f(x) -> int</code> ?</p><pre>def f(x):\n    return x * 2</pre>";
+        ExamView view(exam);
+        QVERIFY2(view.exposed, qPrintable(view.warnings.join('\n')));
+        QQuickItem* statement = view.item("questionText");
+        QVERIFY(statement->property("markup").toBool());
+        const QImage grab = view.window->grabWindow();
+        view.save(QStringLiteral("exam-code-in-statement.png"));
+
+        // The block's tint runs across the statement's width, unbroken behind two lines of
+        // body-sized code, and no taller than they are.
+        const QRect shown = sceneRect(statement).toRect();
+        const QColor tint("#EAECF0");
+        int run = 0;
+        int longestRun = 0;
+        for (int y = shown.top(); y <= shown.bottom(); ++y) {
+            const bool across
+                = test::countPixels(grab, QRect(shown.left(), y, shown.width(), 1), tint) > shown.width() * 3 / 4;
+            run = across ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+        QVERIFY2(longestRun >= 2 * 14 && longestRun < 2 * 22, qPrintable(QString::number(longestRun)));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
     // Moving on needs an answer; the reminder says what answering takes, and the index stays.
     void nextRefusesAnUnansweredQuestion_data()
     {

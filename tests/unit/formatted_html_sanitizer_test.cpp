@@ -33,6 +33,8 @@ const QString kPastBound = QStringLiteral("PAST A BOUND");
 
 } // namespace
 
+Q_DECLARE_METATYPE(korvane::FormattedHtmlCodeLook)
+
 class FormattedHtmlSanitizerTest : public QObject {
     Q_OBJECT
 
@@ -199,6 +201,46 @@ private slots:
         // Its own result is safe already.
         if (sanitized)
             QCOMPARE(sanitizeFormattedHtml(*sanitized).value_or(kPastBound), safe);
+    }
+
+    // Code takes the caller's code look in place of the author's font and tint, keeping the
+    // author's other declarations; nothing else takes it, and no family or tint breaks out of it.
+    void codeLook_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<FormattedHtmlCodeLook>("look");
+        QTest::addColumn<QString>("safe");
+        const FormattedHtmlCodeLook editor { QStringLiteral("Courier New"), 14, QStringLiteral("#EAECF0") };
+        const QString look = QStringLiteral(
+            "font-family: 'Courier New'; font-size: 14px; font-weight: normal; background-color: #eaecf0");
+        QTest::newRow("block")
+            << QStringLiteral("<p>La boucle :</p><pre>i = 10\n  i -= 2</pre>") << editor
+            << QStringLiteral("<p>La boucle :</p><pre style=\"%1\">i = 10<br />  i -= 2</pre>").arg(look);
+        QTest::newRow("inline kinds")
+            << QStringLiteral("<li><code>a</code><tt>b</tt><kbd>c</kbd><samp>d</samp><b>e</b></li>") << editor
+            << QStringLiteral("<li><code style=\"%1\">a</code><tt style=\"%1\">b</tt><kbd style=\"%1\">c</kbd>"
+                              "<samp style=\"%1\">d</samp><b>e</b></li>")
+                   .arg(look);
+        QTest::newRow("author's style")
+            << QStringLiteral("<pre dir=\"ltr\" style=\"font-size: 40px; color: red; font-weight: bold\">x</pre>")
+            << editor << QStringLiteral("<pre dir=\"ltr\" style=\"%1; color: red\">x</pre>").arg(look);
+        QTest::newRow("unsafe author's style")
+            << QStringLiteral("<code style=\"background:url(file:///dev/zero)\">x</code>") << editor
+            << QStringLiteral("<code style=\"%1\">x</code>").arg(look);
+        QTest::newRow("hostile look")
+            << QStringLiteral("<code>x</code>")
+            << FormattedHtmlCodeLook { QStringLiteral("Mono'\"><img src=x>"), 13, QStringLiteral("red;x:url(y)") }
+            << QStringLiteral(
+                   "<code style=\"font-family: 'Monoimg srcx'; font-size: 13px; font-weight: normal\">x</code>");
+    }
+
+    void codeLook()
+    {
+        QFETCH(QString, markup);
+        QFETCH(FormattedHtmlCodeLook, look);
+        QFETCH(QString, safe);
+        QCOMPARE(sanitizeFormattedHtml(markup, {}, look).value_or(kPastBound), safe);
+        QCOMPARE(sanitizeFormattedHtml(safe, {}, look).value_or(kPastBound), safe);
     }
 
     // The bounds are the caller's to choose.

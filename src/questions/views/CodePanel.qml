@@ -19,7 +19,7 @@ Item {
     readonly property color ruleColour: Theme.codeRule
     readonly property color gutterText: Theme.codeGutter
     readonly property color codeText: Theme.codeText
-    readonly property string codeFont: "Courier New"
+    readonly property string codeFont: Theme.fontCode
 
     implicitWidth: 480
     implicitHeight: frame.height

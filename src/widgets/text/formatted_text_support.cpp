@@ -20,6 +20,14 @@ QString FormattedTextSupport::html(const QString& text)
     return sanitizeFormattedHtml(normalizeFormattedHtml(text)).value_or(QString());
 }
 
+QString FormattedTextSupport::html(
+    const QString& text, const QString& codeFamily, int codePixelSize, const QColor& codeTint)
+{
+    return sanitizeFormattedHtml(normalizeFormattedHtml(text), {},
+        FormattedHtmlCodeLook { codeFamily, codePixelSize, codeTint.name(QColor::HexRgb) })
+        .value_or(QString());
+}
+
 QString FormattedTextSupport::textContent(const QString& text)
 {
     return plainTextFromFormattedHtml(text);

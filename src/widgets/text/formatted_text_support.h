@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +21,9 @@ public:
     // The markup the rich-text engine may lay out, rebuilt by the sanitiser: empty when the text
     // goes past one of its bounds, and is then shown as its text content.
     Q_INVOKABLE static QString html(const QString& text);
+    // The same, its code drawn in `codeFamily` at `codePixelSize`, normal weight, on `codeTint`.
+    Q_INVOKABLE static QString html(
+        const QString& text, const QString& codeFamily, int codePixelSize, const QColor& codeTint);
     // Markup reduced to the text it holds, tags removed.
     Q_INVOKABLE static QString textContent(const QString& text);
 };

@@ -163,6 +163,9 @@ QtObject {
     readonly property color scenarioSoft: "#FFF6ED"
     readonly property color scenarioBorder: "#FDDCAB"
 
+    // Code: the editor's monospace family, and the tint behind code inside a question's text.
+    readonly property string fontCode: "Courier New"
+    readonly property color codeTint: "#EAECF0"
     // Code panels: a dark slate editor.
     readonly property color codeBackground: "#0F172A"
     readonly property color codeStrip: "#1E293B"
