@@ -569,6 +569,25 @@ private slots:
         QCOMPARE(font.pixelSize(), 13);
         QVERIFY(std::abs(rows.at(4) - rows.at(3) - QFontMetricsF(font).height() * 1.5) <= 1.5);
     }
+
+    // What the student types is drawn as typed: no ligature of the font makes " -> " an arrow.
+    void fieldsWithoutLigatures_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("fieldName");
+        addPerField("verbatim", [](QTestData&) {});
+    }
+
+    void fieldsWithoutLigatures()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, fieldName);
+        AnswerViewHarness owner;
+        QVERIFY2(owner.open(Json::parse(question.toStdString()), QStringLiteral("\"f -> g\"")),
+            qPrintable(owner.view.warnings()));
+        const QFont font = owner.item(fieldName)->property("font").value<QFont>();
+        QVERIFY(!korvane::test::shapesIntoOtherGlyphs(font, QStringLiteral(" -> ")));
+    }
 };
 
 KORVANE_TEST_MAIN(TextViewsTest)

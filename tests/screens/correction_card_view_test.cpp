@@ -238,6 +238,45 @@ private slots:
         QVERIFY2(window.view.console.warnings.isEmpty(), qPrintable(window.view.warnings()));
     }
 
+    // Answers are shown as written: no ligature of the font draws " -> " as an arrow, in a
+    // matching line, a text answer or code.
+    void answersWithoutLigatures_data()
+    {
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("matching line")
+            << R"({"questionType": "matching", "userAnswer": "{\u0022TCP\u0022:\u0022fiable\u0022}"})"
+            << "pair1";
+        QTest::newRow("text answer") << R"({"questionType": "short_answer", "userAnswer": "f -> g"})"
+                                     << "answerText";
+        QTest::newRow("code") << R"({"questionType": "coding", "userAnswer": "x -> y"})"
+                              << "codeText";
+    }
+
+    void answersWithoutLigatures()
+    {
+        QFETCH(QString, correction);
+        QFETCH(QString, item);
+        // The check can see a ligature: the interface font has one for "->".
+        QFont interfaceFont(QStringLiteral("Inter"));
+        interfaceFont.setPixelSize(14);
+        QVERIFY(korvane::test::shapesIntoOtherGlyphs(interfaceFont, QStringLiteral(" -> ")));
+
+        CardWindow window(Json::array({ Json::parse(correction.toStdString()) }));
+        QVERIFY2(window.view.window, qPrintable(window.view.warnings()));
+        QVERIFY(window.view.show());
+        QTRY_VERIFY(window.card(0));
+        QQuickItem* shown = findItem(window.card(0), item);
+        QVERIFY(shown);
+        QVERIFY(shown->property("text").toString().contains(QLatin1String("-&gt;"))
+            || shown->property("text").toString().contains(QLatin1String("->")));
+        QVERIFY(!korvane::test::shapesIntoOtherGlyphs(shown->property("font").value<QFont>(), QStringLiteral(" -> ")));
+        saveScreenshot(window.view.window->grabWindow(),
+            QStringLiteral("correction_card_verbatim_%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+        QVERIFY2(window.view.console.warnings.isEmpty(), qPrintable(window.view.warnings()));
+    }
+
     // Each number beside the first row of its line, wrapped lines included; a final line break
     // gets a number of its own; the code can be selected with the mouse.
     void codeBlock()

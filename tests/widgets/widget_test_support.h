@@ -11,6 +11,8 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QVariantMap>
 #include <QtTest>
 
@@ -109,6 +111,20 @@ inline void saveScreenshot(const QImage& image, const QString& name)
         QDir().mkpath(dir);
         QVERIFY(image.save(dir + QLatin1Char('/') + name));
     }
+}
+
+// Whether `font` draws `text` with other glyphs than its characters' own, as a ligature draws
+// "->" as an arrow.
+inline bool shapesIntoOtherGlyphs(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> drawn;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        drawn += run.glyphIndexes();
+    return drawn != QRawFont::fromFont(font).glyphIndexesForString(text);
 }
 
 // Visible controls a screen reader would find without a name: buttons, fields, check boxes.

@@ -164,6 +164,8 @@ CodePanel {
             wrapMode: TextEdit.Wrap
             font.family: root.codeFont
             font.pixelSize: Theme.fontLabel
+            // Verbatim: no ligature of the font turns "->" into an arrow.
+            font.preferShaping: false
             color: root.codeText
             selectionColor: Theme.codeSelection
             selectedTextColor: Theme.onDark

@@ -206,6 +206,8 @@ Column {
                     source: selector.displayText
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontControl
+                    // Verbatim: no ligature of the font turns "->" into an arrow.
+                    font.preferShaping: false
                     color: Theme.ink
                 }
 
@@ -240,6 +242,8 @@ Column {
                         source: entry.modelData
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontControl
+                        // Verbatim: no ligature of the font turns "->" into an arrow.
+                        font.preferShaping: false
                         font.weight: selector.currentIndex === entry.index ? Font.DemiBold : Font.Normal
                         color: selector.currentIndex === entry.index ? Theme.accent : Theme.ink
                     }

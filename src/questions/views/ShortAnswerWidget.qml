@@ -82,6 +82,8 @@ Item {
                 selectedTextColor: Theme.ink
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontControl
+                // Verbatim: no ligature of the font turns "->" into an arrow.
+                font.preferShaping: false
                 topPadding: 0
                 bottomPadding: 0
                 leftPadding: Theme.space7

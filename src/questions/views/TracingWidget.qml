@@ -89,6 +89,8 @@ Column {
                             wrapMode: Text.WrapAnywhere
                             font.family: panel.codeFont
                             font.pixelSize: Theme.fontLabel
+                            // Verbatim: no ligature of the font turns "->" into an arrow.
+                            font.preferShaping: false
                             lineHeight: 1.5
                             color: panel.codeText
                         }

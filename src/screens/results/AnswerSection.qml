@@ -96,6 +96,8 @@ Column {
                 source: parent.empty ? "" : root.section.text
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontBody
+                // Verbatim: no ligature of the font turns "->" into an arrow.
+                font.preferShaping: false
                 lineHeight: 1.35
                 color: Theme.ink
             }

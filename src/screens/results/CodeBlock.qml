@@ -97,6 +97,8 @@ CodePanel {
             tabStopDistance: 4 * digits.averageCharacterWidth
             font.family: root.codeFont
             font.pixelSize: root.codeSize
+            // Verbatim: no ligature of the font turns "->" into an arrow.
+            font.preferShaping: false
             color: root.codeText
             selectionColor: Theme.codeSelection
             selectedTextColor: Theme.onDark

@@ -59,6 +59,8 @@ Rectangle {
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontBody
+                    // Verbatim: no ligature of the font turns "->" into an arrow.
+                    font.preferShaping: false
                     lineHeight: 1.35
                     color: Theme.ink
                 }
@@ -85,6 +87,8 @@ Rectangle {
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
+        // Verbatim: no ligature of the font turns "->" into an arrow.
+        font.preferShaping: false
         lineHeight: 1.35
         color: Theme.ink
     }
