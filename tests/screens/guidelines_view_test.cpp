@@ -196,6 +196,10 @@ private slots:
 
         QVERIFY(!accept->isEnabled());
         QVERIFY(labels.values.constLast().startsWith(kAccept + QStringLiteral(" (")));
+        QQuickItem* cancel = view.item(QStringLiteral("cancelButton"));
+        const QRectF acceptCounting = sceneRect(accept);
+        const QRectF cancelCounting = sceneRect(cancel);
+        QVERIFY(acceptCounting.width() >= accept->property("implicitContentWidth").toReal() + 32);
         const QColor disabled = buttonFill(view, QStringLiteral("acceptButton"));
         QVERIFY2(disabled.hsvSaturation() < 40 && disabled.lightness() > 200 && disabled.lightness() < 250,
             qPrintable(disabled.name()));
@@ -216,6 +220,9 @@ private slots:
         // The shorter label lays the row out again before the button is drawn dark.
         QTRY_VERIFY2(buttonFill(view, QStringLiteral("acceptButton")).lightness() < 40,
             qPrintable(buttonFill(view, QStringLiteral("acceptButton")).name()));
+        // Neither button moves or changes width when the countdown ends.
+        QCOMPARE(sceneRect(accept), acceptCounting);
+        QCOMPARE(sceneRect(cancel), cancelCounting);
 
         // The rules typed out to their end, in their order, without a cursor, on the lines that
         // were there from the start: a screen reader walking them never meets a line gone.
