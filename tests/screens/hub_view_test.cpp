@@ -383,6 +383,12 @@ private slots:
         QCOMPARE(view.item("supportAction")->property("label").toString(), QStringLiteral("Support"));
         QCOMPARE(view.item("supportAction")->property("value").toString(), QStringLiteral("Contacter"));
         QVERIFY(sceneRect(view.item("updatesAction")).bottom() <= sceneRect(view.item("supportAction")).top());
+        // The card stands as far from the header as from the dialog's sides and bottom.
+        const QRectF card = sceneRect(view.item("settingsCard"));
+        const QRectF frame = sceneRect(view.popup("settingsDialog")->property("background").value<QQuickItem*>());
+        QCOMPARE(card.left() - frame.left(), 18.0);
+        QCOMPARE(card.top() - sceneRect(hero).bottom(), 18.0);
+        QCOMPARE(frame.bottom() - card.bottom(), 18.0);
         if (!outside)
             view.save(QStringLiteral("hub-settings.png"));
         QTest::qWait(300); // the opening transition

@@ -36,8 +36,11 @@ Popup {
         border.color: Theme.sandOutline
     }
 
+    // The card stands 18 pixels clear of the header, as of the dialog's sides and bottom.
     Column {
         width: parent.width
+        spacing: Theme.space9
+        bottomPadding: Theme.space9
 
         DialogHero {
             id: hero
@@ -48,8 +51,9 @@ Popup {
         }
 
         Rectangle {
-            x: 18
-            width: parent.width - 36
+            objectName: "settingsCard"
+            x: Theme.space9
+            width: parent.width - 2 * Theme.space9
             height: actions.implicitHeight
             radius: Theme.cornerPanel
             color: Theme.surface
@@ -90,7 +94,5 @@ Popup {
                 }
             }
         }
-
-        Item { width: 1; height: 18 }
     }
 }
