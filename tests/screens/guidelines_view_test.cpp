@@ -234,7 +234,11 @@ private slots:
             shownLines(view), ExamGuidelinesController::avoidRules() + ExamGuidelinesController::consequences());
         QCOMPARE(view.item(QStringLiteral("guidelinesExamTitle"))->property("text").toString(),
             QStringLiteral("Algorithmique"));
-        QVERIFY(view.window->grabWindow().save(QStringLiteral("/tmp/views_b/guidelines-ready.png")));
+        const QImage ready = view.window->grabWindow();
+        QVERIFY(ready.save(QStringLiteral("/tmp/views_b/guidelines-ready.png")));
+        // The banner is rounded at all four corners: the dialog's sand shows there.
+        QCOMPARE(test::roundedCorners(ready, sceneRect(view.item(QStringLiteral("guidelinesBanner"))), 16),
+            QStringLiteral("1111"));
 
         view.click(accept);
         QTRY_VERIFY(!view.guidelinesShown());

@@ -63,6 +63,7 @@ Popup {
             Layout.preferredHeight: 112
 
             BannerBackground {
+                objectName: "guidelinesBanner"
                 anchors.fill: parent
                 anchors.margins: Theme.space5
                 radius: Theme.cornerPanel

@@ -39,12 +39,16 @@ Popup {
     // The card stands 18 pixels clear of the header, as of the dialog's sides and bottom.
     Column {
         width: parent.width
+        topPadding: 1
         spacing: Theme.space9
         bottomPadding: Theme.space9
 
+        // Inside the dialog's 1 pixel outline, rounded with it at the top.
         DialogHero {
             id: hero
-            width: parent.width
+            x: 1
+            width: parent.width - 2
+            radius: Theme.cornerDialog - 1
             eyebrow: qsTr("Application")
             title: qsTr("Preferences")
             onCloseRequested: dialog.close()
