@@ -230,7 +230,18 @@ private slots:
         QCOMPARE(test::unnamedControls(window->contentItem()), QStringList());
         QTest::qWait(300); // the opening transition
         QCOMPARE(test::unreadableTexts(window), QString());
-        test::saveScreenshot(window->grabWindow(), QStringLiteral("forced-update-idle.png"));
+        const QImage idle = window->grabWindow();
+        test::saveScreenshot(idle, QStringLiteral("forced-update-idle.png"));
+        auto* card = window->findChild<QObject*>(QStringLiteral("dialog"))->property("background").value<QQuickItem*>();
+        const QRectF idleCard = test::sceneRect(card);
+        // The header band stays inside the card's outline and its rounded corners: the outline
+        // pixels along the top edge and at the very corner are not the band's.
+        const QRect frame = idleCard.toRect();
+        const QRgb band = idle.pixel(frame.center().x(), frame.top() + 6);
+        const QRgb page = idle.pixel(frame.left() - 4, frame.top() + 2);
+        QVERIFY(idle.pixel(frame.center().x(), frame.top()) != band);
+        QVERIFY(idle.pixel(frame.left(), frame.top() + 30) != band);
+        QCOMPARE(idle.pixel(frame.left() + 1, frame.top() + 1), page);
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(window->findChild<QObject*>(QStringLiteral("dialog"))->property("visible").toBool());
 
@@ -245,6 +256,8 @@ private slots:
         QCOMPARE(item("downloadProgress")->property("value").toDouble(), 0.5);
         QCOMPARE(test::unreadableTexts(window), QString());
         test::saveScreenshot(window->grabWindow(), QStringLiteral("forced-update-downloading.png"));
+        QTest::qWait(300); // any change of size would have shown by now
+        QCOMPARE(test::sceneRect(card), idleCard);
 
         dialog.pipeline.failAt = QStringLiteral("download");
         dialog.pipeline.holdDownload = false;

@@ -196,6 +196,10 @@ private slots:
 
         QVERIFY(!accept->isEnabled());
         QVERIFY(labels.values.constLast().startsWith(kAccept + QStringLiteral(" (")));
+        QQuickItem* cancel = view.item(QStringLiteral("cancelButton"));
+        const QRectF acceptCounting = sceneRect(accept);
+        const QRectF cancelCounting = sceneRect(cancel);
+        QVERIFY(acceptCounting.width() >= accept->property("implicitContentWidth").toReal() + 32);
         const QColor disabled = buttonFill(view, QStringLiteral("acceptButton"));
         QVERIFY2(disabled.hsvSaturation() < 40 && disabled.lightness() > 200 && disabled.lightness() < 250,
             qPrintable(disabled.name()));
@@ -216,6 +220,9 @@ private slots:
         // The shorter label lays the row out again before the button is drawn dark.
         QTRY_VERIFY2(buttonFill(view, QStringLiteral("acceptButton")).lightness() < 40,
             qPrintable(buttonFill(view, QStringLiteral("acceptButton")).name()));
+        // Neither button moves or changes width when the countdown ends.
+        QCOMPARE(sceneRect(accept), acceptCounting);
+        QCOMPARE(sceneRect(cancel), cancelCounting);
 
         // The rules typed out to their end, in their order, without a cursor, on the lines that
         // were there from the start: a screen reader walking them never meets a line gone.
@@ -227,7 +234,11 @@ private slots:
             shownLines(view), ExamGuidelinesController::avoidRules() + ExamGuidelinesController::consequences());
         QCOMPARE(view.item(QStringLiteral("guidelinesExamTitle"))->property("text").toString(),
             QStringLiteral("Algorithmique"));
-        QVERIFY(view.window->grabWindow().save(QStringLiteral("/tmp/views_b/guidelines-ready.png")));
+        const QImage ready = view.window->grabWindow();
+        QVERIFY(ready.save(QStringLiteral("/tmp/views_b/guidelines-ready.png")));
+        // The banner is rounded at all four corners: the dialog's sand shows there.
+        QCOMPARE(test::roundedCorners(ready, sceneRect(view.item(QStringLiteral("guidelinesBanner"))), 16),
+            QStringLiteral("1111"));
 
         view.click(accept);
         QTRY_VERIFY(!view.guidelinesShown());

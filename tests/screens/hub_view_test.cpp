@@ -262,6 +262,9 @@ private slots:
         QCOMPARE(view.item("moduleTile2")->property("subtitle").toString(), evaluations);
         QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
         view.save(screenshot);
+        // The banner is rounded at all four corners: the panel shows there.
+        const QRectF banner = sceneRect(findOfType(view.window->contentItem(), "WorkspaceHero"));
+        QCOMPARE(test::roundedCorners(view.window->grabWindow(), banner, 20), QStringLiteral("1111"));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
@@ -335,6 +338,10 @@ private slots:
         QCOMPARE(profile.versionText, QStringLiteral("1.1.1 (7)"));
         QCOMPARE(profile, view.controller->profile());
         view.save(QStringLiteral("hub-profile.png"));
+        // The header is rounded with the dialog at the top and square where the body meets it.
+        const QRectF header = sceneRect(
+            findOfType(view.popup("profileDialog")->property("contentItem").value<QQuickItem*>(), "DialogHero"));
+        QTRY_COMPARE(test::roundedCorners(view.window->grabWindow(), header, 19), QStringLiteral("1100"));
 
         // A reload while it is open changes the hub, not the dialog: it keeps what it opened with.
         view.peer.answerWith([](const RecordedRequest& request) {
@@ -383,10 +390,18 @@ private slots:
         QCOMPARE(view.item("supportAction")->property("label").toString(), QStringLiteral("Support"));
         QCOMPARE(view.item("supportAction")->property("value").toString(), QStringLiteral("Contacter"));
         QVERIFY(sceneRect(view.item("updatesAction")).bottom() <= sceneRect(view.item("supportAction")).top());
+        // The card stands as far from the header as from the dialog's sides and bottom.
+        const QRectF card = sceneRect(view.item("settingsCard"));
+        const QRectF frame = sceneRect(view.popup("settingsDialog")->property("background").value<QQuickItem*>());
+        QCOMPARE(card.left() - frame.left(), 18.0);
+        QCOMPARE(card.top() - sceneRect(hero).bottom(), 18.0);
+        QCOMPARE(frame.bottom() - card.bottom(), 18.0);
         if (!outside)
             view.save(QStringLiteral("hub-settings.png"));
         QTest::qWait(300); // the opening transition
         QCOMPARE(test::unreadableTexts(view.window), QString());
+        // The header is rounded with the dialog at the top and square where the card's sand meets it.
+        QTRY_COMPARE(test::roundedCorners(view.window->grabWindow(), sceneRect(hero), 19), QStringLiteral("1100"));
 
         if (outside)
             QTest::mouseClick(view.window, Qt::LeftButton, {}, QPoint(40, view.window->height() - 40));

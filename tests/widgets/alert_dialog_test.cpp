@@ -130,11 +130,18 @@ private slots:
 
         const QImage shot = d.view.window->grabWindow();
         korvane::test::saveScreenshot(shot, QStringLiteral("alert_dialog.png"));
-        // The header band is dark and the body white, square at the corners.
-        QVERIFY(korvane::test::closeTo(
-            shot.pixel(sceneRect(header).topLeft().toPoint() + QPoint(3, 3)), qRgb(0x10, 0x18, 0x28)));
-        QVERIFY(
-            korvane::test::closeTo(shot.pixel(d.frame().bottomLeft().toPoint() + QPoint(2, -3)), qRgb(255, 255, 255)));
+        // The header band is dark and the body white, and all four corners round: the very corner
+        // pixel shows the dimmed page beside the dialog, not the band or the body.
+        const QRect frame = d.frame().toRect();
+        const QRgb page = shot.pixel(frame.left() - 4, frame.center().y());
+        QVERIFY(korvane::test::closeTo(shot.pixel(frame.topLeft() + QPoint(3, 22)), qRgb(0x10, 0x18, 0x28)));
+        QVERIFY(korvane::test::closeTo(shot.pixel(frame.bottomLeft() + QPoint(3, -22)), qRgb(255, 255, 255)));
+        for (const QPoint corner : { frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
+                 frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1) })
+            QVERIFY2(
+                korvane::test::closeTo(shot.pixel(corner), page), qPrintable(QString::number(shot.pixel(corner), 16)));
+        // The band stays inside the outline along the top edge, away from the corners too.
+        QVERIFY(!korvane::test::closeTo(shot.pixel(frame.center().x(), frame.top()), qRgb(0x10, 0x18, 0x28), 6));
         QVERIFY2(d.view.console.warnings.isEmpty(), qPrintable(d.view.warnings()));
     }
 

@@ -442,6 +442,76 @@ private slots:
         QCOMPARE(stopsOf(shading.brush), shadingStops);
     }
 
+    // Asked for, the banner's own gradient goes first, from the top-left to the bottom-right
+    // corner, and the corners are cut away, antialiased, to show what lies beneath: the software
+    // renderer cannot clip the banner to its container's rounded shape.
+    void roundedBanner_data()
+    {
+        QTest::addColumn<qreal>("top");
+        QTest::addColumn<qreal>("bottom");
+        QTest::addColumn<QString>("cut"); // top left, top right, bottom left, bottom right
+
+        QTest::newRow("square") << 0.0 << 0.0 << "0000";
+        QTest::newRow("panel") << 16.0 << 16.0 << "1111";
+        QTest::newRow("dialog header") << 19.0 << 0.0 << "1100";
+        QTest::newRow("radius beyond half the height") << 80.0 << 80.0 << "1111";
+    }
+
+    void roundedBanner()
+    {
+        QFETCH(qreal, top);
+        QFETCH(qreal, bottom);
+        QFETCH(QString, cut);
+
+        const QSize size(400, 96);
+        MoroccanHeroBackdrop backdrop;
+        backdrop.setSize(size);
+        backdrop.setTopRadius(top);
+        backdrop.setBottomRadius(bottom);
+        backdrop.setFillStart(QColor(0x0D141B));
+        backdrop.setFillMiddle(QColor(0x101828));
+        backdrop.setFillEnd(QColor(0x17130F));
+
+        RecordingDevice device(size);
+        {
+            QPainter painter(&device);
+            backdrop.paint(&painter);
+        }
+        const RecordingEngine::Drawing& fill = device.engine().paths.constFirst();
+        QCOMPARE(fill.path.boundingRect(), QRectF(QPointF(0, 0), QSizeF(size)));
+        QCOMPARE(fill.brush.style(), Qt::LinearGradientPattern);
+        const auto* gradient = static_cast<const QLinearGradient*>(fill.brush.gradient());
+        QCOMPARE(gradient->start(), QPointF(0, 0));
+        QCOMPARE(gradient->finalStop(), QPointF(size.width(), size.height()));
+        QCOMPARE(gradient->stops(),
+            QGradientStops({ { 0, QColor(0x0D141B) }, { 0.58, QColor(0x101828) }, { 1, QColor(0x17130F) } }));
+
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            backdrop.paint(&painter);
+        }
+        const QRect r = image.rect();
+        const QList<QPoint> corners { r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight() };
+        QString found;
+        for (const QPoint corner : corners)
+            found += qAlpha(image.pixel(corner)) == 0 ? u'1' : qAlpha(image.pixel(corner)) == 255 ? u'0' : u'?';
+        QCOMPARE(found, cut);
+        const qreal limit = std::min(std::max(top, bottom), size.height() / 2.0);
+        // Opaque along the top and bottom edges between the corners, each radius at most half the height.
+        for (const QPoint edge : { QPoint(size.width() / 2, 0), QPoint(size.width() / 2, size.height() - 1),
+                 QPoint(49, 0), QPoint(size.width() - 50, size.height() - 1) })
+            QCOMPARE(qAlpha(image.pixel(edge)), 255);
+        // The arc is antialiased: some pixels along it are partly covered.
+        if (limit > 0) {
+            int partial = 0;
+            for (int x = 0; x < int(limit); ++x)
+                partial += (qAlpha(image.pixel(x, 2)) > 0 && qAlpha(image.pixel(x, 2)) < 255);
+            QVERIFY(partial > 0);
+        }
+    }
+
     void shouldRepaint_data()
     {
         QTest::addColumn<bool>("previous");

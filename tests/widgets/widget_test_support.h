@@ -93,6 +93,30 @@ inline bool closeTo(QRgb a, QRgb b, int tolerance = 3)
         && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// Which of a dark band's corners show what lies beneath it, in the order top left, top right,
+// bottom left, bottom right, as "1" or "0": the band's very corner pixel is compared with the
+// pixel just outside the band beside it, while a pixel `radius` inside the corner must be dark.
+// "----" when the band's inside is not dark where it should be.
+inline QString roundedCorners(const QImage& image, const QRectF& band, int radius)
+{
+    const QRect r = band.toAlignedRect();
+    QString corners;
+    const struct {
+        QPoint corner;
+        QPoint outward;
+        QPoint inward;
+    } probes[] = { { r.topLeft(), { -3, 0 }, { 1, 1 } }, { r.topRight(), { 3, 0 }, { -1, 1 } },
+        { r.bottomLeft(), { -3, 0 }, { 1, -1 } }, { r.bottomRight(), { 3, 0 }, { -1, -1 } } };
+    for (const auto& probe : probes) {
+        const QPoint inside = probe.corner + probe.inward * radius;
+        if (qGray(image.pixel(inside)) > 80)
+            return QStringLiteral("----");
+        const QPoint beside = probe.corner + probe.outward + probe.inward * 1;
+        corners += closeTo(image.pixel(probe.corner + probe.inward), image.pixel(beside), 12) ? u'1' : u'0';
+    }
+    return corners;
+}
+
 // Pixels of `image` inside `area` that are (nearly) `colour`.
 inline int countPixels(const QImage& image, const QRect& area, QColor colour, int tolerance = 3)
 {

@@ -30,6 +30,8 @@ Popup {
         item.Accessible.name = qsTr("Avant de commencer")
         item.Accessible.description = dialog.controller.examTitle
         accept.waitSeconds = dialog.controller.secondsLeft
+        // Its widest label is the one it opens with; every digit as a zero, the widest of them.
+        acceptWidest.text = dialog.controller.acceptLabel.replace(/[0-9]/g, "0")
     }
     // The keyboard starts on a control that only closes the dialog.
     onOpened: cancel.forceActiveFocus()
@@ -61,6 +63,7 @@ Popup {
             Layout.preferredHeight: 112
 
             BannerBackground {
+                objectName: "guidelinesBanner"
                 anchors.fill: parent
                 anchors.margins: Theme.space5
                 radius: Theme.cornerPanel
@@ -224,6 +227,9 @@ Popup {
                 property int waitSeconds: 0
 
                 objectName: "acceptButton"
+                // As wide as its countdown label from the start, so that neither it nor "Annuler"
+                // moves when the countdown ends.
+                implicitWidth: Math.max(88, Math.ceil(Math.max(implicitContentWidth, acceptWidest.advanceWidth)) + 32)
                 dark: true
                 focusPolicy: Qt.TabFocus
                 text: dialog.controller.acceptLabel
@@ -238,6 +244,13 @@ Popup {
                 // The label counts down on screen; the name a screen reader reads stays put.
                 Accessible.name: qsTr("J'accepte et je commence")
                 Accessible.description: accept.enabled ? "" : qsTr("Disponible dans %1 secondes").arg(accept.waitSeconds)
+
+                TextMetrics {
+                    id: acceptWidest
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontControl
+                    font.weight: Font.DemiBold
+                }
             }
         }
     }

@@ -11,6 +11,8 @@ Item {
     property string eyebrow
     property string subtitle
     property string detail
+    // The radius of the dialog's top corners, inside its outline; the band's bottom is square.
+    property real radius: 0
 
     signal closeRequested
 
@@ -24,6 +26,8 @@ Item {
 
     BannerBackground {
         anchors.fill: parent
+        topRadius: hero.radius
+        bottomRadius: 0
     }
 
     Column {

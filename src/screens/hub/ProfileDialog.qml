@@ -18,7 +18,7 @@ Popup {
     objectName: "profileDialog"
     anchors.centerIn: parent
     width: Math.min(760, parent.width - 48)
-    height: Math.min(640, parent.height - 48, hero.height + content.implicitHeight + 40)
+    height: Math.min(640, parent.height - 48, hero.y + hero.height + content.implicitHeight + 40)
     modal: true
     // Takes the keyboard when it opens: Tab goes round its own buttons and Escape reaches it.
     focus: true
@@ -41,10 +41,14 @@ Popup {
         border.color: Theme.sandOutline
     }
 
+    // Inside the dialog's 1 pixel outline, rounded with it at the top.
     DialogHero {
         id: hero
 
-        width: parent.width
+        x: 1
+        y: 1
+        width: parent.width - 2
+        radius: Theme.cornerDialog - 1
         title: qsTr("Profile")
         subtitle: dialog.profile.displayName + " · " + dialog.profile.classLabel
         detail: dialog.profile.email

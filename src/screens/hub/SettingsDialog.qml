@@ -36,20 +36,28 @@ Popup {
         border.color: Theme.sandOutline
     }
 
+    // The card stands 18 pixels clear of the header, as of the dialog's sides and bottom.
     Column {
         width: parent.width
+        topPadding: 1
+        spacing: Theme.space9
+        bottomPadding: Theme.space9
 
+        // Inside the dialog's 1 pixel outline, rounded with it at the top.
         DialogHero {
             id: hero
-            width: parent.width
+            x: 1
+            width: parent.width - 2
+            radius: Theme.cornerDialog - 1
             eyebrow: qsTr("Application")
             title: qsTr("Preferences")
             onCloseRequested: dialog.close()
         }
 
         Rectangle {
-            x: 18
-            width: parent.width - 36
+            objectName: "settingsCard"
+            x: Theme.space9
+            width: parent.width - 2 * Theme.space9
             height: actions.implicitHeight
             radius: Theme.cornerPanel
             color: Theme.surface
@@ -90,7 +98,5 @@ Popup {
                 }
             }
         }
-
-        Item { width: 1; height: 18 }
     }
 }

@@ -44,20 +44,23 @@ Popup {
     // The popup takes its size from its one child.
     Column {
         width: parent.width
+        topPadding: 1
         spacing: 0
 
-        // Header band.
+        // Header band, inside the 1 pixel outline and rounded with it at the top; its bottom
+        // corners are squared by a second fill.
         Rectangle {
-            width: parent.width
+            x: 1
+            width: parent.width - 2
             height: header.implicitHeight + 48
-            radius: Theme.cornerRaised
+            radius: Theme.cornerRaised - 1
             color: Theme.surfaceSubtle
 
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: 18
+                height: parent.radius
                 color: parent.color
             }
             Rectangle {
@@ -136,134 +139,149 @@ Popup {
                     updateButton.clicked()
             }
 
-            FilledButton {
-                id: updateButton
-                objectName: "updateButton"
-                width: parent.width
-                visible: !dialog.controller.isDownloading
-                dark: true
-                focusPolicy: Qt.TabFocus
-                text: qsTr("Mettre à jour maintenant")
-                onClicked: dialog.controller.startUpdate()
-            }
-            Button {
-                id: quit
-
-                objectName: "quitButton"
-                width: parent.width
-                visible: !dialog.controller.isDownloading
-                flat: true
-                focusPolicy: Qt.TabFocus
-                text: qsTr("Fermer l'application")
-                Accessible.name: text
-                Accessible.onPressAction: quit.clicked()
-                // Return presses it as Space does; a held key presses once.
-                Keys.onReturnPressed: event => {
-                    if (!event.isAutoRepeat) quit.clicked()
-                }
-                onClicked: dialog.controller.closeApplication()
-                FocusRing { controlRadius: Theme.controlRadius }
-                contentItem: Text {
-                    text: quit.text
-                    horizontalAlignment: Text.AlignHCenter
-                    color: Theme.body
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontBody
-                    font.weight: Font.DemiBold
-                }
-                background: Rectangle {
-                    radius: Theme.controlRadius
-                    color: quit.down ? Theme.rule : quit.hovered ? Theme.surfaceMuted : "transparent"
-                }
-            }
-            Text {
-                width: parent.width
-                visible: !dialog.controller.isDownloading
-                horizontalAlignment: Text.AlignHCenter
-                text: dialog.controller.currentVersionLine
-                textFormat: Text.PlainText
-                color: Theme.placeholder
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontCaption
-            }
-
-            ProgressBar {
-                id: bar
-
-                objectName: "downloadProgress"
-                width: parent.width
-                visible: dialog.controller.isDownloading
-                indeterminate: dialog.controller.progress === undefined
-                value: indeterminate ? 0 : dialog.controller.progress
-                Accessible.name: qsTr("Téléchargement de la mise à jour")
-
-                background: Rectangle {
-                    implicitHeight: 6
-                    radius: Theme.cornerTrack
-                    color: Theme.rule
-                }
-                contentItem: Item {
-                    implicitHeight: 6
-                    clip: true
-
-                    Rectangle {
-                        objectName: "progressFill"
-                        visible: !bar.indeterminate
-                        width: bar.visualPosition * parent.width
-                        height: parent.height
-                        radius: Theme.cornerTrack
-                        color: Theme.accent
-                    }
-                    // A short stretch sweeping across while the size is unknown.
-                    Rectangle {
-                        visible: bar.indeterminate
-                        width: parent.width * 0.3
-                        height: parent.height
-                        radius: Theme.cornerTrack
-                        color: Theme.accent
-                        XAnimator on x {
-                            running: bar.indeterminate
-                            from: -bar.availableWidth * 0.3
-                            to: bar.width
-                            duration: 1200
-                            loops: Animation.Infinite
-                        }
-                    }
-                }
-            }
+            // Idle and downloading take the same height, so that the card keeps its size as
+            // the download starts.
             Item {
                 width: parent.width
-                height: downloading.implicitHeight
-                visible: dialog.controller.isDownloading
+                height: Math.max(idleState.implicitHeight, downloadState.implicitHeight)
 
-                Text {
-                    id: downloading
-                    text: qsTr("Téléchargement...")
-                    color: Theme.body
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontLabel
+                Column {
+                    id: idleState
+                    width: parent.width
+                    spacing: Theme.space5
+                    visible: !dialog.controller.isDownloading
+
+                    FilledButton {
+                        id: updateButton
+                        objectName: "updateButton"
+                        width: parent.width
+                        dark: true
+                        focusPolicy: Qt.TabFocus
+                        text: qsTr("Mettre à jour maintenant")
+                        onClicked: dialog.controller.startUpdate()
+                    }
+                    Button {
+                        id: quit
+
+                        objectName: "quitButton"
+                        width: parent.width
+                        flat: true
+                        focusPolicy: Qt.TabFocus
+                        text: qsTr("Fermer l'application")
+                        Accessible.name: text
+                        Accessible.onPressAction: quit.clicked()
+                        // Return presses it as Space does; a held key presses once.
+                        Keys.onReturnPressed: event => {
+                            if (!event.isAutoRepeat) quit.clicked()
+                        }
+                        onClicked: dialog.controller.closeApplication()
+                        FocusRing { controlRadius: Theme.controlRadius }
+                        contentItem: Text {
+                            text: quit.text
+                            horizontalAlignment: Text.AlignHCenter
+                            color: Theme.body
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontBody
+                            font.weight: Font.DemiBold
+                        }
+                        background: Rectangle {
+                            radius: Theme.controlRadius
+                            color: quit.down ? Theme.rule : quit.hovered ? Theme.surfaceMuted : "transparent"
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: dialog.controller.currentVersionLine
+                        textFormat: Text.PlainText
+                        color: Theme.placeholder
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontCaption
+                    }
                 }
-                Text {
-                    objectName: "percentText"
-                    anchors.right: parent.right
-                    text: dialog.controller.percentText
-                    textFormat: Text.PlainText
-                    color: Theme.ink
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontLabel
-                    font.weight: Font.DemiBold
+                Column {
+                    id: downloadState
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    spacing: Theme.space5
+                    visible: dialog.controller.isDownloading
+
+                    ProgressBar {
+                        id: bar
+
+                        objectName: "downloadProgress"
+                        width: parent.width
+                        indeterminate: dialog.controller.progress === undefined
+                        value: indeterminate ? 0 : dialog.controller.progress
+                        Accessible.name: qsTr("Téléchargement de la mise à jour")
+
+                        background: Rectangle {
+                            implicitHeight: 6
+                            radius: Theme.cornerTrack
+                            color: Theme.rule
+                        }
+                        contentItem: Item {
+                            implicitHeight: 6
+                            clip: true
+
+                            Rectangle {
+                                objectName: "progressFill"
+                                visible: !bar.indeterminate
+                                width: bar.visualPosition * parent.width
+                                height: parent.height
+                                radius: Theme.cornerTrack
+                                color: Theme.accent
+                            }
+                            // A short stretch sweeping across while the size is unknown.
+                            Rectangle {
+                                visible: bar.indeterminate
+                                width: parent.width * 0.3
+                                height: parent.height
+                                radius: Theme.cornerTrack
+                                color: Theme.accent
+                                XAnimator on x {
+                                    running: bar.indeterminate
+                                    from: -bar.availableWidth * 0.3
+                                    to: bar.width
+                                    duration: 1200
+                                    loops: Animation.Infinite
+                                }
+                            }
+                        }
+                    }
+                    Item {
+                        width: parent.width
+                        height: downloading.implicitHeight
+
+                        Text {
+                            id: downloading
+                            text: qsTr("Téléchargement...")
+                            color: Theme.body
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontLabel
+                        }
+                        Text {
+                            objectName: "percentText"
+                            anchors.right: parent.right
+                            text: dialog.controller.percentText
+                            textFormat: Text.PlainText
+                            color: Theme.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontLabel
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    Text {
+                        objectName: "bytesText"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignRight
+                        text: dialog.controller.bytesText
+                        textFormat: Text.PlainText
+                        color: Theme.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontCaption
+                    }
                 }
-            }
-            Text {
-                objectName: "bytesText"
-                width: parent.width
-                visible: dialog.controller.isDownloading && text !== ""
-                horizontalAlignment: Text.AlignRight
-                text: dialog.controller.bytesText
-                textFormat: Text.PlainText
-                color: Theme.muted
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontCaption
             }
             Text {
                 objectName: "errorLine"

@@ -1,30 +1,26 @@
 import QtQuick
 import Korvane.Widgets
 
-// The dark diagonal gradient of the workspace banners with the geometric pattern above it.
-Rectangle {
+// The dark diagonal gradient of the workspace banners with the geometric pattern above it, rounded
+// at its corners like the container it stands in. Both are painted in one pass that cuts away what
+// lies outside the corners: the software renderer cannot clip children to a rounded shape.
+Item {
     id: banner
 
     property bool compact: true
-
-    color: Theme.ink
-    clip: true
-
-    // A vertical gradient, turned and large enough to cover the corners.
-    Rectangle {
-        anchors.centerIn: parent
-        width: Math.hypot(banner.width, banner.height)
-        height: width
-        rotation: -Math.atan2(banner.height, banner.width) * 180 / Math.PI - 90
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.bannerTop }
-            GradientStop { position: 0.58; color: Theme.ink }
-            GradientStop { position: 1.0; color: Theme.bannerBottom }
-        }
-    }
+    property real radius: 0
+    // A band at the top of a rounded dialog rounds its top corners only.
+    property real topRadius: radius
+    property real bottomRadius: radius
 
     MoroccanHeroBackdrop {
+        objectName: "bannerBackdrop"
         anchors.fill: parent
         compact: banner.compact
+        topRadius: banner.topRadius
+        bottomRadius: banner.bottomRadius
+        fillStart: Theme.bannerTop
+        fillMiddle: Theme.ink
+        fillEnd: Theme.bannerBottom
     }
 }

@@ -18,7 +18,7 @@ KeyboardButton {
     font.pixelSize: Theme.fontBody
     font.weight: Font.DemiBold
 
-    FocusRing { controlRadius: Theme.cornerTight }
+    FocusRing { controlRadius: Theme.controlRadius }
 
     contentItem: Text {
         text: action.text
@@ -31,7 +31,7 @@ KeyboardButton {
 
     background: Rectangle {
         implicitHeight: 38
-        radius: Theme.cornerTight
+        radius: Theme.controlRadius
         color: {
             if (!action.enabled)
                 return action.kind === "filled" ? Theme.disabledFill : "transparent";

@@ -86,6 +86,7 @@ Popup {
 
     // A border stands in for a shadow: shader effects draw nothing on the software renderer.
     background: Rectangle {
+        radius: Theme.cornerDialog
         color: Theme.surface
         border.width: 1
         border.color: Theme.dialogOutline
@@ -97,13 +98,24 @@ Popup {
         anchors.fill: parent
         spacing: 0
 
+        // Rounded at the top inside the outline: the software renderer clips children to their
+        // bounds only, so the band draws its own corners and squares its bottom with a second fill.
         Rectangle {
             objectName: "header"
             Layout.fillWidth: true
             Layout.margins: 1
             Layout.bottomMargin: 0
             implicitHeight: titleText.implicitHeight + 36
+            radius: Theme.cornerDialog - 1
             color: root._neutral
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: parent.radius
+                color: parent.color
+            }
 
             Text {
                 id: titleText
@@ -136,7 +148,7 @@ Popup {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 36
                 implicitHeight: 36
-                radius: Theme.cornerTight
+                radius: Theme.controlRadius
                 color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.08)
                 border.width: 1
                 border.color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.32)

@@ -229,7 +229,6 @@ QtObject {
     // Corner radii, from the smallest mark to the workspace's outer panel. Round things (dots,
     // pills, rings) take half their height instead.
     readonly property int cornerTrack: 3            // the update's thin progress track
-    readonly property int cornerTight: 4            // the desktop dialog and its buttons
     readonly property int cornerBadge: 6            // badges, rows of a drop-down
     readonly property int cornerSmall: 8            // small buttons, inline notices
     readonly property int controlRadius: 10         // buttons, fields, option rows, icon tiles
