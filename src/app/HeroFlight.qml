@@ -2,7 +2,9 @@ import QtQuick
 
 // Flies an element shared by two screens from its place on the outgoing screen to its place on the
 // incoming one while the screens change, as the splash's logo settles into the next title bar.
-// Both ends are found by their heroTag; while the copy flies, the two originals are hidden.
+// Both ends are found by their heroTag; while the copy flies, the two originals are hidden. The
+// outgoing screen may be shown again (a pushed screen is popped), so its original comes back too,
+// and at once when the incoming screen has nothing to land on.
 Image {
     id: flight
 
@@ -38,12 +40,15 @@ Image {
         source.opacity = 0
         Qt.callLater(() => {
             const target = taggedIn(toScreen)
-            if (!target)
+            if (!target) {
+                source.opacity = 1
                 return
+            }
             const inScreen = target.mapToItem(toScreen, 0, 0, target.width, target.height)
             const end = Qt.rect(restingPlace.x + inScreen.x, restingPlace.y + inScreen.y, inScreen.width, inScreen.height)
             target.opacity = 0
             motion.stop()
+            motion.source = source
             motion.target = target
             xMotion.from = start.x; xMotion.to = end.x
             yMotion.from = start.y; yMotion.to = end.y
@@ -60,6 +65,7 @@ Image {
     ParallelAnimation {
         id: motion
 
+        property Item source
         property Item target
 
         NumberAnimation { id: xMotion; target: flight; property: "x"; easing.type: Easing.InOutCubic }
@@ -68,6 +74,8 @@ Image {
         NumberAnimation { id: heightMotion; target: flight; property: "height"; easing.type: Easing.InOutCubic }
 
         onStopped: {
+            if (motion.source)
+                motion.source.opacity = 1
             if (motion.target)
                 motion.target.opacity = 1
             flight.visible = false

@@ -323,6 +323,14 @@ private slots:
         QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("HomeScreen")));
         QTRY_VERIFY(!evaluations->property("loading").toBool() && !evaluations->property("refreshing").toBool());
         QTRY_VERIFY(statusOf(evaluations, examTitle) == QLatin1String("Termine"));
+        // The logo left the bar for the exam screen, which has none to take it: it is back in place.
+        auto* evaluationsLogo = currentScreen(window)->findChild<QQuickItem*>(QStringLiteral("logo"));
+        QVERIFY(evaluationsLogo);
+        QVERIFY(evaluationsLogo->isVisible());
+        QCOMPARE(evaluationsLogo->opacity(), 1.0);
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("screens"))->property("busy").toBool());
+        QTest::qWait(300);
+        saveGrab(window, "evaluations_after_exam");
 
         // The finished exam leads to its results, graded or still pending, and back.
         QMetaObject::invokeMethod(evaluations, "join", Q_ARG(int, rowOf(evaluations, examTitle)));
