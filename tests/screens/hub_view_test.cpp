@@ -187,6 +187,23 @@ QQuickItem* findOfType(QQuickItem* root, const char* type)
     return nullptr;
 }
 
+// Rows of `area` whose mean grey level in `after` is darker than in `before` by at least 3 of 255.
+int darkerRows(const QImage& before, const QImage& after, const QRect& area)
+{
+    int darker = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        qint64 was = 0;
+        qint64 is = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            was += qGray(before.pixel(x, y));
+            is += qGray(after.pixel(x, y));
+        }
+        if (was - is >= 3 * qint64(area.width()))
+            ++darker;
+    }
+    return darker;
+}
+
 } // namespace
 
 class HubViewTest : public QObject {
@@ -617,8 +634,16 @@ private slots:
         QVERIFY(target);
 
         QVERIFY(!target->property("_isHovered").toBool());
+        // The strip under the resting tile's bottom edge, where the raised tile casts its shadow.
+        const QRect tileArea = sceneRect(target).toRect();
+        const QRect below(tileArea.left() + 24, tileArea.bottom() + 1, tileArea.width() - 48, 12);
+        const QImage before = view.window->grabWindow();
         QTest::mouseMove(view.window, sceneRect(target).center().toPoint());
         QTRY_VERIFY(target->property("_isHovered").toBool());
+        QTRY_VERIFY2(darkerRows(before, view.window->grabWindow(), below) >= 8,
+            "the hovered tile casts no shadow below it");
+        if (tile == 0)
+            view.save(QStringLiteral("hub-tile-hovered.png"));
         view.click(name);
 
         if (message.isEmpty()) {

@@ -30,16 +30,28 @@ Item {
 
     FocusRing { controlRadius: tile.compact ? Theme.cornerTileCompact : Theme.cornerTile }
 
-    // Stands in for a soft shadow: the software renderer draws no blur.
-    Rectangle {
-        anchors.fill: card
-        anchors.topMargin: Theme.space3
-        anchors.leftMargin: 2
-        anchors.rightMargin: 2
-        radius: card.radius
-        color: Theme.tileShadow
+    // A soft shadow under the raised tile, left where the tile rests so that it shows below it:
+    // layered rectangles, each wider and fainter at its edge, since the software renderer draws no blur.
+    Item {
+        id: shadow
+
+        anchors.fill: parent
         opacity: tile._isHovered ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+
+        Repeater {
+            model: 6
+            delegate: Rectangle {
+                required property int index
+                readonly property real spread: index + 1
+                x: Theme.space2 - spread
+                y: Theme.space2 + spread / 2 - spread
+                width: shadow.width - 2 * Theme.space2 + 2 * spread
+                height: shadow.height + 2 * spread
+                radius: card.radius + spread
+                color: Theme.tileShadow
+            }
+        }
     }
 
     Rectangle {

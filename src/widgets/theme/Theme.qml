@@ -53,7 +53,8 @@ QtObject {
     readonly property color veil: "#04060A"
     readonly property color onDarkOverlay: "#1AFFFFFF"
     readonly property color onDarkOverlayHover: "#33FFFFFF"
-    readonly property color tileShadow: "#1A101828"
+    // One layer of a hovered tile's shadow: the layers add up to a soft edge.
+    readonly property color tileShadow: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.035)
     // What a modal dialog darkens the window with, and the hairline around its card.
     readonly property color scrim: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.45)
     readonly property color dialogOutline: Qt.rgba(0x10 / 255, 0x18 / 255, 0x28 / 255, 0.22)
