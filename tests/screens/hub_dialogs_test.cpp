@@ -5,6 +5,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
+
 #include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_WidgetsPlugin)
 
@@ -126,6 +128,45 @@ private slots:
         QCOMPARE(texts.mid(code, 4), (QStringList { "Code", "TC2A", "Campus", "Maroc Dastrel Campus" }));
         korvane::test::saveScreenshot(view.window->grabWindow(),
             QStringLiteral("hub-profile-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
+    }
+
+    // The close button's hint is the theme's: a white card with the caption in dark ink, over the
+    // dark header, where the toolkit's own box is pale yellow.
+    void closeButtonHintHasTheThemesLook()
+    {
+        QmlView view(profileWindow(QSize(1200, 800)), { { QStringLiteral("summary"), QVariant::fromValue(salma()) } });
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        QObject* popup = view.window->property("dialog").value<QObject*>();
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto* close = findItem(view.window->contentItem(), QStringLiteral("dialogCloseButton"));
+        QVERIFY(close);
+
+        QTest::mouseMove(view.window, sceneRect(close).center().toPoint());
+        QObject* hint = nullptr;
+        QTRY_VERIFY((hint = view.window->findChild<QObject*>(QStringLiteral("themedToolTip"))) != nullptr
+            && hint->property("opened").toBool());
+        QCOMPARE(hint->property("text").toString(), QStringLiteral("Fermer"));
+        auto* box = hint->property("background").value<QQuickItem*>();
+        QVERIFY(box);
+        // Centred above the button, inside its rounded corners white around the dark letters, once
+        // it has faded in. A grab first, since drawing settles the dialog's place, and the hint's with it.
+        QImage shown;
+        QRect inside;
+        const auto drawn = [&] {
+            shown = view.window->grabWindow();
+            inside = sceneRect(box).toRect().adjusted(4, 4, -4, -4);
+            return std::abs(sceneRect(box).center().x() - sceneRect(close).center().x()) < 1
+                && sceneRect(box).bottom() <= sceneRect(close).top()
+                && korvane::test::countPixels(shown, inside, QColor(0xFF, 0xFF, 0xFF))
+                > inside.width() * inside.height() / 2;
+        };
+        QTRY_VERIFY2(drawn(), "no white hint above the button");
+        QVERIFY2(korvane::test::countPixels(shown, inside, QColor(0x10, 0x18, 0x28), 40) > 10,
+            "the hint's caption is not in dark ink");
+        korvane::test::saveScreenshot(shown, QStringLiteral("hub-profile-close-hint.png"));
         QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 };

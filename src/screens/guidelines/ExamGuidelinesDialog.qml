@@ -110,8 +110,10 @@ Popup {
                 Keys.onReturnPressed: event => {
                     if (!event.isAutoRepeat) dialog.controller.refuse()
                 }
-                ToolTip.visible: closeArea.containsMouse
-                ToolTip.text: qsTr("Fermer")
+                ThemedToolTip {
+                    visible: closeArea.containsMouse
+                    text: qsTr("Fermer")
+                }
                 AppIcon { anchors.centerIn: parent; icon: "x"; size: 20; color: Theme.onDark }
                 FocusRing { controlRadius: Theme.controlRadius }
                 MouseArea {

@@ -110,8 +110,11 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: hero.closeRequested()
-            ToolTip.visible: containsMouse
-            ToolTip.text: qsTr("Fermer")
+
+            ThemedToolTip {
+                visible: closeArea.containsMouse
+                text: qsTr("Fermer")
+            }
         }
     }
 }
