@@ -154,7 +154,7 @@ private slots:
             QStringLiteral("shield-off"), QStringLiteral("hourglass-off"), QStringLiteral("door-exit"),
             QStringLiteral("circle-check"), QStringLiteral("alert-triangle"), QStringLiteral("info-circle"),
             QStringLiteral("user"), QStringLiteral("mail"), QStringLiteral("circle-key"), QStringLiteral("wifi-off"),
-            QStringLiteral("minus"), QStringLiteral("square"), QStringLiteral("x") };
+            QStringLiteral("window-minimize"), QStringLiteral("square"), QStringLiteral("x") };
         for (const QString& name : used)
             QVERIFY2(files.contains(name + QStringLiteral(".svg")), qPrintable(name));
         for (const QString& file : files) {

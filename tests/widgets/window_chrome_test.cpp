@@ -68,6 +68,34 @@ Window {
 }
 )";
 
+// Where a glyph is drawn in a button, and how much ink a line through its middle crosses: along
+// the middle row, and down the middle column (in units of darkness against the page, 255 a pixel).
+struct Ink {
+    QRect bounds;
+    int acrossRow = 0;
+    int acrossColumn = 0;
+};
+
+Ink inkOf(const QImage& frame, const QRect& button)
+{
+    const auto darkness = [&](int x, int y) { return std::max(0, qGray(kPage.rgb()) - qGray(frame.pixel(x, y))); };
+    Ink ink;
+    for (int y = button.top(); y <= button.bottom(); ++y) {
+        for (int x = button.left(); x <= button.right(); ++x) {
+            if (darkness(x, y) > 24)
+                ink.bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.bounds.isEmpty())
+        return ink;
+    const QPoint middle = ink.bounds.center();
+    for (int x = button.left(); x <= button.right(); ++x)
+        ink.acrossRow += darkness(x, middle.y());
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        ink.acrossColumn += darkness(middle.x(), y);
+    return ink;
+}
+
 QPoint centreOf(const QQuickItem* item)
 {
     return sceneRect(item).center().toPoint();
@@ -203,7 +231,7 @@ private slots:
     {
         QmlView view(titleBarWindow(QString()));
         QVERIFY(view.window);
-        const QList<QPair<QString, QString>> expected { { QStringLiteral("minimizeButton"), QStringLiteral("minus") },
+        const QList<QPair<QString, QString>> expected { { QStringLiteral("minimizeButton"), QStringLiteral("window-minimize") },
             { QStringLiteral("maximizeButton"), QStringLiteral("square") },
             { QStringLiteral("closeButton"), QStringLiteral("x") } };
         const QList<char16_t> codePoints { 0xE921, 0xE922, 0xE8BB };
@@ -219,6 +247,37 @@ private slots:
             QCOMPARE(glyph->isVisible(), hasFont);
             QCOMPARE(fallback->isVisible(), !hasFont);
         }
+    }
+
+    // Without the Windows icon font, the stand-in glyphs match as the font's do: the maximise
+    // square spans what the minimise line spans, and its sides are drawn as heavy as that line.
+    void standInGlyphsShareOneWeight()
+    {
+        if (WindowControls::hasIconFont())
+            QSKIP("the machine has the Windows icon font: the stand-ins are not shown");
+        QmlView view(titleBarWindow(QString()));
+        QVERIFY2(view.window, qPrintable(view.warnings()));
+        QVERIFY(view.show());
+        const QImage frame = view.window->grabWindow();
+        const auto glyphOf = [&](const char* name) {
+            return inkOf(frame, sceneRect(findItem(view.window->contentItem(), QLatin1String(name))).toRect());
+        };
+        const Ink minimise = glyphOf("minimizeButton");
+        const Ink maximise = glyphOf("maximizeButton");
+        const Ink close = glyphOf("closeButton");
+        QVERIFY(!minimise.bounds.isEmpty() && !maximise.bounds.isEmpty() && !close.bounds.isEmpty());
+        QVERIFY2(maximise.bounds.width() <= std::max(minimise.bounds.width(), close.bounds.width()) + 1,
+            qPrintable(QStringLiteral("the square is %1 wide").arg(maximise.bounds.width())));
+        // A side of the square, across: the ink of the line across, within a fifth.
+        QVERIFY2(std::abs(maximise.acrossRow / 2 - minimise.acrossColumn) * 5 <= minimise.acrossColumn,
+            qPrintable(QStringLiteral("a side weighs %1, the line %2")
+                           .arg(maximise.acrossRow / 2)
+                           .arg(minimise.acrossColumn)));
+        // Four times as large, to look at the strokes.
+        const QRect buttons(kWidth - 3 * 46, 0, 3 * 46, 40);
+        korvane::test::saveScreenshot(
+            frame.copy(buttons).scaled(buttons.size() * 4), QStringLiteral("title-bar-buttons.png"));
+        QVERIFY2(view.console.warnings.isEmpty(), qPrintable(view.warnings()));
     }
 
     // Press and move anywhere outside the buttons starts a native move, once per press; a click or a

@@ -37,7 +37,6 @@ set(KORVANE_ICONS
   logout                # signing out
   device-usb            # where to save a rescue copy
   # window buttons, when the Windows icon font is missing
-  minus
   square
   x
 )
@@ -75,5 +74,6 @@ function(korvane_bundle_icons target)
     PREFIX /icons
     BASE "${drawn_dir}"
     FILES "${drawn_dir}/bulb-question.svg"   # nothing to show: a light bulb holding a question mark
+          "${drawn_dir}/window-minimize.svg" # the minimise button: the set's minus, lowered onto a pixel row
   )
 endfunction()

@@ -95,7 +95,7 @@ Rectangle {
         WindowButton {
             objectName: "minimizeButton"
             glyph: "\uE921"
-            fallbackIcon: "minus"
+            fallbackIcon: "window-minimize"
             hoverColor: Theme.windowButtonHover
             Accessible.name: qsTr("Réduire")
             onTapped: WindowControls.minimize()
@@ -104,6 +104,7 @@ Rectangle {
             objectName: "maximizeButton"
             glyph: "\uE922"
             fallbackIcon: "square"
+            fallbackSize: 12
             hoverColor: Theme.windowButtonHover
             Accessible.name: qsTr("Agrandir")
             onTapped: WindowControls.toggleMaximized()

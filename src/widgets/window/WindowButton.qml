@@ -8,6 +8,9 @@ Item {
 
     property string glyph
     property string fallbackIcon
+    // The stand-in icons fill their 24-unit box unevenly: each is drawn at the size that makes it
+    // span what the font's glyphs span (about 10 pixels), with strokes of one weight in pixels.
+    property real fallbackSize: 16
     property color hoverColor: "transparent"
     property color glyphColor: Theme.windowGlyph
     property color hoverGlyphColor: glyphColor
@@ -47,8 +50,8 @@ Item {
         anchors.centerIn: parent
         visible: !root.useIconFont
         icon: root.fallbackIcon
-        size: 16
-        strokeWidth: 1.6
+        size: root.fallbackSize
+        strokeWidth: 1.6 * 16 / root.fallbackSize
         color: root._currentGlyphColor
         Accessible.ignored: true
     }
