@@ -150,6 +150,26 @@ private slots:
         QCOMPARE(view.state->cards()->rowCount(), 3);
         QVERIFY(overview->isVisible());
         QCOMPARE(test::unnamedControls(view.window->contentItem()), QStringList());
+        // The bar runs in a gutter of its own, right of the cards, not on their borders.
+        QQuickItem* body = view.item("resultsBody");
+        QQuickItem* bar = view.item("resultsScrollBar");
+        QVERIFY(bar);
+        QTRY_VERIFY(body->property("contentHeight").toReal() > body->height());
+        QVERIFY(bar->isVisible());
+        const QRectF barArea = test::sceneRect(bar);
+        QVERIFY2(barArea.right() <= test::sceneRect(body).right() + 0.5, "the bar leaves the list");
+        for (QQuickItem* card :
+            body->property("contentItem").value<QQuickItem*>()->childItems().value(0)->childItems()) {
+            if (card->isVisible() && card->width() > 0)
+                QVERIFY2(test::sceneRect(card).right() + 2 <= barArea.left(), qPrintable(card->objectName()));
+        }
+        // Pressed, the bar shows: the grab has it beside the cards.
+        QTest::mousePress(view.window, Qt::LeftButton, {}, barArea.center().toPoint());
+        QTRY_VERIFY(bar->property("active").toBool());
+        QTest::qWait(300);
+        const QImage pressed = view.window->grabWindow();
+        QTest::mouseRelease(view.window, Qt::LeftButton, {}, barArea.center().toPoint());
+        test::saveScreenshot(pressed, QStringLiteral("results-%1-scrollbar.png").arg(width));
         test::saveScreenshot(view.window->grabWindow(), QStringLiteral("results-%1.png").arg(width));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }

@@ -115,12 +115,17 @@ Rectangle {
                 contentWidth: width
                 contentHeight: bodyColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                    id: bodyBar
+                    objectName: "resultsScrollBar"
+                }
 
+                // The cards leave a gutter on the right for the bar, which would otherwise lie on
+                // their borders. It is kept while nothing scrolls, so the cards never change width.
                 Column {
                     id: bodyColumn
 
-                    width: body.width
+                    width: body.width - bodyBar.width - Theme.space3
                     spacing: Theme.space6
 
                     ResultsOverviewCard {
