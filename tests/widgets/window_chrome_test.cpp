@@ -231,7 +231,8 @@ private slots:
     {
         QmlView view(titleBarWindow(QString()));
         QVERIFY(view.window);
-        const QList<QPair<QString, QString>> expected { { QStringLiteral("minimizeButton"), QStringLiteral("window-minimize") },
+        const QList<QPair<QString, QString>> expected { { QStringLiteral("minimizeButton"),
+                                                            QStringLiteral("window-minimize") },
             { QStringLiteral("maximizeButton"), QStringLiteral("square") },
             { QStringLiteral("closeButton"), QStringLiteral("x") } };
         const QList<char16_t> codePoints { 0xE921, 0xE922, 0xE8BB };
