@@ -200,20 +200,16 @@ private slots:
         saveGrab(window, "login");
         QCOMPARE(unnamedControls(window->contentItem()), QStringList());
 
-        // The splash's logo flew onto the sign-in form's own logo and handed over to it there; the
-        // bar keeps its small logo all along.
+        // The splash's logo flew into the sign-in screen's title bar and handed over to it there.
         auto* flight = window->findChild<QQuickItem*>(QStringLiteral("heroFlight"));
         QVERIFY(flight);
         QCOMPARE(flight->property("flights").toInt(), 1);
         QTRY_VERIFY(!flight->isVisible());
-        auto* formLogo = currentScreen(window)->findChild<QQuickItem*>(QStringLiteral("formLogo"));
-        QVERIFY(formLogo);
-        QCOMPARE(formLogo->opacity(), 1.0);
-        QCOMPARE(flight->property("lastEnd").toRectF(),
-            formLogo->mapRectToScene(QRectF(0, 0, formLogo->width(), formLogo->height())));
         auto* barLogo = currentScreen(window)->findChild<QQuickItem*>(QStringLiteral("logo"));
         QVERIFY(barLogo);
         QCOMPARE(barLogo->opacity(), 1.0);
+        QCOMPARE(flight->property("lastEnd").toRectF(),
+            barLogo->mapRectToScene(QRectF(0, 0, barLogo->width(), barLogo->height())));
         QObject* login = currentScreen(window)->property("controller").value<QObject*>();
         QVERIFY(login);
 

@@ -42,8 +42,7 @@ Rectangle {
         title: qsTr("Korvane - Student Hub")
         backgroundColor: form.color
         showLogo: true
-        // The logo that flies in lands on the form's own, above the heading, not in the bar.
-        heroLogo: false
+        heroLogo: true
 
         Item {}
     }
@@ -64,8 +63,6 @@ Rectangle {
 
         // The logo's own corners are rounded and its background is clear, so it needs no mask.
         Image {
-            objectName: "formLogo"
-            property string heroTag: "app_logo"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: 64
             Layout.preferredWidth: 64 * 770 / 280
