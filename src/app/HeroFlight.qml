@@ -4,7 +4,8 @@ import QtQuick
 // incoming one while the screens change, as the splash's logo settles into the next title bar.
 // Both ends are found by their heroTag; while the copy flies, the two originals are hidden. The
 // outgoing screen may be shown again (a pushed screen is popped), so its original comes back too,
-// and at once when the incoming screen has nothing to land on.
+// and at once when the incoming screen has nothing to land on. Items of the incoming screen that
+// lie on the copy's path and set `heroWaits` appear once it has landed, so it never crosses them.
 Image {
     id: flight
 
@@ -29,6 +30,16 @@ Image {
         return null
     }
 
+    function waitingIn(item, found) {
+        if (!item)
+            return found
+        if (item.heroWaits === true)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            waitingIn(item.children[i], found)
+        return found
+    }
+
     // The incoming screen may still sit where its transition starts, so the end is measured from
     // the screen's own corner and placed where the screen comes to rest.
     function fly(fromScreen, toScreen, restingPlace, duration) {
@@ -48,8 +59,14 @@ Image {
             const end = Qt.rect(restingPlace.x + inScreen.x, restingPlace.y + inScreen.y, inScreen.width, inScreen.height)
             target.opacity = 0
             motion.stop()
+            // Whatever waited for a flight cut short appears at once.
+            reveal.complete()
             motion.source = source
             motion.target = target
+            const waiting = waitingIn(toScreen, [])
+            for (const item of waiting)
+                item.opacity = 0
+            reveal.targets = waiting
             xMotion.from = start.x; xMotion.to = end.x
             yMotion.from = start.y; yMotion.to = end.y
             widthMotion.from = start.width; widthMotion.to = end.width
@@ -79,6 +96,16 @@ Image {
             if (motion.target)
                 motion.target.opacity = 1
             flight.visible = false
+            reveal.start()
         }
+    }
+
+    NumberAnimation {
+        id: reveal
+
+        property: "opacity"
+        to: 1
+        duration: 180
+        easing.type: Easing.OutCubic
     }
 }

@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(window->size(), QSize(1200, 800));
 
         QTRY_VERIFY(currentView(window).startsWith(QStringLiteral("SplashScreen")));
+        // What lies on the flying logo's path on the sign-in screen, as the flight sets off.
+        auto* flight = window->findChild<QQuickItem*>(QStringLiteral("heroFlight"));
+        QVERIFY(flight);
+        QStringList shownAtTakeOff;
+        connect(flight, &QQuickItem::visibleChanged, this, [&] {
+            if (!flight->isVisible())
+                return;
+            for (const char* name : { "formLogo", "heading" }) {
+                const QQuickItem* item = itemNamed(window, name);
+                if (!item || item->opacity() > 0)
+                    shownAtTakeOff.append(QLatin1String(name));
+            }
+        });
         QTest::qWait(200);
         saveGrab(window, "splash");
 
@@ -201,10 +214,15 @@ private slots:
         QCOMPARE(unnamedControls(window->contentItem()), QStringList());
 
         // The splash's logo flew into the sign-in screen's title bar and handed over to it there.
-        auto* flight = window->findChild<QQuickItem*>(QStringLiteral("heroFlight"));
-        QVERIFY(flight);
+        // The form's logo and heading, which lie on its path, waited for it to land.
         QCOMPARE(flight->property("flights").toInt(), 1);
         QTRY_VERIFY(!flight->isVisible());
+        QVERIFY2(shownAtTakeOff.isEmpty(), qPrintable(shownAtTakeOff.join(", ")));
+        for (const char* name : { "formLogo", "heading" }) {
+            const auto* item = currentScreen(window)->findChild<QQuickItem*>(QLatin1String(name));
+            QVERIFY2(item, name);
+            QTRY_COMPARE(item->opacity(), 1.0);
+        }
         auto* barLogo = currentScreen(window)->findChild<QQuickItem*>(QStringLiteral("logo"));
         QVERIFY(barLogo);
         QCOMPARE(barLogo->opacity(), 1.0);

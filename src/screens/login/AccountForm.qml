@@ -62,7 +62,11 @@ Rectangle {
         }
 
         // The logo's own corners are rounded and its background is clear, so it needs no mask.
+        // It and the heading lie on the path of the splash's logo flying into the bar: they
+        // appear once it has landed.
         Image {
+            objectName: "formLogo"
+            property bool heroWaits: true
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: 64
             Layout.preferredWidth: 64 * 770 / 280
@@ -75,6 +79,7 @@ Rectangle {
         }
         Text {
             objectName: "heading"
+            property bool heroWaits: true
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.space4
             text: form.heading
