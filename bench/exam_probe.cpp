@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "screens/screen_plugins.h"
 Q_IMPORT_QML_PLUGIN(Korvane_QuestionsPlugin)
@@ -78,6 +80,14 @@ Json examData()
                     Json::array({ Json { { "left", "DHCP" }, { "right", "adresse" } },
                         Json { { "left", "DNS" }, { "right", "nom" } },
                         Json { { "left", "ARP" }, { "right", "MAC" } } }) } } } },
+        Json { { "type", "tracing" },
+            { "options",
+                Json { { "code", "x = 2\nfor i in range(3):\n    x = x * i\nprint(x)\n" },
+                    { "choices", Json::array({ "0", "2", "6", "12" }) } } } },
+        Json { { "type", "scenario" },
+            { "options",
+                Json { { "scenario", "Le serveur DHCP du site tombe en panne un lundi matin." },
+                    { "sub_question", "Que constatent les postes, et dans quel ordre ?" } } } },
     });
     Json questions = Json::array();
     for (int i = 0; i < kQuestions; ++i) {
@@ -144,26 +154,47 @@ Window {
         return QGuiApplication::exec();
 
     QList<double> switches;
+    // The same switches by the kind of the question they lead to, for the slowest kind.
+    std::map<std::string, QList<double>> switchesByKind;
+    std::map<std::string, double> firstByKind;
+    std::map<std::string, QList<double>> creationByKind;
+    std::string nextKind;
     QElapsedTimer sinceNext;
     int shown = 0;
+    const auto switchToNext = [&] {
+        if (sinceNext.isValid() || shown >= kQuestions - 1)
+            return;
+        const bool matching = state.currentQuestion().type == QLatin1String("matching");
+        state.recordAnswerJson(matching ? Json { { "DHCP", "adresse" } } : Json("reponse " + std::to_string(shown)));
+        ++shown;
+        sinceNext.start();
+        state.goToNextQuestion();
+        nextKind = state.currentQuestion().type.toStdString();
+        // The views of the next question are made within the call; the rest is the frame.
+        creationByKind[nextKind].append(double(sinceNext.nsecsElapsed()) / 1e6);
+    };
+    // The student reads the first question before leaving it: the switches start a second after
+    // the first frame, once what the screen does as it opens is over.
+    QElapsedTimer sinceShown;
     // Each frame after a switch ends one measurement and starts the next switch.
     QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+        if (!sinceShown.isValid()) {
+            sinceShown.start();
+            QTimer::singleShot(1000, view, switchToNext);
+            return;
+        }
         if (sinceNext.isValid()) {
-            switches.append(double(sinceNext.nsecsElapsed()) / 1e6);
+            const double ms = double(sinceNext.nsecsElapsed()) / 1e6;
+            switches.append(ms);
+            QList<double>& ofKind = switchesByKind[nextKind];
+            if (ofKind.isEmpty())
+                firstByKind[nextKind] = ms;
+            ofKind.append(ms);
             sinceNext.invalidate();
         }
-        if (shown >= kQuestions - 1)
+        if (shown == 0 || shown >= kQuestions - 1)
             return;
-        QTimer::singleShot(0, view, [&] {
-            if (sinceNext.isValid() || shown >= kQuestions - 1)
-                return;
-            const bool matching = state.currentQuestion().type == QLatin1String("matching");
-            state.recordAnswerJson(
-                matching ? Json { { "DHCP", "adresse" } } : Json("reponse " + std::to_string(shown)));
-            ++shown;
-            sinceNext.start();
-            state.goToNextQuestion();
-        });
+        QTimer::singleShot(0, view, switchToNext);
     });
 
     QTimer done;
@@ -175,6 +206,16 @@ Window {
         std::sort(switches.begin(), switches.end());
         std::printf("switch-median-ms %.3f\n", switches.at(switches.size() / 2));
         std::printf("switch-max-ms %.3f\n", switches.constLast());
+        for (auto& [kind, times] : switchesByKind) {
+            std::sort(times.begin(), times.end());
+            QList<double>& made = creationByKind[kind];
+            const double firstMade = made.constFirst();
+            std::sort(made.begin(), made.end());
+            std::printf("switch-kind %s median-ms %.3f max-ms %.3f first-ms %.3f creation-median-ms %.3f "
+                        "creation-first-ms %.3f\n",
+                kind.c_str(), times.at(times.size() / 2), times.constLast(), firstByKind[kind],
+                made.at(made.size() / 2), firstMade);
+        }
         std::printf("exam-rss-kb %lld\n", residentKilobytes());
         std::fflush(stdout);
         const double cpuBefore = cpuSeconds();

@@ -68,6 +68,30 @@ Item {
         }
     }
 
+    // A quarter of a second after the screen opens, when its first question is drawn, one of
+    // each question widget is made in idle time and thrown away, so that no switch pays for
+    // the first widget of its kind (see QuestionWidgetsWarmup).
+    Timer {
+        interval: 250
+        running: screen.controller.payloadValid
+        onTriggered: {
+            const incubator = widgetsWarmup.incubateObject(null, {}, Qt.Asynchronous);
+            if (incubator.status !== Component.Loading) {
+                incubator.object?.destroy();
+                return;
+            }
+            incubator.onStatusChanged = status => {
+                if (status === Component.Ready)
+                    incubator.object.destroy();
+            };
+        }
+    }
+    Component {
+        id: widgetsWarmup
+
+        QuestionWidgetsWarmup {}
+    }
+
     InvalidExamPayloadScreen {
         objectName: "invalidPayloadView"
         anchors.fill: parent
