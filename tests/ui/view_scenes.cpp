@@ -223,8 +223,17 @@ Scene hubScene(const QString& text, HubDialog dialog, QSize size)
 Scene guidelinesScene(const QString& text, QSize size)
 {
     auto state = std::make_shared<ExamGuidelinesController>(text, Timings {});
-    return Scene { state,
+    Scene scene { state,
         showOver(dialogWindow("Korvane.Screens.Guidelines", "ExamGuidelinesDialog", size), state.get()) };
+    // The typewriter stepped to its end, so that the scene shows the rules whole.
+    const auto typed = [&state] {
+        return state->avoidLines() == ExamGuidelinesController::avoidRules()
+            && state->consequenceLines() == ExamGuidelinesController::consequences();
+    };
+    for (int tick = 0; tick < 10000 && !typed(); ++tick)
+        state->typewriterTick();
+    scene.ready = typed();
+    return scene;
 }
 
 Scene accountScene(bool registration, QSize size)

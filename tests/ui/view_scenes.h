@@ -35,7 +35,7 @@ Scene examListScene(const QString& text, QSize size = kApplicationSize);
 enum class HubDialog { None, Profile, Settings };
 // The hub's greeting over a user and an exam list, with one of its dialogs open over it.
 Scene hubScene(const QString& text, HubDialog dialog, QSize size = kApplicationSize);
-// The exam rules dialog, open.
+// The exam rules dialog, open, its rules typed out.
 Scene guidelinesScene(const QString& text, QSize size = kApplicationSize);
 // Both alert dialogs and the message bar, each with `text` as title and message.
 Scene alertsScene(const QString& text, QSize size = kApplicationSize);
