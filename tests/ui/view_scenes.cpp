@@ -282,7 +282,7 @@ Scene updateScene(QSize size)
         showOver(dialogWindow("Korvane.Screens.Update", "ForcedUpdateDialog", size), &parts->controller) };
 }
 
-Scene alertsScene(const QString& text, QSize size)
+Scene alertsScene(const QString& text, QSize size, Alerts shown)
 {
     auto view = std::make_unique<QmlView>(QStringLiteral(R"(
 import QtQuick
@@ -296,10 +296,12 @@ Window {
     property string text
 
     // The standard dialog is made as the shell makes it, with its text from the start.
-    function showAll() {
-        desktop.open()
-        standardDialog.createObject(host.contentItem, { title: text, message: text,
-            accentColor: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] }).open()
+    function showAlerts(desktopShown, standardShown) {
+        if (desktopShown)
+            desktop.open()
+        if (standardShown)
+            standardDialog.createObject(host.contentItem, { title: text, message: text,
+                accentColor: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] }).open()
         bar.present(text, 3, 60000)
     }
 
@@ -327,7 +329,8 @@ Window {
     if (view->window) {
         view->window->setProperty("text", text);
         if (view->show()) {
-            QMetaObject::invokeMethod(view->window, "showAll");
+            QMetaObject::invokeMethod(view->window, "showAlerts", Q_ARG(QVariant, shown != Alerts::Standard),
+                Q_ARG(QVariant, shown != Alerts::Desktop));
             QTest::qWait(100); // the popups' opening transitions
         } else {
             view->window = nullptr;
@@ -361,7 +364,8 @@ QStringList sceneNames()
         QStringLiteral("scenario"), QStringLiteral("coding"), QStringLiteral("debugging"), QStringLiteral("tracing"),
         QStringLiteral("matching"), QStringLiteral("results"), QStringLiteral("list"), QStringLiteral("hub"),
         QStringLiteral("profile"), QStringLiteral("settings"), QStringLiteral("guidelines"), QStringLiteral("alerts"),
-        QStringLiteral("login"), QStringLiteral("register"), QStringLiteral("update") };
+        QStringLiteral("desktop_alert"), QStringLiteral("standard_alert"), QStringLiteral("login"),
+        QStringLiteral("register"), QStringLiteral("update") };
 }
 
 QSize defaultSize(const QString& name)
@@ -389,6 +393,10 @@ Scene namedScene(const QString& name, QSize size)
         return guidelinesScene(kTitle, size);
     if (name == QLatin1String("alerts"))
         return alertsScene(QStringLiteral("Connexion perdue"), size);
+    if (name == QLatin1String("desktop_alert"))
+        return alertsScene(QStringLiteral("Connexion perdue"), size, Alerts::Desktop);
+    if (name == QLatin1String("standard_alert"))
+        return alertsScene(QStringLiteral("Connexion perdue"), size, Alerts::Standard);
     if (name == QLatin1String("login") || name == QLatin1String("register"))
         return accountScene(name == QLatin1String("register"), size);
     if (name == QLatin1String("update"))

@@ -37,8 +37,10 @@ enum class HubDialog { None, Profile, Settings };
 Scene hubScene(const QString& text, HubDialog dialog, QSize size = kApplicationSize);
 // The exam rules dialog, open, its rules typed out.
 Scene guidelinesScene(const QString& text, QSize size = kApplicationSize);
-// Both alert dialogs and the message bar, each with `text` as title and message.
-Scene alertsScene(const QString& text, QSize size = kApplicationSize);
+// Both alert dialogs and the message bar, or one dialog and the bar, each with `text` as title
+// and message.
+enum class Alerts { All, Desktop, Standard };
+Scene alertsScene(const QString& text, QSize size = kApplicationSize, Alerts shown = Alerts::All);
 // The sign-in screen, or the registration screen, empty.
 Scene accountScene(bool registration, QSize size = kApplicationSize);
 // The blocking update dialog, idle, offering version 2.0.0.
@@ -46,8 +48,9 @@ Scene updateScene(QSize size = kApplicationSize);
 
 // The scenes above with ordinary French texts, by name: each question kind on the exam screen
 // ("mcq", "true_false", ...), then "results", "list", "hub", "profile", "settings", "guidelines",
-// "alerts", "login", "register" and "update"; in a window of `size`, or of the scene's own size
-// (the application's, taller for the results so that every card shows) when none is given.
+// "alerts", "desktop_alert", "standard_alert", "login", "register" and "update"; in a window of
+// `size`, or of the scene's own size (the application's, taller for the results so that every
+// card shows) when none is given.
 QStringList sceneNames();
 QSize defaultSize(const QString& name);
 Scene namedScene(const QString& name, QSize size = {});
