@@ -500,7 +500,8 @@ private slots:
     }
 
     // Reached by Tab, the code editor draws the ring around its own field, the part a screen
-    // reader knows as the editor: white and dark indigo bands all round it, on the dark panel.
+    // reader knows as the editor: white and dark indigo bands all round it, on the dark panel,
+    // clear of the code and the caret by a gap of the panel's own colour.
     void codingFocusRingAroundTheField()
     {
         AnswerViewHarness owner;
@@ -521,7 +522,20 @@ private slots:
         focused.save(QStringLiteral("/tmp/coding-focused.png"));
         before.save(QStringLiteral("/tmp/coding-unfocused.png"));
 
-        const QRect own = sceneRect(field).adjusted(-4, -4, 4, 4).toRect();
+        // The gap between the field and the ring, then the ring's two bands.
+        constexpr int kGap = 6;
+        constexpr int kReach = kGap + 4;
+        const QRect fieldRect = sceneRect(field).toRect();
+        for (const QRect& gap : { QRect(fieldRect.left() - kGap + 1, fieldRect.top(), kGap - 1, fieldRect.height()),
+                 QRect(fieldRect.left(), fieldRect.top() - kGap + 1, fieldRect.width(), kGap - 1) }) {
+            int touched = 0;
+            for (int y = gap.top(); y <= gap.bottom(); ++y) {
+                for (int x = gap.left(); x <= gap.right(); ++x)
+                    touched += focused.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+            }
+            QVERIFY2(touched == 0, qPrintable(QStringLiteral("%1 pixels of the gap changed").arg(touched)));
+        }
+        const QRect own = fieldRect.adjusted(-kReach, -kReach, kReach, kReach);
         int changed = 0;
         for (int y = own.top(); y <= own.bottom(); ++y) {
             for (int x = own.left(); x <= own.right(); ++x)

@@ -57,21 +57,32 @@ class ContrastTest : public QObject {
 private slots:
     void initTestCase() { loadBundledFonts(); }
 
+    // Each scene at the window's starting size and on a full HD display, and at its own size
+    // where that differs.
     void screensReadAtEnoughContrast_data()
     {
         QTest::addColumn<QString>("scene");
-        for (const QString& scene : test::sceneNames())
-            QTest::newRow(qPrintable(scene)) << scene;
+        QTest::addColumn<QSize>("size");
+        for (const QString& scene : test::sceneNames()) {
+            QList<QSize> sizes { test::kApplicationSize, QSize(1920, 1080) };
+            if (!sizes.contains(test::defaultSize(scene)))
+                sizes.append(test::defaultSize(scene));
+            for (const QSize size : sizes)
+                QTest::addRow("%s-%dx%d", qPrintable(scene), size.width(), size.height()) << scene << size;
+        }
     }
 
     void screensReadAtEnoughContrast()
     {
         QFETCH(QString, scene);
-        Scene shown = test::namedScene(scene);
+        QFETCH(QSize, size);
+        Scene shown = test::namedScene(scene, size);
         QVERIFY2(shown.window(), qPrintable(shown.view ? shown.view->warnings() : QString()));
         QVERIFY2(shown.ready, qPrintable(shown.view->warnings()));
         QTest::qWait(400); // opening transitions and the results' answer
-        test::saveScreenshot(shown.window()->grabWindow(), QStringLiteral("contrast-%1.png").arg(scene));
+        QCOMPARE(shown.window()->size(), size);
+        test::saveScreenshot(shown.window()->grabWindow(),
+            QStringLiteral("contrast-%1-%2x%3.png").arg(scene).arg(size.width()).arg(size.height()));
         int checked = 0;
         const QStringList low = test::lowContrastTexts(shown.window(), kMinimum, checked);
         QVERIFY2(checked >= 3, qPrintable(QStringLiteral("only %1 texts shown").arg(checked)));

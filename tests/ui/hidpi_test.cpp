@@ -157,8 +157,11 @@ private slots:
         const QImage grab = window->grabWindow();
         QCOMPARE(grab.size(), (QSizeF(window->size()) * expectedRatio()).toSize());
         test::saveScreenshot(grab, QStringLiteral("hidpi-%1-%2.png").arg(expectedRatio()).arg(scene));
-        QVERIFY2(!iconsShown(window->contentItem()).isEmpty() || scene == QLatin1String("alerts"),
-            "no icon drawn: the scene did not come up");
+        // The standard alert and the update dialog draw no vector icon: the latter shows the
+        // logo's bitmap.
+        const bool drawsIcons = !QStringList { "alerts", "standard_alert", "update" }.contains(scene);
+        QVERIFY2(
+            !iconsShown(window->contentItem()).isEmpty() || !drawsIcons, "no icon drawn: the scene did not come up");
         int checked = 0;
         const QStringList clipped = clippedTexts(window->contentItem(), checked);
         QVERIFY2(checked >= 3, qPrintable(QStringLiteral("only %1 texts shown").arg(checked)));

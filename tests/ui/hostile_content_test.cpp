@@ -271,7 +271,7 @@ Window {
         else if (view == QLatin1String("list"))
             scene = examListScene(hostile);
         else if (view == QLatin1String("hub"))
-            scene = hubScene(hostile);
+            scene = hubScene(hostile, test::HubDialog::Profile);
         else if (view == QLatin1String("guidelines"))
             scene = guidelinesScene(hostile);
         else

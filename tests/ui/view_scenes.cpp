@@ -7,7 +7,12 @@
 #include "screens/exam_fixture.h"
 #include "screens/guidelines/exam_guidelines_controller.h"
 #include "screens/hub/student_hub_controller.h"
+#include "screens/login/login_screen_controller.h"
+#include "screens/login/register_screen_controller.h"
 #include "screens/results/exam_results_screen_state.h"
+#include "screens/update/forced_update_dialog_controller.h"
+#include "services/update/installer_pipeline.h"
+#include "services/update/update_decision.h"
 #include "support/screen_fixture.h"
 #include "support/test_data.h"
 
@@ -23,7 +28,7 @@ std::string utf8(const QString& text)
 }
 
 // A screen over a controller that is set once the window exists.
-QByteArray screenWindow(const char* screen, int width = 1200, int height = 800)
+QByteArray screenWindow(const char* screen, QSize size)
 {
     return QStringLiteral(R"(
 import QtQuick
@@ -31,6 +36,7 @@ import Korvane.Screens.Exam
 import Korvane.Screens.Results
 import Korvane.Screens.Evaluations
 import Korvane.Screens.Hub
+import Korvane.Screens.Login
 
 Window {
     id: host
@@ -49,8 +55,40 @@ Window {
 }
 )")
         .arg(QLatin1String(screen))
-        .arg(width)
-        .arg(height)
+        .arg(size.width())
+        .arg(size.height())
+        .toUtf8();
+}
+
+// A dialog of `module`, opened over an empty window once its controller is set.
+QByteArray dialogWindow(const char* module, const char* dialog, QSize size)
+{
+    return QStringLiteral(R"(
+import QtQuick
+import %1
+
+Window {
+    id: host
+    width: %3
+    height: %4
+    property QtObject controller
+    Loader {
+        anchors.fill: parent
+        active: host.controller !== null
+        sourceComponent: Component {
+            Item {
+                %2 {
+                    controller: host.controller
+                    Component.onCompleted: open()
+                }
+            }
+        }
+    }
+}
+)")
+        .arg(QLatin1String(module), QLatin1String(dialog))
+        .arg(size.width())
+        .arg(size.height())
         .toUtf8();
 }
 
@@ -67,14 +105,14 @@ std::unique_ptr<QmlView> showOver(const QByteArray& qml, QObject* controller)
 
 } // namespace
 
-Scene examScene(const QString& text, const Json& question)
+Scene examScene(const QString& text, const Json& question, QSize size)
 {
     auto exam = std::make_shared<test::Exam>();
     Json payload = test::payload("text-sub");
     payload["exam"]["title"] = utf8(text);
     payload["questions"] = Json::array({ question });
     ExamScreenState& state = exam->open(payload);
-    Scene scene { exam, showOver(screenWindow("ExamScreen"), &state) };
+    Scene scene { exam, showOver(screenWindow("ExamScreen", size), &state) };
     if (!scene.window())
         return scene;
     scene.ready = QTest::qWaitFor(
@@ -96,7 +134,7 @@ Json questionOf(const char* type, const QString& text, Json options)
     return question;
 }
 
-Scene resultsScene(const QString& text)
+Scene resultsScene(const QString& text, QSize size)
 {
     struct Parts {
         LoopbackPeer server;
@@ -119,10 +157,10 @@ Scene resultsScene(const QString& text)
     parts->server.answer(PeerAnswer { 200, results.dump() });
     parts->state = std::make_unique<ExamResultsScreenState>(parts->screen.services(), QStringLiteral("sub-1"));
     parts->state->start();
-    return Scene { parts, showOver(screenWindow("ExamResultsScreen", 1200, 1600), parts->state.get()) };
+    return Scene { parts, showOver(screenWindow("ExamResultsScreen", size), parts->state.get()) };
 }
 
-Scene examListScene(const QString& text)
+Scene examListScene(const QString& text, QSize size)
 {
     struct Parts {
         LoopbackPeer server;
@@ -142,10 +180,10 @@ Scene examListScene(const QString& text)
     parts->controller = std::make_unique<HomeScreenController>(
         std::move(services), readUserProfile(Json { { "id", "u1" }, { "name", h } }), readExamSummaries(list));
     parts->controller->start();
-    return Scene { parts, showOver(screenWindow("HomeScreen"), parts->controller.get()) };
+    return Scene { parts, showOver(screenWindow("HomeScreen", size), parts->controller.get()) };
 }
 
-Scene hubScene(const QString& text)
+Scene hubScene(const QString& text, HubDialog dialog, QSize size)
 {
     struct Parts {
         LoopbackPeer server;
@@ -165,70 +203,105 @@ Scene hubScene(const QString& text)
     parts->controller = std::make_unique<StudentHubController>(parts->screen.services());
     parts->controller->start();
     const bool loaded = QTest::qWaitFor([&] { return !parts->controller->loading(); });
-    Scene scene { parts, showOver(screenWindow("StudentHubScreen"), parts->controller.get()), loaded };
-    if (QQuickItem* shell
-        = scene.window() ? findItem(scene.window()->contentItem(), QStringLiteral("workspaceShell")) : nullptr) {
-        QMetaObject::invokeMethod(shell, "openProfile");
+    Scene scene { parts, showOver(screenWindow("StudentHubScreen", size), parts->controller.get()), loaded };
+    QQuickItem* shell
+        = scene.window() ? findItem(scene.window()->contentItem(), QStringLiteral("workspaceShell")) : nullptr;
+    // The panel fades in as the screen opens.
+    scene.ready = scene.ready && shell && QTest::qWaitFor([shell] { return shell->opacity() == 1.0; });
+    if (dialog != HubDialog::None && shell) {
+        const bool profile = dialog == HubDialog::Profile;
+        QMetaObject::invokeMethod(shell, profile ? "openProfile" : "openSettings");
+        const QString body = profile ? QStringLiteral("profileBody") : QStringLiteral("settingsCard");
         scene.ready = scene.ready && QTest::qWaitFor([&] {
-            QQuickItem* dialog = findItem(scene.window()->contentItem(), QStringLiteral("profileBody"));
-            return dialog && dialog->isVisible();
+            QQuickItem* shown = findItem(scene.window()->contentItem(), body);
+            return shown && shown->isVisible();
         });
     }
     return scene;
 }
 
-Scene guidelinesScene(const QString& text)
+Scene guidelinesScene(const QString& text, QSize size)
 {
     auto state = std::make_shared<ExamGuidelinesController>(text, Timings {});
-    auto view = std::make_unique<QmlView>(QByteArray(R"(
-import QtQuick
-import Korvane.Screens.Guidelines
-
-Window {
-    id: host
-    width: 1200
-    height: 800
-    property QtObject controller
-    Loader {
-        anchors.fill: parent
-        active: host.controller !== null
-        sourceComponent: Component {
-            Item {
-                ExamGuidelinesDialog {
-                    controller: host.controller
-                    Component.onCompleted: open()
-                }
-            }
-        }
-    }
-}
-)"));
-    if (view->window) {
-        view->window->setProperty("controller", QVariant::fromValue<QObject*>(state.get()));
-        if (!view->show())
-            view->window = nullptr;
-    }
-    return Scene { state, std::move(view) };
+    Scene scene { state,
+        showOver(dialogWindow("Korvane.Screens.Guidelines", "ExamGuidelinesDialog", size), state.get()) };
+    // The typewriter stepped to its end, so that the scene shows the rules whole.
+    const auto typed = [&state] {
+        return state->avoidLines() == ExamGuidelinesController::avoidRules()
+            && state->consequenceLines() == ExamGuidelinesController::consequences();
+    };
+    for (int tick = 0; tick < 10000 && !typed(); ++tick)
+        state->typewriterTick();
+    scene.ready = typed();
+    return scene;
 }
 
-Scene alertsScene(const QString& text)
+Scene accountScene(bool registration, QSize size)
 {
-    auto view = std::make_unique<QmlView>(QByteArray(R"(
+    struct Parts {
+        LoopbackPeer server;
+        test::ScreenFixture screen { server.baseAddress() };
+        std::unique_ptr<AccountFormController> controller;
+    };
+    auto parts = std::make_shared<Parts>();
+    if (registration)
+        parts->controller = std::make_unique<RegisterScreenController>(parts->screen.services());
+    else
+        parts->controller = std::make_unique<LoginScreenController>(parts->screen.services());
+    const char* screen = registration ? "RegisterScreen" : "LoginScreen";
+    return Scene { parts, showOver(screenWindow(screen, size), parts->controller.get()) };
+}
+
+namespace {
+
+// The update dialog is only looked at: its pipeline is never asked for anything.
+class IdlePipeline final : public InstallerPipeline {
+public:
+    QCoro::Task<QString> downloadInstaller(QUrl, QString, std::function<void(qint64, qint64)>) override
+    {
+        co_return QString();
+    }
+    QCoro::Task<> verifyInstallerSignature(QString, std::optional<QString>) override { co_return; }
+    QCoro::Task<> runInstallerWindows(QString) override { co_return; }
+};
+
+} // namespace
+
+Scene updateScene(QSize size)
+{
+    struct Parts {
+        IdlePipeline pipeline;
+        ForcedUpdateDialogController controller { ForcedUpdateRequest { QStringLiteral("1.1.1"),
+                                                      QStringLiteral("2.0.0"),
+                                                      QStringLiteral("https://updates.example/setup.exe"),
+                                                      QString(64, QLatin1Char('a')), QStringLiteral("Korvane SAS") },
+            pipeline, [](int) {} };
+    };
+    auto parts = std::make_shared<Parts>();
+    return Scene { parts,
+        showOver(dialogWindow("Korvane.Screens.Update", "ForcedUpdateDialog", size), &parts->controller) };
+}
+
+Scene alertsScene(const QString& text, QSize size, Alerts shown)
+{
+    auto view = std::make_unique<QmlView>(QStringLiteral(R"(
 import QtQuick
 import Korvane.Widgets
 import Korvane.App
 
 Window {
     id: host
-    width: 1200
-    height: 800
+    width: %1
+    height: %2
     property string text
 
     // The standard dialog is made as the shell makes it, with its text from the start.
-    function showAll() {
-        desktop.open()
-        standardDialog.createObject(host.contentItem, { title: text, message: text,
-            accentColor: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] }).open()
+    function showAlerts(desktopShown, standardShown) {
+        if (desktopShown)
+            desktop.open()
+        if (standardShown)
+            standardDialog.createObject(host.contentItem, { title: text, message: text,
+                accentColor: "#B42318", dismissible: true, actions: [{ id: "ok", label: "OK" }] }).open()
         bar.present(text, 3, 60000)
     }
 
@@ -249,11 +322,15 @@ Window {
         anchors.horizontalCenter: parent.horizontalCenter
     }
 }
-)"));
+)")
+                                              .arg(size.width())
+                                              .arg(size.height())
+                                              .toUtf8());
     if (view->window) {
         view->window->setProperty("text", text);
         if (view->show()) {
-            QMetaObject::invokeMethod(view->window, "showAll");
+            QMetaObject::invokeMethod(view->window, "showAlerts", Q_ARG(QVariant, shown != Alerts::Standard),
+                Q_ARG(QVariant, shown != Alerts::Desktop));
             QTest::qWait(100); // the popups' opening transitions
         } else {
             view->window = nullptr;
@@ -286,22 +363,45 @@ QStringList sceneNames()
     return { QStringLiteral("mcq"), QStringLiteral("true_false"), QStringLiteral("short_answer"),
         QStringLiteral("scenario"), QStringLiteral("coding"), QStringLiteral("debugging"), QStringLiteral("tracing"),
         QStringLiteral("matching"), QStringLiteral("results"), QStringLiteral("list"), QStringLiteral("hub"),
-        QStringLiteral("guidelines"), QStringLiteral("alerts") };
+        QStringLiteral("profile"), QStringLiteral("settings"), QStringLiteral("guidelines"), QStringLiteral("alerts"),
+        QStringLiteral("desktop_alert"), QStringLiteral("standard_alert"), QStringLiteral("login"),
+        QStringLiteral("register"), QStringLiteral("update") };
 }
 
-Scene namedScene(const QString& name)
+QSize defaultSize(const QString& name)
 {
+    // All three correction cards in view.
+    return name == QLatin1String("results") ? QSize(1200, 1600) : kApplicationSize;
+}
+
+Scene namedScene(const QString& name, QSize size)
+{
+    if (!size.isValid())
+        size = defaultSize(name);
+    const QString student = QStringLiteral("Salma Benali");
     if (name == QLatin1String("results"))
-        return resultsScene(kTitle);
+        return resultsScene(kTitle, size);
     if (name == QLatin1String("list"))
-        return examListScene(kTitle);
+        return examListScene(kTitle, size);
     if (name == QLatin1String("hub"))
-        return hubScene(QStringLiteral("Salma Benali"));
+        return hubScene(student, HubDialog::None, size);
+    if (name == QLatin1String("profile"))
+        return hubScene(student, HubDialog::Profile, size);
+    if (name == QLatin1String("settings"))
+        return hubScene(student, HubDialog::Settings, size);
     if (name == QLatin1String("guidelines"))
-        return guidelinesScene(kTitle);
+        return guidelinesScene(kTitle, size);
     if (name == QLatin1String("alerts"))
-        return alertsScene(QStringLiteral("Connexion perdue"));
-    return examScene(kTitle, ordinaryQuestion(qPrintable(name)));
+        return alertsScene(QStringLiteral("Connexion perdue"), size);
+    if (name == QLatin1String("desktop_alert"))
+        return alertsScene(QStringLiteral("Connexion perdue"), size, Alerts::Desktop);
+    if (name == QLatin1String("standard_alert"))
+        return alertsScene(QStringLiteral("Connexion perdue"), size, Alerts::Standard);
+    if (name == QLatin1String("login") || name == QLatin1String("register"))
+        return accountScene(name == QLatin1String("register"), size);
+    if (name == QLatin1String("update"))
+        return updateScene(size);
+    return examScene(kTitle, ordinaryQuestion(qPrintable(name)), size);
 }
 
 } // namespace korvane::test

@@ -19,26 +19,40 @@ struct Scene {
     QQuickWindow* window() const { return view ? view->window : nullptr; }
 };
 
+// The application window's size at its start; every scene takes a window size.
+inline constexpr QSize kApplicationSize { 1200, 800 };
+
 // A question of `type` whose statement is `text`, with the given options (null for none).
 Json questionOf(const char* type, const QString& text, Json options);
 
 // The exam screen on its first (and only) question, under the exam title `text`; a matching
 // question's first drop-down list is open.
-Scene examScene(const QString& text, const Json& question);
+Scene examScene(const QString& text, const Json& question, QSize size = kApplicationSize);
 // The results of an exam: a right, a partly right and a wrong correction card.
-Scene resultsScene(const QString& text);
+Scene resultsScene(const QString& text, QSize size = { 1200, 1600 });
 // The evaluations screen listing a new and a completed exam.
-Scene examListScene(const QString& text);
-// The hub's greeting over a user and an exam list, then its profile dialog.
-Scene hubScene(const QString& text);
-// The exam rules dialog, open.
-Scene guidelinesScene(const QString& text);
-// Both alert dialogs and the message bar, each with `text` as title and message.
-Scene alertsScene(const QString& text);
+Scene examListScene(const QString& text, QSize size = kApplicationSize);
+enum class HubDialog { None, Profile, Settings };
+// The hub's greeting over a user and an exam list, with one of its dialogs open over it.
+Scene hubScene(const QString& text, HubDialog dialog, QSize size = kApplicationSize);
+// The exam rules dialog, open, its rules typed out.
+Scene guidelinesScene(const QString& text, QSize size = kApplicationSize);
+// Both alert dialogs and the message bar, or one dialog and the bar, each with `text` as title
+// and message.
+enum class Alerts { All, Desktop, Standard };
+Scene alertsScene(const QString& text, QSize size = kApplicationSize, Alerts shown = Alerts::All);
+// The sign-in screen, or the registration screen, empty.
+Scene accountScene(bool registration, QSize size = kApplicationSize);
+// The blocking update dialog, idle, offering version 2.0.0.
+Scene updateScene(QSize size = kApplicationSize);
 
 // The scenes above with ordinary French texts, by name: each question kind on the exam screen
-// ("mcq", "true_false", ...), then "results", "list", "hub", "guidelines" and "alerts".
+// ("mcq", "true_false", ...), then "results", "list", "hub", "profile", "settings", "guidelines",
+// "alerts", "desktop_alert", "standard_alert", "login", "register" and "update"; in a window of
+// `size`, or of the scene's own size (the application's, taller for the results so that every
+// card shows) when none is given.
 QStringList sceneNames();
-Scene namedScene(const QString& name);
+QSize defaultSize(const QString& name);
+Scene namedScene(const QString& name, QSize size = {});
 
 } // namespace korvane::test

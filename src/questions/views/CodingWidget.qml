@@ -106,9 +106,15 @@ CodePanel {
         height: Math.max(field.implicitHeight, 3 * 20) + 2 * 14
 
         // An editor shows the focus however it came, as a text field does, around the field
-        // itself: the part a screen reader knows as the editor.
+        // itself: the part a screen reader knows as the editor. The ring keeps clear of the code
+        // and the caret, as a text field's border does.
+        Item {
+            id: fieldFrame
+            anchors.fill: field
+            anchors.margins: -Theme.space3
+        }
         FocusRing {
-            control: field
+            control: fieldFrame
             controlRadius: Theme.cornerSmall
             shown: field.activeFocus
         }
