@@ -3,6 +3,7 @@
 // client's size, a StackView and one Text, drawn as the client draws (the caller picks the
 // renderer). Nothing of the client is linked in.
 //   floor_probe
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
@@ -24,7 +25,6 @@ ApplicationWindow {
     visible: true
     title: "Floor"
     color: "#F4F5F7"
-    font.family: "Inter"
 
     StackView {
         anchors.fill: parent
@@ -46,6 +46,10 @@ ApplicationWindow {
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // The client's font, set as the client sets it: for every item, plain texts included.
+    QFont inter(QStringLiteral("Inter"));
+    inter.setStyleStrategy(QFont::PreferAntialias);
+    QGuiApplication::setFont(inter);
     QQmlApplicationEngine engine;
     engine.loadData(QByteArray(kFloor), QUrl(QStringLiteral("floor.qml")));
     if (engine.rootObjects().isEmpty())
