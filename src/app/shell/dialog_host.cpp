@@ -36,8 +36,9 @@ void DialogHost::setParentItem(QQuickItem* item)
 
 void DialogHost::componentComplete()
 {
+    // A window already on the screen may draw no other frame for a while.
     QQuickWindow* window = _parentItem ? _parentItem->window() : nullptr;
-    if (!window) {
+    if (!window || window->isVisible()) {
         _makeKinds();
         return;
     }

@@ -58,15 +58,17 @@ QmlDialogPresenter::~QmlDialogPresenter()
 void QmlDialogPresenter::setHost(DialogHost* host)
 {
     _host = host;
-    if (!_host)
-        return;
-    for (Waiting& waiting : std::exchange(_waiting, {}))
-        _whenHosted(std::move(waiting));
+    // One at a time from the front: a dialog asked for while these open queues behind them.
+    while (_host && !_waiting.empty()) {
+        const Waiting next = std::move(_waiting.front());
+        _waiting.erase(_waiting.begin());
+        next.open();
+    }
 }
 
 void QmlDialogPresenter::_whenHosted(Waiting waiting)
 {
-    if (_host)
+    if (_host && _waiting.empty())
         waiting.open();
     else
         _waiting.push_back(std::move(waiting));
@@ -115,12 +117,10 @@ void QmlDialogPresenter::closeAll()
 {
     // The update dialog waits on: it is never closed from here.
     std::vector<Waiting> dropped;
-    std::erase_if(_waiting, [&dropped](Waiting& waiting) {
-        if (!waiting.drop)
-            return false;
-        dropped.push_back(std::move(waiting));
-        return true;
-    });
+    std::vector<Waiting> kept;
+    for (Waiting& waiting : std::exchange(_waiting, {}))
+        (waiting.drop ? dropped : kept).push_back(std::move(waiting));
+    _waiting = std::move(kept);
     for (const Waiting& waiting : dropped)
         waiting.drop();
     const auto shown = _shown;
