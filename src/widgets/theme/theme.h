@@ -25,8 +25,9 @@ namespace korvane {
 // The client's one light theme. Views take their colours, font and motion from here, named by what
 // they mean, so the look of a button, a warning or a code panel is decided once. Where two uses
 // share a value but not a meaning they get two names, so that one can change without the other.
-// Constants in C++ rather than a QML singleton: a QML object of this many properties is built and
-// every binding of it evaluated at start-up, before the first frame, where these cost nothing.
+//
+// Constants of C++ rather than a QML singleton: that object, of this many properties, was made and
+// its bindings run at start-up before the first frame; these cost nothing until a view reads one.
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
