@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Korvane.App
-import Korvane.Screens.Guidelines
-import Korvane.Screens.Update
 import Korvane.Widgets
 
 // The client's one window. It opens hidden: the start-up code sizes and frames it first. What it
@@ -45,25 +43,11 @@ ApplicationWindow {
         messages: window.messages
     }
 
-    // The components each kind of dialog is made from; the presenter makes and closes them.
+    // The presenter makes and closes the dialogs from the components of DialogKinds.qml, which
+    // the host makes after the first frame.
     DialogHost {
         presenter: window.dialogs
         parentItem: window.contentItem
-        standardDialog: Component {
-            StandardAlertDialog {}
-        }
-        desktopDialog: Component {
-            DesktopAlertDialog {
-                objectName: "alertDialog"
-                anchors.centerIn: parent
-                modal: true
-            }
-        }
-        guidelinesDialog: Component {
-            ExamGuidelinesDialog {}
-        }
-        forcedUpdateDialog: Component {
-            ForcedUpdateDialog {}
-        }
+        kinds: Qt.resolvedUrl("DialogKinds.qml")
     }
 }

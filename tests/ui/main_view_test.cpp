@@ -12,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -61,7 +62,8 @@ QmlNavigator::Screen plainScreen(
 }
 
 struct MainView {
-    MainView()
+    // Shown at once, unless the test shows it itself.
+    explicit MainView(bool shown = true)
         : navigator([this](Route route) { return plainScreen(screensDir, route, unmade, shownLog); })
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -71,7 +73,7 @@ struct MainView {
         engine.load(QUrl(QStringLiteral("qrc:/Korvane/App/Main.qml")));
         window
             = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        if (window)
+        if (window && shown)
             window->show();
     }
 
@@ -293,6 +295,84 @@ private slots:
         QTRY_VERIFY(outcome.done);
         QCOMPARE(outcome.chosen, DialogAnswer { QStringLiteral("later") });
         QTRY_VERIFY(!view.alertDialog());
+    }
+
+    // Dialogs asked for before the window's first frame wait until the dialogs can be made, then
+    // all open, in the order they were asked for, whatever their kind.
+    void dialogsAskedBeforeTheFirstFrameOpenInTurn()
+    {
+        MainView view(false);
+        QVERIFY(view.window);
+        QSignalSpy alerts(&view.dialogs, &QmlDialogPresenter::alertShown);
+        DialogRequest firstRequest = alertRequest(DialogRequest::Look::DesktopAlert);
+        firstRequest.title = QStringLiteral("Premier");
+        DialogRequest lastRequest = alertRequest(DialogRequest::Look::Standard);
+        lastRequest.title = QStringLiteral("Dernier");
+        Outcome first;
+        Outcome last;
+        std::optional<bool> accepted;
+        showInto(view.dialogs, firstRequest, first);
+        guidelinesInto(view.dialogs, accepted);
+        showInto(view.dialogs, lastRequest, last);
+        QCoreApplication::processEvents();
+        QVERIFY(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).isEmpty());
+        QVERIFY(!view.window->findChild<QObject*>(QStringLiteral("guidelinesDialog")));
+        QCOMPARE(alerts.count(), 0);
+
+        view.window->show();
+        QTRY_COMPARE(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).size(), 2);
+        QObject* rules = view.window->findChild<QObject*>(QStringLiteral("guidelinesDialog"));
+        QVERIFY(rules);
+        QCOMPARE(alerts.count(), 2);
+        QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("Premier"));
+        QCOMPARE(alerts.at(1).at(0).toString(), QStringLiteral("Dernier"));
+        // Made in the order asked for: the children of the item they open over, in turn.
+        QStringList made;
+        for (QObject* child : rules->parent()->children()) {
+            if (child->objectName() == QLatin1String("alertDialog"))
+                made.append(child->property("title").toString());
+            else if (child == rules)
+                made.append(QStringLiteral("rules"));
+        }
+        QCOMPARE(made, (QStringList { QStringLiteral("Premier"), QStringLiteral("rules"), QStringLiteral("Dernier") }));
+        for (QObject* dialog : view.window->findChildren<QObject*>(QStringLiteral("alertDialog")))
+            QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(rules->property("opened").toBool());
+        QVERIFY(!first.done && !last.done && !accepted);
+
+        view.dialogs.closeAll();
+        QTRY_VERIFY(first.done && last.done);
+        QCOMPARE(first.chosen, DialogAnswer::dismissal());
+        QCOMPARE(last.chosen, DialogAnswer::dismissal());
+        QTRY_COMPARE(accepted, std::optional(false));
+    }
+
+    // Closing every dialog before the first frame ends the waiting ones unshown: they never open
+    // later, over whatever the student has moved on to.
+    void closingBeforeTheFirstFrameDropsWaitingDialogs()
+    {
+        MainView view(false);
+        QVERIFY(view.window);
+        Outcome waiting;
+        std::optional<bool> accepted;
+        showInto(view.dialogs, alertRequest(DialogRequest::Look::DesktopAlert), waiting);
+        guidelinesInto(view.dialogs, accepted);
+        view.dialogs.closeAll();
+        QVERIFY(waiting.done);
+        QCOMPARE(waiting.chosen, DialogAnswer::dismissal());
+        QCOMPARE(accepted, std::optional(false));
+
+        view.window->show();
+        DialogRequest laterRequest = alertRequest(DialogRequest::Look::DesktopAlert);
+        laterRequest.title = QStringLiteral("Ensuite");
+        Outcome later;
+        showInto(view.dialogs, laterRequest, later);
+        QTRY_VERIFY(view.alertDialog());
+        QCOMPARE(view.window->findChildren<QObject*>(QStringLiteral("alertDialog")).size(), 1);
+        QCOMPARE(view.alertDialog()->property("title").toString(), QStringLiteral("Ensuite"));
+        QVERIFY(!view.window->findChild<QObject*>(QStringLiteral("guidelinesDialog")));
+        view.dialogs.closeAll();
+        QTRY_VERIFY(later.done);
     }
 
     // Leaving the screens closes every dialog they opened, the rules included, whose state goes

@@ -241,7 +241,9 @@ private slots:
             auto* button = findItem(view.window->contentItem(), expected.at(i).first);
             auto* glyph = findItem(button, QStringLiteral("glyph"));
             auto* fallback = qobject_cast<korvane::AppIcon*>(findItem(button, QStringLiteral("fallbackGlyph")));
-            QCOMPARE(glyph->property("text").toString(), QString(QChar(codePoints.at(i))));
+            QCOMPARE(button->property("glyph").toString(), QString(QChar(codePoints.at(i))));
+            // Without the font the hidden glyph holds nothing to lay out.
+            QCOMPARE(glyph->property("text").toString(), hasFont ? QString(QChar(codePoints.at(i))) : QString());
             QCOMPARE(glyph->property("font").value<QFont>().family(), QStringLiteral("Segoe Fluent Icons"));
             QCOMPARE(fallback->icon(), expected.at(i).second);
             QVERIFY(fallback->valid());

@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 
 namespace korvane {
 
@@ -45,6 +46,10 @@ QVariantList actionList(const std::vector<DialogAction>& actions)
 
 QmlDialogPresenter::~QmlDialogPresenter()
 {
+    for (const Waiting& waiting : std::exchange(_waiting, {})) {
+        if (waiting.drop)
+            waiting.drop();
+    }
     auto requests = std::move(_requests);
     for (auto& [id, request] : requests)
         request.answer->give(DialogAnswer::dismissal());
@@ -53,6 +58,20 @@ QmlDialogPresenter::~QmlDialogPresenter()
 void QmlDialogPresenter::setHost(DialogHost* host)
 {
     _host = host;
+    // One at a time from the front: a dialog asked for while these open queues behind them.
+    while (_host && !_waiting.empty()) {
+        const Waiting next = std::move(_waiting.front());
+        _waiting.erase(_waiting.begin());
+        next.open();
+    }
+}
+
+void QmlDialogPresenter::_whenHosted(Waiting waiting)
+{
+    if (_host && _waiting.empty())
+        waiting.open();
+    else
+        _waiting.push_back(std::move(waiting));
 }
 
 QObject* QmlDialogPresenter::_make(QQmlComponent* component, QVariantMap properties)
@@ -96,6 +115,14 @@ QmlDialogPresenter::Tracked QmlDialogPresenter::_makeTracked(QQmlComponent* comp
 
 void QmlDialogPresenter::closeAll()
 {
+    // The update dialog waits on: it is never closed from here.
+    std::vector<Waiting> dropped;
+    std::vector<Waiting> kept;
+    for (Waiting& waiting : std::exchange(_waiting, {}))
+        (waiting.drop ? dropped : kept).push_back(std::move(waiting));
+    _waiting = std::move(kept);
+    for (const Waiting& waiting : dropped)
+        waiting.drop();
     const auto shown = _shown;
     for (const QPointer<QObject>& dialog : shown) {
         if (dialog)
@@ -135,11 +162,17 @@ QCoro::Task<DialogAnswer> QmlDialogPresenter::show(DialogRequest spec)
     if (spec.look == DialogRequest::Look::DesktopAlert)
         closesWhen = spec.closesWhen;
     _requests.emplace(id, Request { answer, std::move(closesWhen), nullptr, {}, spec.scope, false });
-    if (QObject* dialog = _openAlert(id, spec)) {
-        _requests.at(id).dialog = dialog;
-        QMetaObject::invokeMethod(dialog, "open");
-    }
-    emit alertShown(spec.title);
+    _whenHosted({ [this, id, spec] {
+                     // Its scope may have closed while it waited.
+                     if (!_requests.contains(id))
+                         return;
+                     if (QObject* dialog = _openAlert(id, spec)) {
+                         _requests.at(id).dialog = dialog;
+                         QMetaObject::invokeMethod(dialog, "open");
+                     }
+                     emit alertShown(spec.title);
+                 },
+        [this, id] { _finished(id); } });
     co_return co_await answer->wait();
 }
 
@@ -222,15 +255,21 @@ QCoro::Task<bool> QmlDialogPresenter::showGuidelines(QString examTitle, Timings 
     auto answer = std::make_shared<PendingAnswer<bool>>();
     connect(state, &ExamGuidelinesController::finished, state, [answer](bool accepted) { answer->give(accepted); });
     connect(state, &QObject::destroyed, state, [answer] { answer->give(false); });
-    const Tracked made = _makeTracked(_host ? _host->guidelinesDialog() : nullptr,
-        { { QStringLiteral("controller"), QVariant::fromValue<QObject*>(state) } });
-    if (made.dialog) {
-        // The state goes with its dialog, so no binding of the dialog outlives it.
-        connect(made.dialog, &QObject::destroyed, state, &QObject::deleteLater);
-        QMetaObject::invokeMethod(made.dialog, "open");
-    }
-    emit guidelinesShown(state);
-    state->start();
+    const QPointer<ExamGuidelinesController> waiting(state);
+    _whenHosted({ [this, waiting] {
+                     if (!waiting)
+                         return;
+                     const Tracked made = _makeTracked(_host->guidelinesDialog(),
+                         { { QStringLiteral("controller"), QVariant::fromValue<QObject*>(waiting.data()) } });
+                     if (made.dialog) {
+                         // The state goes with its dialog, so no binding of the dialog outlives it.
+                         connect(made.dialog, &QObject::destroyed, waiting.data(), &QObject::deleteLater);
+                         QMetaObject::invokeMethod(made.dialog, "open");
+                     }
+                     emit guidelinesShown(waiting.data());
+                     waiting->start();
+                 },
+        [waiting] { delete waiting.data(); } });
     co_return co_await answer->wait();
 }
 
@@ -239,11 +278,14 @@ void QmlDialogPresenter::showForcedUpdate(QObject* state)
     QMetaObject::invokeMethod(
         this,
         [this, state = QPointer<QObject>(state)] {
-            if (!state)
-                return;
-            if (QObject* dialog = _make(_host ? _host->forcedUpdateDialog() : nullptr,
-                    { { QStringLiteral("controller"), QVariant::fromValue(state.data()) } }))
-                QMetaObject::invokeMethod(dialog, "open");
+            _whenHosted({ [this, state] {
+                             if (!state)
+                                 return;
+                             if (QObject* dialog = _make(_host->forcedUpdateDialog(),
+                                     { { QStringLiteral("controller"), QVariant::fromValue(state.data()) } }))
+                                 QMetaObject::invokeMethod(dialog, "open");
+                         },
+                {} });
         },
         Qt::QueuedConnection);
 }

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,7 +23,8 @@ class DialogReport;
 
 // Opens the dialogs controllers ask for in the main view, and hands back what was chosen. It makes
 // each dialog from the component the view's DialogHost names, keeps count of the open ones and
-// closes them; the dialogs themselves only draw and report presses.
+// closes them; the dialogs themselves only draw and report presses. What is asked for while no
+// host is there, as before the window's first frame, waits and opens in turn once one is.
 class QmlDialogPresenter : public QObject, public DialogPresenter {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +36,7 @@ public:
 
     // Completes as dismissed, at the latest when the presenter goes, while no view hosts dialogs.
     QCoro::Task<DialogAnswer> show(DialogRequest spec) override;
-    // Each open dialog closes and finishes as dismissed.
+    // Each open dialog closes and finishes as dismissed; each waiting one finishes so unshown.
     void closeAll() override;
     void closeScope(const QString& scope) override;
 
@@ -45,7 +47,8 @@ public:
     // never closed from here, not even by closeAll(): it ends with the client.
     void showForcedUpdate(QObject* state);
 
-    // The view's host, or none when the view goes.
+    // The view's host once it can make dialogs, or none when the view goes. The dialogs asked
+    // for meanwhile open now.
     void setHost(DialogHost* host);
 
 signals:
@@ -70,6 +73,14 @@ private:
         DialogReport* report = nullptr;
     };
 
+    // A dialog asked for, to open once a host is there; drop ends it unshown (none: only
+    // the client's end does).
+    struct Waiting {
+        std::function<void()> open;
+        std::function<void()> drop;
+    };
+
+    void _whenHosted(Waiting waiting);
     QObject* _make(QQmlComponent* component, QVariantMap properties);
     Tracked _makeTracked(QQmlComponent* component, QVariantMap properties);
     QObject* _openAlert(int id, const DialogRequest& spec);
@@ -83,6 +94,8 @@ private:
     std::map<int, Request> _requests;
     // Every dialog on screen that closeAll() closes: the alerts and the rules.
     std::vector<QPointer<QObject>> _shown;
+    // In the order they were asked for.
+    std::vector<Waiting> _waiting;
 };
 
 } // namespace korvane

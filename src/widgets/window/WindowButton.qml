@@ -38,7 +38,9 @@ Item {
         objectName: "glyph"
         anchors.centerIn: parent
         visible: root.useIconFont
-        text: root.glyph
+        // Left empty without the font: shaping its glyph would send the font system through every
+        // fallback font at start-up, for a glyph that is not shown.
+        text: root.useIconFont ? root.glyph : ""
         color: root._currentGlyphColor
         font.family: "Segoe Fluent Icons"
         // 10.5 logical pixels, given in points because QFont pixel sizes are whole numbers.
