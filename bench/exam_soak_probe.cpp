@@ -6,7 +6,9 @@
 // machine do not go faster. The simulated clock is the exam's own countdown: one tick is one
 // second. At each simulated hour it prints the heap in use, the resident memory and the CPU time
 // the hour took. bench/exam_soak starts the server and prints the table.
-//   exam_soak_probe --api-base URL [--scale N] [--hours H]
+// With --idle the student only reads: nothing changes and the network stays, so the CPU time of a
+// simulated hour is what the idle exam costs in a real one.
+//   exam_soak_probe --api-base URL [--scale N] [--hours H] [--idle] [--no-screen]
 #include "platform/fakes/fake_app_info.h"
 #include "platform/fakes/fake_clipboard.h"
 #include "platform/fakes/fake_connectivity.h"
@@ -230,6 +232,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool withScreen = !arguments.contains(QStringLiteral("--no-screen"));
+    const bool idle = arguments.contains(QStringLiteral("--idle"));
 
     CableRelay relay(quint16(serverAddress.port()));
     QUrl relayed = serverAddress;
@@ -304,13 +307,16 @@ Window {
     int hourStartAccepted = 0;
     int hourStartChanges = 0;
     Hour last = sample();
-    std::printf("scale %d, screen %s, questions %d\n", scale, withScreen ? "drawn offscreen" : "none", kQuestions);
+    std::printf("scale %d, screen %s, questions %d%s\n", scale, withScreen ? "drawn offscreen" : "none", kQuestions,
+        idle ? ", idle" : "");
     std::printf("hour heap-kb rss-kb cpu-s ticks syncs-accepted changes offline\n");
     std::printf("0 %lld %lld 0.000 0 0 0 0\n", last.heapKb, last.residentKb);
     std::fflush(stdout);
     QObject::connect(&exam, &ExamScreenState::remainingSecondsChanged, [&] {
         ++elapsed;
         for (const int minute : kLossAtMinute) {
+            if (idle)
+                break;
             if (elapsed == minute * 60) {
                 relay.setCut(true);
                 connectivity.report({ ConnectionKind::None });
@@ -319,11 +325,11 @@ Window {
                 connectivity.report({ ConnectionKind::Wifi });
             }
         }
-        if (elapsed % kAnswerEvery == 0) {
+        if (!idle && elapsed % kAnswerEvery == 0) {
             exam.recordAnswerJson(answerAfter(exam, edits++));
             ++changes;
         }
-        if (elapsed % kNextQuestionEvery == 0 && !exam.onLastQuestion()) {
+        if (!idle && elapsed % kNextQuestionEvery == 0 && !exam.onLastQuestion()) {
             exam.goToNextQuestion();
             edits = 0;
         }
