@@ -80,8 +80,8 @@ Timings shortened(int scale)
 {
     Timings timings;
     for (Timings::ms* timer : { &timings.examTick, &timings.syncPeriod, &timings.syncAfterChange,
-             &timings.draftAfterChange, &timings.syncIdlePoll, &timings.syncBackoffFirst,
-             &timings.syncBackoffLongest, &timings.sessionEndWork, &timings.submitRetryFirst })
+             &timings.draftAfterChange, &timings.syncIdlePoll, &timings.syncBackoffFirst, &timings.syncBackoffLongest,
+             &timings.sessionEndWork, &timings.submitRetryFirst })
         *timer = std::max(Timings::ms(1), *timer / scale);
     return timings;
 }
