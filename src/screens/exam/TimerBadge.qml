@@ -9,6 +9,12 @@ Rectangle {
     property bool urgent: false
 
     readonly property color tone: urgent ? Theme.danger : Theme.body
+    // The text changes every second, for as long as the exam runs: what does not change with it
+    // is worked out once. The translation is looked up once, and the widest width is measured
+    // again only when the shape of the text changes (the hours appear or go), since measuring
+    // lays the text out anew at each read.
+    readonly property string spokenTemplate: qsTr("Temps restant %1")
+    readonly property real widestWidth: widest.width
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 34
@@ -18,7 +24,7 @@ Rectangle {
     border.width: 1
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: qsTr("Temps restant %1").arg(text)
+    Accessible.name: spokenTemplate.arg(text)
 
     Row {
         id: row
@@ -37,12 +43,13 @@ Rectangle {
             objectName: "timerText"
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
+            textFormat: Text.PlainText
             color: badge.tone
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontControl
             font.weight: Font.Bold
             // As wide as its widest digits, so the pill does not twitch every second.
-            width: Math.max(implicitWidth, widest.width)
+            width: Math.max(implicitWidth, badge.widestWidth)
             horizontalAlignment: Text.AlignHCenter
 
             TextMetrics {
