@@ -5,6 +5,10 @@
 // bench/exam_figures drives it over several runs.
 //   exam_probe --idle-seconds N
 //   exam_probe --hold      shows the first question and stays until ended, for bench/side_by_side
+//   exam_probe --typing essay|code --answer-file PATH [--caret N]
+//                          an exam of one scenario or coding question whose stored answer is the
+//                          file's text, its field focused with the caret at the end or at N; prints the
+//                          field's place in the window and stays, for bench/typing_latency
 // The window, the network and the machine are faked; the server address leads nowhere, so the
 // background sync fails quietly as it does offline.
 #include "platform/fakes/fake_app_info.h"
@@ -25,8 +29,10 @@
 #include "shell/fakes/fake_navigator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,6 +97,34 @@ Json examData()
         { "savedAnswers", Json::object() } };
 }
 
+// One question holding a long stored answer: the essay in a scenario's field, or code.
+Json typingExamData(const QString& kind, const QString& answer)
+{
+    Json question = kind == QLatin1String("code")
+        ? Json { { "type", "coding" },
+              { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } }
+        : Json { { "type", "scenario" },
+              { "options",
+                  Json { { "scenario", "<p>Le routeur de l'agence filtre le trafic entre les VLAN.</p>" },
+                      { "sub_question", "Expliquez ce qui change lorsque le bail DHCP expire." } } } };
+    question["id"] = 1;
+    question["text"] = "<p>R&eacute;digez votre r&eacute;ponse.</p>";
+    return Json { { "submissionId", "bench-submission" }, { "remainingSeconds", 7200 },
+        { "exam", Json { { "title", "Reseaux et services" } } }, { "questions", Json::array({ question }) },
+        { "savedAnswers", Json { { "1", answer.toStdString() } } } };
+}
+
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +154,13 @@ int main(int argc, char** argv)
     ExamServices services { ScreenServices { api, preferences, appInfo, navigator, dialogs, messages, urlOpener,
                                 QStringLiteral("support@example.org"), timings, {} },
         window, connectivity, clipboard, displays, host, captureGuard, QCoreApplication::applicationPid() };
-    ExamScreenState state(services, readExamPayload(examData()), QStringLiteral("Salma Benali"));
+    const QString typing = argumentAfter(QGuiApplication::arguments(), QStringLiteral("--typing"));
+    QFile answerFile(argumentAfter(QGuiApplication::arguments(), QStringLiteral("--answer-file")));
+    if (!typing.isEmpty() && !answerFile.open(QIODevice::ReadOnly))
+        return 2;
+    const Json payload
+        = typing.isEmpty() ? examData() : typingExamData(typing, QString::fromUtf8(answerFile.readAll()));
+    ExamScreenState state(services, readExamPayload(payload), QStringLiteral("Salma Benali"));
     state.start();
 
     QQmlApplicationEngine engine;
@@ -142,6 +182,38 @@ Window {
         return 1;
     if (QGuiApplication::arguments().contains(QStringLiteral("--hold")))
         return QGuiApplication::exec();
+    if (!typing.isEmpty()) {
+        const QString name
+            = typing == QLatin1String("code") ? QStringLiteral("codeField") : QStringLiteral("answerField");
+        const QString caret = argumentAfter(QGuiApplication::arguments(), QStringLiteral("--caret"));
+        // The answer's view is made once the screen is shown: the field is looked for until it is.
+        auto* lookup = new QTimer(view);
+        lookup->setInterval(100);
+        QObject::connect(lookup, &QTimer::timeout, view, [=] {
+            QQuickItem* field = itemNamed(view->contentItem(), name);
+            if (!field)
+                return;
+            lookup->stop();
+            field->forceActiveFocus();
+            if (!caret.isEmpty())
+                field->setProperty("cursorPosition", caret.toInt());
+            // The bench tells the field's own repaints from the countdown's by where they fall.
+            QTimer::singleShot(500, field, [field] {
+                QRectF place = field->mapRectToScene(field->boundingRect());
+                // Where it shows: inside every ancestor that clips it, and inside the window.
+                for (QQuickItem* clip = field->parentItem(); clip; clip = clip->parentItem()) {
+                    if (clip->clip())
+                        place &= clip->mapRectToScene(clip->boundingRect());
+                }
+                place &= QRectF(QPointF(), field->window()->size());
+                std::printf("field-rect %d %d %d %d\n", int(place.x()), int(place.y()), int(place.width()),
+                    int(place.height()));
+                std::fflush(stdout);
+            });
+        });
+        lookup->start();
+        return QGuiApplication::exec();
+    }
 
     QList<double> switches;
     QElapsedTimer sinceNext;
