@@ -6,9 +6,10 @@
 //   exam_probe --idle-seconds N
 //   exam_probe --hold      shows the first question and stays until ended, for bench/side_by_side
 //   exam_probe --typing essay|code --answer-file PATH [--caret N]
-//                          an exam of one scenario or coding question whose stored answer is the
-//                          file's text, its field focused with the caret at the end or at N; prints the
-//                          field's place in the window and stays, for bench/typing_latency
+//                          the exam whose first question, a scenario or a coding one, holds the
+//                          file's text as its stored answer, its field focused with the caret at
+//                          the end or at N; prints the field's place in the window and stays, for
+//                          bench/typing_latency
 // The window, the network and the machine are faked; the server address leads nowhere, so the
 // background sync fails quietly as it does offline.
 #include "platform/fakes/fake_app_info.h"
@@ -97,21 +98,23 @@ Json examData()
         { "savedAnswers", Json::object() } };
 }
 
-// One question holding a long stored answer: the essay in a scenario's field, or code.
+// The same exam, its first question holding a long stored answer: the essay in a scenario's
+// field, or code. The other questions stay unanswered, as they are early in an exam.
 Json typingExamData(const QString& kind, const QString& answer)
 {
-    Json question = kind == QLatin1String("code")
+    Json exam = examData();
+    Json& first = exam["questions"][0];
+    first = kind == QLatin1String("code")
         ? Json { { "type", "coding" },
               { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } }
         : Json { { "type", "scenario" },
               { "options",
                   Json { { "scenario", "<p>Le routeur de l'agence filtre le trafic entre les VLAN.</p>" },
                       { "sub_question", "Expliquez ce qui change lorsque le bail DHCP expire." } } } };
-    question["id"] = 1;
-    question["text"] = "<p>R&eacute;digez votre r&eacute;ponse.</p>";
-    return Json { { "submissionId", "bench-submission" }, { "remainingSeconds", 7200 },
-        { "exam", Json { { "title", "Reseaux et services" } } }, { "questions", Json::array({ question }) },
-        { "savedAnswers", Json { { "1", answer.toStdString() } } } };
+    first["id"] = 1;
+    first["text"] = "<p>R&eacute;digez votre r&eacute;ponse.</p>";
+    exam["savedAnswers"] = Json { { "1", answer.toStdString() } };
+    return exam;
 }
 
 QQuickItem* itemNamed(QQuickItem* item, const QString& name)
