@@ -6,7 +6,7 @@
 //   exam_probe --idle-seconds N
 //   exam_probe --hold      shows the first question and stays until ended, for bench/side_by_side
 //   exam_probe --typing essay|code --answer-file PATH [--caret N]
-//                          the exam whose first question, a scenario or a coding one, holds the
+//                          the exam, answered up to a scenario or a coding question holding the
 //                          file's text as its stored answer, its field focused with the caret at
 //                          the end or at N; prints the field's place in the window and stays, for
 //                          bench/typing_latency
@@ -98,22 +98,24 @@ Json examData()
         { "savedAnswers", Json::object() } };
 }
 
-// The same exam, its first question holding a long stored answer: the essay in a scenario's
-// field, or code. The other questions stay unanswered, as they are early in an exam.
+constexpr int kLongAnswerId = kQuestions;
+
+// The same exam, one of its questions holding a long answer: an essay in a scenario's field, or
+// code. The probe answers its way to it, as the student did.
 Json typingExamData(const QString& kind, const QString& answer)
 {
     Json exam = examData();
-    Json& first = exam["questions"][0];
-    first = kind == QLatin1String("code")
+    Json& question = exam["questions"][std::size_t(kLongAnswerId - 1)];
+    question = kind == QLatin1String("code")
         ? Json { { "type", "coding" },
               { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } }
         : Json { { "type", "scenario" },
               { "options",
                   Json { { "scenario", "<p>Le routeur de l'agence filtre le trafic entre les VLAN.</p>" },
                       { "sub_question", "Expliquez ce qui change lorsque le bail DHCP expire." } } } };
-    first["id"] = 1;
-    first["text"] = "<p>R&eacute;digez votre r&eacute;ponse.</p>";
-    exam["savedAnswers"] = Json { { "1", answer.toStdString() } };
+    question["id"] = kLongAnswerId;
+    question["text"] = "<p>R&eacute;digez votre r&eacute;ponse.</p>";
+    exam["savedAnswers"] = Json { { std::to_string(kLongAnswerId), answer.toStdString() } };
     return exam;
 }
 
@@ -165,6 +167,14 @@ int main(int argc, char** argv)
         = typing.isEmpty() ? examData() : typingExamData(typing, QString::fromUtf8(answerFile.readAll()));
     ExamScreenState state(services, readExamPayload(payload), QStringLiteral("Salma Benali"));
     state.start();
+    // The questions before the long answer's, in the exam's order, are answered on the way to it.
+    while (!typing.isEmpty() && state.currentQuestion().key != QString::number(kLongAnswerId)) {
+        if (state.onLastQuestion())
+            return 4;
+        const bool matching = state.currentQuestion().type == QLatin1String("matching");
+        state.recordAnswerJson(matching ? Json { { "DHCP", "adresse" } } : Json("reponse"));
+        state.goToNextQuestion();
+    }
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
