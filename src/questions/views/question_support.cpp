@@ -81,13 +81,13 @@ void QuestionSupport::spaceLines(QQuickTextDocument* document, qreal factor)
     cursor.endEditBlock();
 }
 
-QList<qreal> QuestionSupport::lineTops(QQuickTextDocument* document)
+QVariantList QuestionSupport::lineTops(QQuickTextDocument* document)
 {
     if (!document || !document->textDocument())
-        return { 0 };
+        return { 0.0 };
     QTextDocument* text = document->textDocument();
     QAbstractTextDocumentLayout* layout = text->documentLayout();
-    QList<qreal> tops;
+    QVariantList tops;
     tops.reserve(text->blockCount());
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
         layout->blockBoundingRect(block); // lays the block out if it is not yet

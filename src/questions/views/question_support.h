@@ -38,7 +38,7 @@ public:
     Q_INVOKABLE static void spaceLines(QQuickTextDocument* document, qreal factor);
     // Where each line as written (see lineCount) starts its first row, in the document's own
     // coordinates, read from its layout: the gutter places its numbers from these.
-    Q_INVOKABLE static QList<qreal> lineTops(QQuickTextDocument* document);
+    Q_INVOKABLE static QVariantList lineTops(QQuickTextDocument* document);
 
     // What the student has typed in a text field, character for character: the field's `text`
     // is its plain-text form, which turns no-break spaces into spaces and line separators
