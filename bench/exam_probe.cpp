@@ -5,6 +5,11 @@
 // bench/exam_figures drives it over several runs.
 //   exam_probe --idle-seconds N
 //   exam_probe --hold      shows the first question and stays until ended, for bench/side_by_side
+//   exam_probe --typing essay|code --answer-file PATH [--caret N]
+//                          the exam, answered up to a scenario or a coding question holding the
+//                          file's text as its stored answer, its field focused with the caret at
+//                          the end or at N; prints the field's place in the window and stays, for
+//                          bench/typing_latency
 // The window, the network and the machine are faked; the server address leads nowhere, so the
 // background sync fails quietly as it does offline.
 #include "platform/fakes/fake_app_info.h"
@@ -25,8 +30,10 @@
 #include "shell/fakes/fake_navigator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,6 +108,38 @@ Json examData()
         { "savedAnswers", Json::object() } };
 }
 
+constexpr int kLongAnswerId = kQuestions;
+
+// The same exam, one of its questions holding a long answer: an essay in a scenario's field, or
+// code. The probe answers its way to it, as the student did.
+Json typingExamData(const QString& kind, const QString& answer)
+{
+    Json exam = examData();
+    Json& question = exam["questions"][std::size_t(kLongAnswerId - 1)];
+    question = kind == QLatin1String("code")
+        ? Json { { "type", "coding" },
+              { "options", Json { { "template", "def f(x):\n    return x\n" }, { "language", "python" } } } }
+        : Json { { "type", "scenario" },
+              { "options",
+                  Json { { "scenario", "<p>Le routeur de l'agence filtre le trafic entre les VLAN.</p>" },
+                      { "sub_question", "Expliquez ce qui change lorsque le bail DHCP expire." } } } };
+    question["id"] = kLongAnswerId;
+    question["text"] = "<p>R&eacute;digez votre r&eacute;ponse.</p>";
+    exam["savedAnswers"] = Json { { std::to_string(kLongAnswerId), answer.toStdString() } };
+    return exam;
+}
+
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,8 +169,22 @@ int main(int argc, char** argv)
     ExamServices services { ScreenServices { api, preferences, appInfo, navigator, dialogs, messages, urlOpener,
                                 QStringLiteral("support@example.org"), timings, {} },
         window, connectivity, clipboard, displays, host, captureGuard, QCoreApplication::applicationPid() };
-    ExamScreenState state(services, readExamPayload(examData()), QStringLiteral("Salma Benali"));
+    const QString typing = argumentAfter(QGuiApplication::arguments(), QStringLiteral("--typing"));
+    QFile answerFile(argumentAfter(QGuiApplication::arguments(), QStringLiteral("--answer-file")));
+    if (!typing.isEmpty() && !answerFile.open(QIODevice::ReadOnly))
+        return 2;
+    const Json payload
+        = typing.isEmpty() ? examData() : typingExamData(typing, QString::fromUtf8(answerFile.readAll()));
+    ExamScreenState state(services, readExamPayload(payload), QStringLiteral("Salma Benali"));
     state.start();
+    // The questions before the long answer's, in the exam's order, are answered on the way to it.
+    while (!typing.isEmpty() && state.currentQuestion().key != QString::number(kLongAnswerId)) {
+        if (state.onLastQuestion())
+            return 4;
+        const bool matching = state.currentQuestion().type == QLatin1String("matching");
+        state.recordAnswerJson(matching ? Json { { "DHCP", "adresse" } } : Json("reponse"));
+        state.goToNextQuestion();
+    }
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -152,6 +205,38 @@ Window {
         return 1;
     if (QGuiApplication::arguments().contains(QStringLiteral("--hold")))
         return QGuiApplication::exec();
+    if (!typing.isEmpty()) {
+        const QString name
+            = typing == QLatin1String("code") ? QStringLiteral("codeField") : QStringLiteral("answerField");
+        const QString caret = argumentAfter(QGuiApplication::arguments(), QStringLiteral("--caret"));
+        // The answer's view is made once the screen is shown: the field is looked for until it is.
+        auto* lookup = new QTimer(view);
+        lookup->setInterval(100);
+        QObject::connect(lookup, &QTimer::timeout, view, [=] {
+            QQuickItem* field = itemNamed(view->contentItem(), name);
+            if (!field)
+                return;
+            lookup->stop();
+            field->forceActiveFocus();
+            if (!caret.isEmpty())
+                field->setProperty("cursorPosition", caret.toInt());
+            // The bench tells the field's own repaints from the countdown's by where they fall.
+            QTimer::singleShot(500, field, [field] {
+                QRectF place = field->mapRectToScene(field->boundingRect());
+                // Where it shows: inside every ancestor that clips it, and inside the window.
+                for (QQuickItem* clip = field->parentItem(); clip; clip = clip->parentItem()) {
+                    if (clip->clip())
+                        place &= clip->mapRectToScene(clip->boundingRect());
+                }
+                place &= QRectF(QPointF(), field->window()->size());
+                std::printf("field-rect %d %d %d %d\n", int(place.x()), int(place.y()), int(place.width()),
+                    int(place.height()));
+                std::fflush(stdout);
+            });
+        });
+        lookup->start();
+        return QGuiApplication::exec();
+    }
 
     QList<double> switches;
     // The same switches by the kind of the question they lead to, for the slowest kind.

@@ -548,18 +548,37 @@ private slots:
     }
 
     // Every number stands beside the first row of its line, a long line wrapping over several
-    // rows included: the numbers and the code start their ink on the same pixel rows.
+    // rows included, whether the code came so or the student typed the long line: the numbers and
+    // the code start their ink on the same pixel rows.
+    void codingGutterFollowsTheLines_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("typed");
+        QString longLine;
+        for (int i = 0; i < 40; ++i)
+            longLine += QStringLiteral("22 ");
+        QTest::newRow("given") << QStringLiteral("11\n%1\n\n44\n55").arg(longLine) << QString();
+        QTest::newRow("typed") << QStringLiteral("11\n\n\n44\n55") << longLine;
+    }
+
     void codingGutterFollowsTheLines()
     {
+        QFETCH(QString, given);
+        QFETCH(QString, typed);
         AnswerViewHarness owner;
         Json question = Json::parse(R"json({"type":"coding","options":{"template":""}})json");
-        QString code = QStringLiteral("11\n");
-        for (int i = 0; i < 40; ++i)
-            code += QStringLiteral("22 ");
-        code += QStringLiteral("\n\n44\n55");
-        question["options"]["template"] = code.toStdString();
+        question["options"]["template"] = given.toStdString();
         QVERIFY2(owner.open(question), qPrintable(owner.view.warnings()));
         owner.settle();
+        if (!typed.isEmpty()) {
+            QQuickItem* field = focusField(owner, QStringLiteral("codeField"));
+            QVERIFY(field);
+            field->setProperty("cursorPosition", 3); // the start of the second line
+            typeText(owner.view.window, typed);
+            // Without its focus ring, whose outline would read as rows of ink.
+            field->setFocus(false);
+            owner.settle();
+        }
         const QImage image = owner.grab(QStringLiteral("coding_gutter.png"));
 
         const QRect gutter = sceneRect(owner.item(QStringLiteral("gutter"))).toRect();

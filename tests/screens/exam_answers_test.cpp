@@ -52,6 +52,31 @@ private slots:
         QCOMPARE(state.currentIndex(), first + 1);
     }
 
+    // The progress follows every edit of the shown answer, down as well as up: an answer emptied
+    // again is no longer counted.
+    void progressFollowsEachEdit()
+    {
+        Exam exam;
+        Json data = payload("abc", 600);
+        data["questions"] = Json::array(
+            { Json { { "id", 1 }, { "type", "short_answer" } }, Json { { "id", 2 }, { "type", "short_answer" } } });
+        data["savedAnswers"] = Json { { "2", "adresse IP" } };
+        ExamScreenState& state = exam.open(data);
+        QCOMPARE(state.currentQuestion().key, QStringLiteral("1"));
+        QCOMPARE(state.answeredCount(), 1);
+        QSignalSpy answers(&state, &ExamScreenState::answersChanged);
+        for (const auto& [typed, answered] :
+            { std::pair { "p", 2 }, { "passerelle", 2 }, { " \n ", 1 }, { "", 1 }, { "bail", 2 } }) {
+            state.recordAnswerJson(Json(typed));
+            QCOMPARE(state.answeredCount(), answered);
+            QCOMPARE(
+                state.answeredCount(), answeredQuestionsCountFor(state.attempt().questions, state.attempt().answers));
+            QCOMPARE(state.progressLine(),
+                QStringLiteral("Progression: %1/2 \u2022 Restantes: %2").arg(answered).arg(2 - answered));
+        }
+        QCOMPARE(answers.size(), 5);
+    }
+
     // A question shown without an answer stores its default at once, as an answer of the
     // student's would be: unsynced, written to the draft and synced, counted when it counts.
     void defaultAnswerOnShowing_data()

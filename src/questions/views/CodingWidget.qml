@@ -18,7 +18,7 @@ CodePanel {
 
     signal answered(string value)
 
-    readonly property int lineCount: QuestionSupport.lineCount(field.text)
+    readonly property int lineCount: _lineTops.length
     readonly property real lineHeight: 1.5
     // One level of indentation, as the template shows it.
     readonly property int indentWidth: QuestionSupport.indentWidth(startingCode)
@@ -33,7 +33,20 @@ CodePanel {
     // ShortAnswerWidget, the field shows a given text only in its own form.
     property string _answerText
     property string _typed
-    property list<int> _lineStarts: [0]
+    // Where each line's first row stands in the field, from its layout. Replaced only when a
+    // top moves: typing inside a line then leaves the gutter's numbers alone, instead of placing
+    // each of them again at every key.
+    property list<real> _lineTops: [0]
+
+    function _placeNumbers() {
+        const tops = QuestionSupport.lineTops(field.textDocument);
+        const old = _lineTops;
+        let same = tops.length === old.length;
+        for (let i = 0; same && i < tops.length; ++i)
+            same = tops[i] === old[i];
+        if (!same)
+            _lineTops = tops;
+    }
 
     function _show(text) {
         if (_shown && text === _answerText)
@@ -131,14 +144,7 @@ CodePanel {
                     required property int index
                     objectName: "lineNumber" + (index + 1)
                     // Beside the first row of its line, wrapped rows included.
-                    // The layout can change before the line starts follow a new text: positions
-                    // stay inside the text until they do.
-                    y: {
-                        field.contentHeight;
-                        field.width;
-                        const start = Math.min(root._lineStarts[index] || 0, field.length);
-                        return field.y + field.positionToRectangle(start).y;
-                    }
+                    y: field.y + field.topPadding + (root._lineTops[index] ?? 0)
                     width: gutter.width - 14
                     horizontalAlignment: Text.AlignRight
                     text: index + 1
@@ -192,6 +198,9 @@ CodePanel {
             property bool _leaving: false
 
             onActiveFocusChanged: _leaving = false
+            // A new width or a row more or less moves the lines below.
+            onWidthChanged: root._placeNumbers()
+            onContentHeightChanged: root._placeNumbers()
             Accessible.description: qsTr("Tab indente. Échap puis Tab pour quitter l'éditeur.")
 
             // Shift+Enter starts a new line, as Enter does. Tab indents the lines of the caret or
@@ -228,7 +237,6 @@ CodePanel {
 
             // `text` is the field's plain-text form, which is not what was typed.
             onTextChanged: {
-                root._lineStarts = QuestionSupport.lineStarts(text);
                 const typed = root._applying ? root._typed : QuestionSupport.typedText(textDocument);
                 if (typed !== root._typed) {
                     root._typed = typed;
@@ -237,6 +245,7 @@ CodePanel {
                 }
                 // The numbers stand beside their lines because both use the same spacing.
                 QuestionSupport.spaceLines(textDocument, root.lineHeight);
+                root._placeNumbers();
             }
         }
     }

@@ -4,11 +4,13 @@
 #include "questions/question_factory.h"
 #include "utils/formatted_text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +79,32 @@ void QuestionSupport::spaceLines(QQuickTextDocument* document, qreal factor)
     format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
     cursor.mergeBlockFormat(format);
     cursor.endEditBlock();
+}
+
+QVariantList QuestionSupport::lineTops(QQuickTextDocument* document)
+{
+    if (!document || !document->textDocument())
+        return { 0.0 };
+    QTextDocument* text = document->textDocument();
+    QAbstractTextDocumentLayout* layout = text->documentLayout();
+    QVariantList tops;
+    tops.reserve(text->blockCount());
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out if it is not yet
+        const QTextLayout* rows = block.layout();
+        const qreal blockTop = rows->position().y();
+        const auto rowTop = [&](int position) {
+            const QTextLine row = rows->lineForTextPosition(position);
+            return blockTop + (row.isValid() ? row.y() : 0);
+        };
+        tops.append(rowTop(0));
+        // A line separator inside a block starts a line of the plain text too.
+        const QString written = block.text();
+        for (qsizetype at = written.indexOf(QChar::LineSeparator); at >= 0;
+             at = written.indexOf(QChar::LineSeparator, at + 1))
+            tops.append(rowTop(int(at + 1)));
+    }
+    return tops;
 }
 
 QString QuestionSupport::typedText(QQuickTextDocument* document)

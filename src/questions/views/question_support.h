@@ -36,6 +36,9 @@ public:
     // Every block of a code field spaced at `factor` times its font's line height, so the gutter
     // numbers, drawn with the same spacing, stay beside their lines.
     Q_INVOKABLE static void spaceLines(QQuickTextDocument* document, qreal factor);
+    // Where each line as written (see lineCount) starts its first row, in the document's own
+    // coordinates, read from its layout: the gutter places its numbers from these.
+    Q_INVOKABLE static QVariantList lineTops(QQuickTextDocument* document);
 
     // What the student has typed in a text field, character for character: the field's `text`
     // is its plain-text form, which turns no-break spaces into spaces and line separators

@@ -78,6 +78,7 @@ void ExamScreenState::start()
     _attempt.submissionId = payload.submissionId;
     _attempt.questions = std::move(payload.questions);
     _attempt.answers = std::move(payload.answers);
+    _answeredCount = answeredQuestionsCountFor(_attempt.questions, _attempt.answers);
     _remainingSeconds = payload.remainingSeconds;
     _examTitle = payload.title;
     // The server's last accepted sync left this machine at most one request bound before the
@@ -168,7 +169,16 @@ QString ExamScreenState::lastSyncTime() const
 
 int ExamScreenState::answeredCount() const
 {
-    return answeredQuestionsCountFor(_attempt.questions, _attempt.answers);
+    return _answeredCount;
+}
+
+// Several questions may share a key, and so an answer.
+int ExamScreenState::_answeredWithKey(const QString& key) const
+{
+    const auto stored = _attempt.answers.find(key.toStdString());
+    const Json* answer = stored == _attempt.answers.end() ? nullptr : &*stored;
+    return int(std::count_if(_attempt.questions.cbegin(), _attempt.questions.cend(),
+        [&](const ExamQuestion& question) { return question.key() == key && isQuestionAnswered(question, answer); }));
 }
 
 bool ExamScreenState::inputBlocked() const
@@ -180,6 +190,7 @@ bool ExamScreenState::inputBlocked() const
 void ExamScreenState::_bootstrapExamSession()
 {
     _sync.restoreLocalDraftIfNeeded(_serverLastSyncedAt);
+    _answeredCount = answeredQuestionsCountFor(_attempt.questions, _attempt.answers);
     _currentIndex = findResumeQuestionIndex(_attempt.questions, _attempt.answers);
     _storeDefaultAnswer();
     emit currentIndexChanged();
@@ -310,7 +321,9 @@ void ExamScreenState::recordAnswerFor(const QString& questionKey, Json value)
 // Stored like an answer the student gave: unsynced, synced and written to the draft soon.
 void ExamScreenState::_storeAnswer(const QString& key, Json value)
 {
+    const int answeredBefore = _answeredWithKey(key);
     _attempt.answers[key.toStdString()] = std::move(value);
+    _answeredCount += _answeredWithKey(key) - answeredBefore;
     _attempt.hasUnsyncedChanges = true;
     ++_attempt.answersRevision;
     _sync.scheduleProgressSync();

@@ -178,6 +178,7 @@ private:
     // What is stored for the shown question, or null.
     [[nodiscard]] const Json* _shownAnswer() const;
     void _storeAnswer(const QString& key, Json value);
+    [[nodiscard]] int _answeredWithKey(const QString& key) const;
     bool _storeDefaultAnswer();
     [[nodiscard]] bool _showsMatching() const;
     void _bootstrapExamSession();
@@ -204,6 +205,9 @@ private:
     QString _examTitle;
     qint64 _remainingSeconds = 0;
     int _currentIndex = 0;
+    // Kept as answers are stored: the progress bindings read it at every keystroke, and counting
+    // anew turns every answer of the exam into text.
+    int _answeredCount = 0;
     bool _payloadValid = true;
     // The preferences store runs in memory: nothing written during this run outlives it.
     bool _draftsInMemory = false;
