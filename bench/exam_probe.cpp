@@ -67,14 +67,9 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Statements of a few paragraphs with markup, and every type of question in turn.
+// Every type of question in turn.
 Json examData()
 {
-    std::string statement;
-    for (int paragraph = 0; paragraph < 6; ++paragraph)
-        statement += "<p>Dans un r&eacute;seau d'entreprise, <b>chaque poste</b> re&ccedil;oit une adresse par DHCP; "
-                     "le routeur <i>filtre</i> le trafic entre les VLAN et journalise les refus. Expliquez comment "
-                     "le client obtient sa passerelle, puis ce qui change lorsque le bail expire.</p>";
     const Json kinds = Json::array({
         Json { { "type", "mcq" }, { "options", Json::array({ "Vrai routage", "Pont", "Commutation", "NAT" }) } },
         Json { { "type", "true_false" } },
@@ -96,13 +91,7 @@ Json examData()
                 Json { { "scenario", "Le serveur DHCP du site tombe en panne un lundi matin." },
                     { "sub_question", "Que constatent les postes, et dans quel ordre ?" } } } },
     });
-    Json questions = Json::array();
-    for (int i = 0; i < kQuestions; ++i) {
-        Json question = kinds.at(std::size_t(i) % kinds.size());
-        question["id"] = i + 1;
-        question["text"] = statement;
-        questions.push_back(question);
-    }
+    const Json questions = bench::questionsOfKinds(kinds, kQuestions);
     return Json { { "submissionId", "bench-submission" }, { "remainingSeconds", 7200 },
         { "exam", Json { { "title", "Reseaux et services" } } }, { "questions", questions },
         { "savedAnswers", Json::object() } };

@@ -159,14 +159,9 @@ template <typename T> T runToEnd(QCoro::Task<T> task)
     return std::move(*result);
 }
 
-// Statements of a few paragraphs with markup, and every type of question in turn.
+// Every type of question the soak answers, in turn.
 Json examQuestions()
 {
-    std::string statement;
-    for (int paragraph = 0; paragraph < 6; ++paragraph)
-        statement += "<p>Dans un r&eacute;seau d'entreprise, <b>chaque poste</b> re&ccedil;oit une adresse par DHCP; "
-                     "le routeur <i>filtre</i> le trafic entre les VLAN et journalise les refus. Expliquez comment "
-                     "le client obtient sa passerelle, puis ce qui change lorsque le bail expire.</p>";
     const Json kinds = Json::array({
         Json { { "type", "mcq" }, { "options", Json::array({ "Vrai routage", "Pont", "Commutation", "NAT" }) } },
         Json { { "type", "true_false" } },
@@ -180,14 +175,7 @@ Json examQuestions()
                         Json { { "left", "DNS" }, { "right", "nom" } },
                         Json { { "left", "ARP" }, { "right", "MAC" } } }) } } } },
     });
-    Json questions = Json::array();
-    for (int i = 0; i < kQuestions; ++i) {
-        Json question = kinds.at(std::size_t(i) % kinds.size());
-        question["id"] = i + 1;
-        question["text"] = statement;
-        questions.push_back(question);
-    }
-    return questions;
+    return bench::questionsOfKinds(kinds, kQuestions);
 }
 
 // What the student has written after `edits` changes to the shown question: a text that grows
